@@ -1,0 +1,59 @@
+#pragma once
+// The ten registry primitives every store offers, with Windows semantics and Windows
+// result codes (RegistryTypes.h). TFastRegistry is the only caller in the program.
+//
+// Text: key paths and names are UTF-8. Data of the string types (REG_SZ, REG_EXPAND_SZ,
+// REG_MULTI_SZ) are UTF-8 bytes as well: the Win32 store converts the registry's UTF-16 at
+// this boundary in both directions, NULs included (L"a\0b\0\0" <-> "a\0b\0\0"), so sizes
+// the core sees are UTF-8 sizes. Data of every other type are passed byte for byte.
+//
+// Handles: a store hands out its own handles and takes the predefined roots of
+// RegistryTypes.h as well; every handle it returns must be given back to CloseKey. An
+// operation on a handle whose key has since been deleted fails with kErrorKeyDeleted, and
+// an unknown or zero handle fails with kErrorInvalidHandle.
+//
+// Stores are safe to use from several threads at once (handles are not shared between
+// threads by the program, but the store is).
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "registry/RegistryTypes.h"
+
+namespace tq {
+
+class RegistryStore {
+public:
+    virtual ~RegistryStore() = default;
+
+    // RegOpenKeyEx: opens parent\subKey (subKey may be empty: a new handle to parent).
+    virtual RegResult OpenKey(RegKey parent, std::string_view subKey, std::uint32_t access,
+                              RegKey& result) = 0;
+    // RegCreateKeyEx (non-volatile): opens or creates every missing key along subKey.
+    // created, when given, tells whether the last key was new.
+    virtual RegResult CreateKey(RegKey parent, std::string_view subKey, std::uint32_t access,
+                                RegKey& result, bool* created = nullptr) = 0;
+    // RegCloseKey. Closing a predefined root is allowed and does nothing.
+    virtual RegResult CloseKey(RegKey key) = 0;
+    // RegDeleteKey: deletes parent\subKey, which must have no subkeys (kErrorAccessDenied).
+    virtual RegResult DeleteKey(RegKey parent, std::string_view subKey) = 0;
+    // RegDeleteValue. The empty name is the default value.
+    virtual RegResult DeleteValue(RegKey key, std::string_view name) = 0;
+    // RegEnumKeyEx: the name of the index-th subkey (sorted ignoring case);
+    // kErrorNoMoreItems past the end.
+    virtual RegResult EnumKey(RegKey key, std::uint32_t index, std::string& name) = 0;
+    // RegEnumValue: the name of the index-th value; type and data when asked for.
+    virtual RegResult EnumValue(RegKey key, std::uint32_t index, std::string& name,
+                                std::uint32_t* type = nullptr, RegBytes* data = nullptr) = 0;
+    // RegQueryInfoKey.
+    virtual RegResult QueryInfoKey(RegKey key, TRegKeyInfo& info) = 0;
+    // RegQueryValueEx: type, size in bytes, and the data when data is not null.
+    virtual RegResult QueryValue(RegKey key, std::string_view name, std::uint32_t* type,
+                                 std::uint32_t* size, RegBytes* data) = 0;
+    // RegSetValueEx.
+    virtual RegResult SetValue(RegKey key, std::string_view name, std::uint32_t type,
+                               const void* data, std::uint32_t size) = 0;
+};
+
+}  // namespace tq
