@@ -3,6 +3,13 @@
 // Configured by the caller (tests, or the console front end's --drive option). Without
 // configuration Z: is the whole host file system ("/"), as under Wine, and the Windows
 // folder is C:\Windows.
+//
+// Translation is by text only: "C:\a\..\b" is folded to "C:\b" first (".." never climbs
+// above a drive's root, as on Windows), then the letter is replaced by its folder. Names
+// are looked up as written: the host file system is case-sensitive and no case-insensitive
+// search of path components is made, so "C:\WINDOWS" and "C:\Windows" are different
+// folders in the Linux build. Host names holding a backslash cannot be named in Windows
+// form and are left out of directory listings.
 
 #include <string>
 #include <string_view>
@@ -22,9 +29,14 @@ void MapDrive(char letter, std::string_view hostFolder, DriveType type);
 void UnmapDrive(char letter);
 // Back to the default map (Z: = "/").
 void ResetDriveMap();
-// Parses "X=DIR[:fixed|removable|cdrom|remote]"; false with a message on a bad text.
+// Parses "X=DIR[:fixed|removable|cdrom|remote]" (the letter in either case, DIR absolute,
+// the type fixed when left out; DIR itself may not contain ':'); false with a message on
+// a bad text. Parses in both builds.
 bool ParseDriveMapping(std::string_view text, DriveMapping& mapping, std::string& error);
 // Overrides the Windows folder (Windows form). Ignored in the Windows build.
 void SetWindowsFolder(std::string_view windowsPath);
+
+// A host folder with "//" collapsed and without a trailing slash ("/" stays "/").
+std::string NormalizeHostFolder(std::string_view folder);
 
 }  // namespace tq::platform

@@ -6,6 +6,16 @@
 // returned and its last synchronised call has run; the owner must not touch it after
 // Resume. Synchronize(fn) queues fn on the main-thread dispatcher and blocks the worker
 // until the main thread has run it.
+//
+// Threads always start suspended: a base-class constructor cannot start Execute safely
+// (the derived object is not built yet), so createSuspended is kept only for the familiar
+// signature and every thread runs from Resume. A thread that was never resumed is simply
+// destroyed by its owner. An owner that deletes a running thread (without FreeOnTerminate)
+// must Terminate and WaitFor it first: by the time the base destructor could wait, the
+// derived part that Execute uses is already gone. Exceptions that escape Execute are swallowed: a worker never
+// ends the program. An exception thrown by a synchronised call is caught on the main
+// thread (it never reaches the dispatcher's caller) and rethrown in the worker from
+// Synchronize, where the worker's own handlers see it.
 
 #include <atomic>
 #include <cstdint>
@@ -24,12 +34,16 @@ public:
     TThread& operator=(const TThread&) = delete;
 
     void Resume();
+    // Best effort: a priority the system refuses (Linux raising without the right) is
+    // ignored. May be called before Resume, from Execute, or from another thread.
     void SetPriority(ThreadPriority priority);
-    ThreadPriority Priority() const { return priority_; }
+    ThreadPriority Priority() const { return priority_.load(); }
     // Sets the termination flag; Execute's loops test Terminated().
     void Terminate() { terminated_.store(true); }
     bool Terminated() const { return terminated_.load(); }
-    // Waits for Execute to return. Not allowed with FreeOnTerminate.
+    // Waits for Execute to return; returns at once for a thread never resumed. Called on
+    // the main thread it keeps running synchronised calls meanwhile, so a worker blocked
+    // in Synchronize cannot deadlock it. Not allowed with FreeOnTerminate.
     void WaitFor();
     bool Finished() const { return finished_.load(); }
 
@@ -46,7 +60,7 @@ private:
     std::unique_ptr<Impl> impl_;
     std::atomic<bool> terminated_{false};
     std::atomic<bool> finished_{false};
-    ThreadPriority priority_ = ThreadPriority::Normal;
+    std::atomic<ThreadPriority> priority_{ThreadPriority::Normal};
     void Run();
 };
 
@@ -59,15 +73,22 @@ public:
     void BindToCurrentThread();
     bool IsMainThread() const;
 
-    // Queues fn and blocks the caller until the main thread has run it.
+    // Queues fn and blocks the caller until the main thread has run it; an exception
+    // thrown by fn is rethrown here, in the caller. Called on the main thread, runs fn
+    // directly.
     void SendAndWait(const std::function<void()>& fn);
-    // Queues fn without waiting.
+    // Queues fn without waiting; an exception thrown by fn is swallowed.
     void Post(std::function<void()> fn);
 
-    // Main thread: runs every queued call, in order. Returns how many ran.
+    // Main thread: runs the calls queued so far, in order (calls queued meanwhile wait for
+    // the next round, so a busy worker cannot starve the message loop). Returns how many
+    // ran. Re-entrant: a call may itself pump the queue.
     int RunPending();
-    // Main thread: waits up to timeoutMs for a call to arrive, then runs the queue.
+    // Main thread: waits up to timeoutMs for a call to arrive (or for Wake), then runs the
+    // queue. Returns how many ran.
     int WaitAndRun(uint32_t timeoutMs);
+    // Ends a WaitAndRun early without queueing anything (any thread).
+    void Wake();
 
     // Called (from any thread) whenever a call is queued; the GUI uses it to post a
     // wake-up message to its window so its message loop runs RunPending.

@@ -1,0 +1,241 @@
+#include "platform/Thread.h"
+
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+#include "platform/ThreadNative.h"
+
+namespace tq::platform {
+
+// ---- TThread -------------------------------------------------------------------------
+
+struct TThread::Impl {
+    std::mutex mutex;
+    std::condition_variable finishedCv;
+    std::thread thread;
+    bool started = false;
+    uint64_t nativeId = 0;   // set by the worker once it runs; 0 before
+};
+
+TThread::TThread(bool /*createSuspended*/) : impl_(std::make_unique<Impl>()) {}
+
+TThread::~TThread() {
+    std::thread worker;
+    {
+        std::lock_guard lock(impl_->mutex);
+        worker = std::move(impl_->thread);
+    }
+    if (!worker.joinable()) return;   // never resumed, or detached to free itself
+    if (worker.get_id() == std::this_thread::get_id()) {
+        worker.detach();   // a thread deleting itself from Execute
+        return;
+    }
+    // The owner should have waited already; wait anyway rather than leave a thread
+    // running into freed memory, pumping synchronised calls if this is the main thread.
+    Terminate();
+    auto& dispatcher = MainThreadDispatcher::Instance();
+    if (dispatcher.IsMainThread())
+        while (!finished_.load()) dispatcher.WaitAndRun(50);
+    worker.join();
+}
+
+void TThread::Resume() {
+    std::lock_guard lock(impl_->mutex);
+    if (impl_->started) return;
+    impl_->started = true;
+    // Run takes the same lock first, so the std::thread is stored before the worker can
+    // detach it.
+    impl_->thread = std::thread([this] { Run(); });
+}
+
+void TThread::SetPriority(ThreadPriority priority) {
+    std::lock_guard lock(impl_->mutex);
+    priority_.store(priority);
+    // Only while the worker runs: after it finished its id may belong to another thread.
+    if (impl_->nativeId != 0 && !finished_.load())
+        detail::ApplyThreadPriority(impl_->nativeId, priority);
+}
+
+void TThread::WaitFor() {
+    {
+        std::lock_guard lock(impl_->mutex);
+        if (!impl_->started) return;
+        if (impl_->thread.get_id() == std::this_thread::get_id()) return;
+    }
+    auto& dispatcher = MainThreadDispatcher::Instance();
+    if (dispatcher.IsMainThread()) {
+        // The worker may be blocked in Synchronize: keep serving it.
+        while (!finished_.load()) dispatcher.WaitAndRun(50);
+    } else {
+        std::unique_lock lock(impl_->mutex);
+        impl_->finishedCv.wait(lock, [this] { return finished_.load(); });
+    }
+    std::thread worker;
+    {
+        std::lock_guard lock(impl_->mutex);
+        worker = std::move(impl_->thread);
+    }
+    if (worker.joinable()) worker.join();
+}
+
+void TThread::Synchronize(const std::function<void()>& fn) {
+    MainThreadDispatcher::Instance().SendAndWait(fn);
+}
+
+void TThread::Run() {
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->nativeId = detail::CurrentNativeThreadId();
+        // A new thread already runs at normal priority (Linux: inherits its creator's).
+        if (priority_.load() != ThreadPriority::Normal)
+            detail::ApplyThreadPriority(impl_->nativeId, priority_.load());
+    }
+    try {
+        Execute();
+    } catch (...) {
+        // A worker never ends the program; Execute reports its own failures.
+    }
+    bool freeSelf = false;
+    {
+        // Every synchronised call of Execute has run by now: Synchronize returns only
+        // after the main thread ran the call.
+        std::lock_guard lock(impl_->mutex);
+        finished_.store(true);
+        freeSelf = FreeOnTerminate;
+        if (freeSelf) impl_->thread.detach();
+        impl_->finishedCv.notify_all();
+    }
+    MainThreadDispatcher::Instance().Wake();   // a main-thread WaitFor may be waiting
+    if (freeSelf) delete this;
+}
+
+// ---- MainThreadDispatcher ------------------------------------------------------------
+
+namespace {
+struct PendingCall {
+    bool done = false;
+    std::exception_ptr error;
+};
+struct QueuedCall {
+    std::function<void()> owned;                      // Post
+    const std::function<void()>* borrowed = nullptr;  // SendAndWait: lives in the waiting caller
+    PendingCall* pending = nullptr;                   // SendAndWait only
+};
+}  // namespace
+
+struct MainThreadDispatcher::Impl {
+    std::mutex mutex;
+    std::condition_variable arrived;   // the main thread waits for calls here
+    std::condition_variable done;      // senders wait for their call here
+    std::deque<QueuedCall> queue;
+    bool woken = false;
+    std::function<void()> wake;
+    std::atomic<std::thread::id> mainId;
+
+    void Queue(QueuedCall call) {
+        std::function<void()> handler;
+        {
+            std::lock_guard lock(mutex);
+            queue.push_back(std::move(call));
+            handler = wake;
+        }
+        arrived.notify_all();
+        if (handler) handler();
+    }
+};
+
+MainThreadDispatcher& MainThreadDispatcher::Instance() {
+    static MainThreadDispatcher instance;
+    return instance;
+}
+
+MainThreadDispatcher::MainThreadDispatcher() : impl_(std::make_unique<Impl>()) {
+    impl_->mainId.store(std::this_thread::get_id());
+}
+
+void MainThreadDispatcher::BindToCurrentThread() {
+    impl_->mainId.store(std::this_thread::get_id());
+}
+
+bool MainThreadDispatcher::IsMainThread() const {
+    return impl_->mainId.load() == std::this_thread::get_id();
+}
+
+void MainThreadDispatcher::SendAndWait(const std::function<void()>& fn) {
+    if (IsMainThread()) {
+        fn();
+        return;
+    }
+    PendingCall pending;
+    impl_->Queue(QueuedCall{{}, &fn, &pending});
+    std::unique_lock lock(impl_->mutex);
+    impl_->done.wait(lock, [&] { return pending.done; });
+    if (pending.error) std::rethrow_exception(pending.error);
+}
+
+void MainThreadDispatcher::Post(std::function<void()> fn) {
+    impl_->Queue(QueuedCall{std::move(fn), nullptr, nullptr});
+}
+
+int MainThreadDispatcher::RunPending() {
+    size_t budget;
+    {
+        std::lock_guard lock(impl_->mutex);
+        budget = impl_->queue.size();
+    }
+    int ran = 0;
+    for (; budget > 0; --budget) {
+        QueuedCall call;
+        {
+            std::lock_guard lock(impl_->mutex);
+            if (impl_->queue.empty()) break;   // a nested RunPending took the rest
+            call = std::move(impl_->queue.front());
+            impl_->queue.pop_front();
+        }
+        std::exception_ptr error;
+        try {
+            if (call.borrowed)
+                (*call.borrowed)();
+            else if (call.owned)
+                call.owned();
+        } catch (...) {
+            error = std::current_exception();   // handed to the waiting sender, or dropped
+        }
+        if (call.pending) {
+            std::lock_guard lock(impl_->mutex);
+            call.pending->error = error;
+            call.pending->done = true;
+            impl_->done.notify_all();
+        }
+        ++ran;
+    }
+    return ran;
+}
+
+int MainThreadDispatcher::WaitAndRun(uint32_t timeoutMs) {
+    {
+        std::unique_lock lock(impl_->mutex);
+        impl_->arrived.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                [this] { return !impl_->queue.empty() || impl_->woken; });
+        impl_->woken = false;
+    }
+    return RunPending();
+}
+
+void MainThreadDispatcher::Wake() {
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->woken = true;
+    }
+    impl_->arrived.notify_all();
+}
+
+void MainThreadDispatcher::SetWakeHandler(std::function<void()> wake) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->wake = std::move(wake);
+}
+
+}  // namespace tq::platform
