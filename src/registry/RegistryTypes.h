@@ -35,6 +35,7 @@ constexpr RegResult kErrorAccessDenied = 5;
 constexpr RegResult kErrorInvalidHandle = 6;
 constexpr RegResult kErrorNotEnoughMemory = 8;
 constexpr RegResult kErrorInvalidParameter = 87;
+constexpr RegResult kErrorBadPathname = 161;  // a subkey path beginning with a backslash
 constexpr RegResult kErrorMoreData = 234;
 constexpr RegResult kErrorNoMoreItems = 259;
 constexpr RegResult kErrorBadKey = 1010;

@@ -1,0 +1,198 @@
+#include "platform/win32/Win32RegistryStore.h"
+
+#include <windows.h>
+
+#include <memory>
+
+#include "platform/SystemRegistryStore.h"
+#include "platform/Utf.h"
+
+namespace tq::platform {
+
+namespace {
+
+// The predefined roots are 32-bit values; an HKEY is pointer-sized on Win64 and the
+// system expects them sign-extended (0xFFFFFFFF80000002).
+HKEY ToHkey(RegKey key) {
+    if (IsPredefinedKey(key))
+        return reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(static_cast<LONG_PTR>(
+            static_cast<LONG>(static_cast<DWORD>(key)))));
+    return reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(key));
+}
+
+RegKey FromHkey(HKEY key) {
+    auto value = reinterpret_cast<ULONG_PTR>(key);
+    RegKey low = static_cast<DWORD>(value);
+    if (IsPredefinedKey(low) && ToHkey(low) == key) return low;
+    return static_cast<RegKey>(value);
+}
+
+// String data as the core keeps it (UTF-8) from the registry's UTF-16 bytes and back.
+RegBytes StringDataToUtf8(const BYTE* bytes, size_t size) {
+    std::u16string units(size / 2, u'\0');
+    if (!units.empty()) memcpy(units.data(), bytes, units.size() * 2);
+    std::string text = Utf16ToUtf8(units);
+    return RegBytes(text.begin(), text.end());
+}
+
+std::u16string StringDataToUtf16(const void* data, size_t size) {
+    return Utf8ToUtf16(std::string_view(static_cast<const char*>(data), size));
+}
+
+// RegQueryValueEx into a growing buffer.
+LSTATUS QueryRaw(HKEY key, const std::wstring& name, DWORD& type, std::vector<BYTE>& bytes) {
+    DWORD size = 0;
+    LSTATUS status = RegQueryValueExW(key, name.c_str(), nullptr, &type, nullptr, &size);
+    for (int attempt = 0; status == ERROR_SUCCESS || status == ERROR_MORE_DATA; ++attempt) {
+        bytes.assign(size + 2, 0);
+        DWORD got = size;
+        status = RegQueryValueExW(key, name.c_str(), nullptr, &type, bytes.data(), &got);
+        if (status == ERROR_SUCCESS) {
+            bytes.resize(got);
+            return status;
+        }
+        if (status != ERROR_MORE_DATA || attempt > 8) break;
+        size = got;  // the value grew in the meantime
+    }
+    return status;
+}
+
+}  // namespace
+
+RegResult Win32RegistryStore::OpenKey(RegKey parent, std::string_view subKey,
+                                      std::uint32_t access, RegKey& result) {
+    HKEY key = nullptr;
+    LSTATUS status = RegOpenKeyExW(ToHkey(parent), Widen(subKey).c_str(), 0, access, &key);
+    result = status == ERROR_SUCCESS ? FromHkey(key) : kNoKey;
+    return status;
+}
+
+RegResult Win32RegistryStore::CreateKey(RegKey parent, std::string_view subKey,
+                                        std::uint32_t access, RegKey& result, bool* created) {
+    HKEY key = nullptr;
+    DWORD disposition = 0;
+    LSTATUS status = RegCreateKeyExW(ToHkey(parent), Widen(subKey).c_str(), 0, nullptr,
+                                     REG_OPTION_NON_VOLATILE, access, nullptr, &key, &disposition);
+    result = status == ERROR_SUCCESS ? FromHkey(key) : kNoKey;
+    if (created) *created = status == ERROR_SUCCESS && disposition == REG_CREATED_NEW_KEY;
+    return status;
+}
+
+RegResult Win32RegistryStore::CloseKey(RegKey key) { return RegCloseKey(ToHkey(key)); }
+
+RegResult Win32RegistryStore::DeleteKey(RegKey parent, std::string_view subKey) {
+    return RegDeleteKeyW(ToHkey(parent), Widen(subKey).c_str());
+}
+
+RegResult Win32RegistryStore::DeleteValue(RegKey key, std::string_view name) {
+    return RegDeleteValueW(ToHkey(key), Widen(name).c_str());
+}
+
+RegResult Win32RegistryStore::EnumKey(RegKey key, std::uint32_t index, std::string& name) {
+    name.clear();
+    std::wstring buffer(256, L'\0');
+    for (;;) {
+        DWORD length = static_cast<DWORD>(buffer.size());
+        LSTATUS status = RegEnumKeyExW(ToHkey(key), index, buffer.data(), &length, nullptr,
+                                       nullptr, nullptr, nullptr);
+        if (status == ERROR_MORE_DATA && buffer.size() < 32768) {
+            buffer.resize(buffer.size() * 2);
+            continue;
+        }
+        if (status == ERROR_SUCCESS) name = Narrow(std::wstring_view(buffer.data(), length));
+        return status;
+    }
+}
+
+RegResult Win32RegistryStore::EnumValue(RegKey key, std::uint32_t index, std::string& name,
+                                        std::uint32_t* type, RegBytes* data) {
+    name.clear();
+    HKEY hkey = ToHkey(key);
+    std::wstring buffer(256, L'\0');
+    DWORD valueType = 0, length = 0;
+    LSTATUS status;
+    for (;;) {
+        length = static_cast<DWORD>(buffer.size());
+        status = RegEnumValueW(hkey, index, buffer.data(), &length, nullptr, &valueType,
+                               nullptr, nullptr);
+        if (status == ERROR_MORE_DATA && buffer.size() < 32768) {
+            buffer.resize(buffer.size() * 2);
+            continue;
+        }
+        break;
+    }
+    if (status != ERROR_SUCCESS) return status;
+    buffer.resize(length);
+    name = Narrow(buffer);
+    if (data) {
+        std::vector<BYTE> bytes;
+        status = QueryRaw(hkey, buffer, valueType, bytes);
+        if (status != ERROR_SUCCESS) return status;
+        *data = IsStringType(valueType) ? StringDataToUtf8(bytes.data(), bytes.size())
+                                        : RegBytes(bytes.begin(), bytes.end());
+    }
+    if (type) *type = valueType;
+    return ERROR_SUCCESS;
+}
+
+RegResult Win32RegistryStore::QueryInfoKey(RegKey key, TRegKeyInfo& info) {
+    info = TRegKeyInfo{};
+    DWORD subKeys = 0, maxSubKeyLen = 0, values = 0, maxValueLen = 0, maxDataLen = 0;
+    FILETIME lastWrite{};
+    LSTATUS status = RegQueryInfoKeyW(ToHkey(key), nullptr, nullptr, nullptr, &subKeys,
+                                      &maxSubKeyLen, nullptr, &values, &maxValueLen, &maxDataLen,
+                                      nullptr, &lastWrite);
+    if (status != ERROR_SUCCESS) return status;
+    info.NumSubKeys = subKeys;
+    info.MaxSubKeyLen = maxSubKeyLen;
+    info.NumValues = values;
+    info.MaxValueLen = maxValueLen;
+    info.MaxDataLen = maxDataLen;
+    info.LastWriteTime =
+        (static_cast<std::uint64_t>(lastWrite.dwHighDateTime) << 32) | lastWrite.dwLowDateTime;
+    return ERROR_SUCCESS;
+}
+
+RegResult Win32RegistryStore::QueryValue(RegKey key, std::string_view name, std::uint32_t* type,
+                                         std::uint32_t* size, RegBytes* data) {
+    HKEY hkey = ToHkey(key);
+    std::wstring wideName = Widen(name);
+    DWORD valueType = 0, valueSize = 0;
+    LSTATUS status =
+        RegQueryValueExW(hkey, wideName.c_str(), nullptr, &valueType, nullptr, &valueSize);
+    if (status != ERROR_SUCCESS) return status;
+    // The UTF-8 size of string data is only known from the data itself.
+    if (data || IsStringType(valueType)) {
+        std::vector<BYTE> bytes;
+        status = QueryRaw(hkey, wideName, valueType, bytes);
+        if (status != ERROR_SUCCESS) return status;
+        RegBytes converted = IsStringType(valueType)
+                                 ? StringDataToUtf8(bytes.data(), bytes.size())
+                                 : RegBytes(bytes.begin(), bytes.end());
+        valueSize = static_cast<DWORD>(converted.size());
+        if (data) *data = std::move(converted);
+    }
+    if (type) *type = valueType;
+    if (size) *size = valueSize;
+    return ERROR_SUCCESS;
+}
+
+RegResult Win32RegistryStore::SetValue(RegKey key, std::string_view name, std::uint32_t type,
+                                       const void* data, std::uint32_t size) {
+    if (size > 0 && !data) return ERROR_INVALID_PARAMETER;
+    std::wstring wideName = Widen(name);
+    if (IsStringType(type)) {
+        std::u16string wide = StringDataToUtf16(data, size);
+        return RegSetValueExW(ToHkey(key), wideName.c_str(), 0, type,
+                              reinterpret_cast<const BYTE*>(wide.data()),
+                              static_cast<DWORD>(wide.size() * 2));
+    }
+    return RegSetValueExW(ToHkey(key), wideName.c_str(), 0, type,
+                          static_cast<const BYTE*>(data), size);
+}
+
+std::shared_ptr<RegistryStore> CreateWin32RegistryStore() {
+    return std::make_shared<Win32RegistryStore>();
+}
+
+}  // namespace tq::platform

@@ -1,0 +1,422 @@
+#include "registry/FastRegistry.h"
+
+#include <cstring>
+
+#include "registry/RegistryStores.h"
+
+namespace tq {
+
+namespace {
+
+std::string_view MapDefaultName(std::string_view name) {
+    return name == DefaultValueName ? std::string_view() : name;
+}
+
+// Paths other than the open operations take: relative, or absolute with one leading
+// backslash that is removed.
+bool IsRelative(std::string_view path) { return path.empty() || path.front() != '\\'; }
+std::string_view WithoutLeadingBackslash(std::string_view path) {
+    return IsRelative(path) ? path : path.substr(1);
+}
+
+}  // namespace
+
+TRegDataKind DataKindFromRegType(std::uint32_t type) {
+    switch (type) {
+    case kRegSz: return dkString;
+    case kRegExpandSz: return dkExpandString;
+    case kRegMultiSz: return dkMultiString;
+    case kRegDword: return dkInteger;
+    case kRegBinary: return dkBinary;
+    default: return dkUnknown;
+    }
+}
+
+std::uint32_t RegTypeFromDataKind(TRegDataKind kind) {
+    switch (kind) {
+    case dkString: return kRegSz;
+    case dkExpandString: return kRegExpandSz;
+    case dkMultiString: return kRegMultiSz;
+    case dkInteger: return kRegDword;
+    case dkBinary: return kRegBinary;
+    default: return kRegNone;
+    }
+}
+
+ERegistryException::ERegistryException(std::string_view valueName)
+    : std::runtime_error("Invalid data type for '" + std::string(valueName) + "'") {}
+
+std::string MultiStringFromText(std::string_view text) {
+    std::string result;
+    result.reserve(text.size());
+    int pairs = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (pairs < 10000 && text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            result.push_back('\0');
+            ++pairs;
+            ++i;
+        } else {
+            result.push_back(text[i]);
+        }
+    }
+    return result;
+}
+
+TFastRegistry::TFastRegistry(std::shared_ptr<RegistryStore> store)
+    : store_(store ? std::move(store) : DefaultRegistryStore()) {}
+
+TFastRegistry::~TFastRegistry() { CloseKey(); }
+
+// ---- keys ------------------------------------------------------------------------------
+
+void TFastRegistry::CloseKey() {
+    if (currentKey_ != kNoKey) {
+        store_->CloseKey(currentKey_);
+        currentKey_ = kNoKey;
+    }
+    currentPath_.clear();
+    fullPath_.clear();
+}
+
+void TFastRegistry::SetRootKey(RegKey root) {
+    if (root == rootKey_) return;
+    rootKey_ = root;
+    CloseKey();
+}
+
+void TFastRegistry::ChangeKey(RegKey key, const std::string& path) {
+    if (key == currentKey_ && path == currentPath_) return;
+    if (key == currentKey_) {
+        currentKey_ = kNoKey;  // the same handle stays open under its new path
+    }
+    std::string newPath = path;  // path may refer to currentPath_, which CloseKey clears
+    CloseKey();
+    currentKey_ = key;
+    currentPath_ = std::move(newPath);
+    fullPath_ = RootKeyName(rootKey_);
+    if (currentPath_.empty() || currentPath_.front() != '\\') fullPath_.push_back('\\');
+    fullPath_ += currentPath_;
+}
+
+std::string TFastRegistry::RootKeyName(RegKey root) {
+    if (root == kHKeyPerformanceData) return "HKEY_PERFORMANCE_DATA";
+    return RootKeyToText(root);
+}
+
+RegKey TFastRegistry::RootKeyFromName(std::string_view name) { return RootKeyFromText(name); }
+
+bool TFastRegistry::IsRootKeyName(std::string_view name) { return IsRootKeyText(name); }
+
+RegKey TFastRegistry::GetBaseKey(bool relative) const {
+    return (relative && currentKey_ != kNoKey) ? currentKey_ : rootKey_;
+}
+
+void TFastRegistry::SetCurrentKey(RegKey key) { currentKey_ = key; }
+
+bool TFastRegistry::CreateKey(std::string_view path) {
+    RegKey key = kNoKey;
+    if (store_->CreateKey(GetBaseKey(IsRelative(path)), WithoutLeadingBackslash(path),
+                          kKeyAllAccess, key) != kErrorSuccess)
+        return false;
+    store_->CloseKey(key);
+    return true;
+}
+
+bool TFastRegistry::Open(std::string_view path, bool canCreate, bool readOnly) {
+    size_t slash = path.find('\\');
+    std::string_view first = TrimKeyText(path.substr(0, slash));
+    std::string_view rest = path;
+    if (IsRootKeyName(first)) {
+        SetRootKey(RootKeyFromName(first));
+        CloseKey();
+        rest = slash == std::string_view::npos ? std::string_view()
+                                               : TrimKeyText(path.substr(slash + 1));
+    }
+    bool relative = IsRelative(rest);
+    rest = WithoutLeadingBackslash(rest);
+    std::uint32_t access = readOnly ? kKeyRead : access_;
+    RegKey key = kNoKey;
+    RegResult result = (canCreate && !rest.empty())
+                           ? store_->CreateKey(GetBaseKey(relative), rest, access, key)
+                           : store_->OpenKey(GetBaseKey(relative), rest, access, key);
+    if (result != kErrorSuccess) return false;
+    if (readOnly) access_ = kKeyRead;
+    std::string newPath;
+    if (currentKey_ != kNoKey && relative) {
+        newPath = currentPath_;
+        newPath.push_back('\\');
+    }
+    newPath.append(rest);
+    ChangeKey(key, newPath);
+    return true;
+}
+
+bool TFastRegistry::OpenKey(std::string_view path, bool CanCreate) {
+    return Open(path, CanCreate, false);
+}
+
+bool TFastRegistry::OpenKeyReadOnly(std::string_view path) { return Open(path, false, true); }
+
+RegKey TFastRegistry::GetKey(std::string_view path) {
+    RegKey key = kNoKey;
+    if (store_->OpenKey(GetBaseKey(IsRelative(path)), WithoutLeadingBackslash(path), access_,
+                        key) != kErrorSuccess)
+        return kNoKey;
+    return key;
+}
+
+void TFastRegistry::CloseKeyHandle(RegKey key) {
+    if (key != kNoKey) store_->CloseKey(key);
+}
+
+bool TFastRegistry::KeyExists(std::string_view path) {
+    RegKey key = GetKey(path);
+    CloseKeyHandle(key);
+    return key != kNoKey;
+}
+
+bool TFastRegistry::DeleteKey(std::string_view path) {
+    bool relative = IsRelative(path);
+    std::string_view rest = WithoutLeadingBackslash(path);
+    // An empty path names the base key itself: with no key open that is a whole root.
+    // Deleting a tree is only ever asked for by name.
+    if (rest.empty()) return false;
+    RegKey remembered = currentKey_;
+    RegKey key = GetKey(path);
+    if (key != kNoKey) {
+        struct Restore {
+            TFastRegistry& self;
+            RegKey remembered, key;
+            ~Restore() {
+                self.SetCurrentKey(remembered);
+                self.CloseKeyHandle(key);
+            }
+        } restore{*this, remembered, key};
+        SetCurrentKey(key);
+        TRegKeyInfo info;
+        if (GetKeyInfo(info)) {
+            for (std::uint32_t i = info.NumSubKeys; i-- > 0;) {
+                std::string name;
+                if (store_->EnumKey(key, i, name) != kErrorSuccess || name.empty()) continue;
+                DeleteKey(name);
+            }
+        }
+    }
+    return store_->DeleteKey(GetBaseKey(relative), rest) == kErrorSuccess;
+}
+
+bool TFastRegistry::GetKeyInfo(TRegKeyInfo& info) {
+    info = TRegKeyInfo{};
+    if (store_->QueryInfoKey(currentKey_, info) == kErrorSuccess) return true;
+    info = TRegKeyInfo{};
+    return false;
+}
+
+bool TFastRegistry::HasSubKeys() {
+    TRegKeyInfo info;
+    return GetKeyInfo(info) && info.NumSubKeys > 0;
+}
+
+void TFastRegistry::GetKeyNames(std::vector<std::string>& list) {
+    list.clear();
+    TRegKeyInfo info;
+    if (!GetKeyInfo(info)) return;
+    for (std::uint32_t i = 0; i < info.NumSubKeys; ++i) {
+        std::string name;
+        if (store_->EnumKey(currentKey_, i, name) == kErrorSuccess && !name.empty())
+            list.push_back(std::move(name));
+    }
+}
+
+void TFastRegistry::GetValueNames(std::vector<std::string>& list) {
+    list.clear();
+    TRegKeyInfo info;
+    if (!GetKeyInfo(info)) return;
+    for (std::uint32_t i = 0; i < info.NumValues; ++i) {
+        std::string name;
+        if (store_->EnumValue(currentKey_, i, name) == kErrorSuccess)
+            list.push_back(std::move(name));
+    }
+}
+
+// ---- values ----------------------------------------------------------------------------
+
+bool TFastRegistry::GetDataInfo(std::string_view name, TRegDataInfo& info) {
+    info = TRegDataInfo{};
+    std::uint32_t type = kRegNone, size = 0;
+    if (store_->QueryValue(currentKey_, MapDefaultName(name), &type, &size, nullptr) !=
+        kErrorSuccess)
+        return false;
+    info.DataKind = DataKindFromRegType(type);
+    info.DataSize = size;
+    return true;
+}
+
+int TFastRegistry::GetDataSize(std::string_view name) {
+    TRegDataInfo info;
+    return GetDataInfo(name, info) ? static_cast<int>(info.DataSize) : -1;
+}
+
+TRegDataKind TFastRegistry::GetDataType(std::string_view name) {
+    TRegDataInfo info;
+    return GetDataInfo(name, info) ? info.DataKind : dkUnknown;
+}
+
+bool TFastRegistry::ValueExists(std::string_view name) {
+    TRegDataInfo info;
+    return GetDataInfo(name, info);
+}
+
+int TFastRegistry::GetData(std::string_view name, void* buffer, TRegDataKind& kind,
+                           std::uint32_t bufferSize) {
+    try {
+        std::uint32_t type = kRegNone;
+        RegBytes data;
+        if (store_->QueryValue(currentKey_, MapDefaultName(name), &type, nullptr, &data) !=
+            kErrorSuccess)
+            return 0;
+        if (data.size() > bufferSize) return 0;  // the platform's "more data"
+        if (!data.empty()) std::memcpy(buffer, data.data(), data.size());
+        kind = DataKindFromRegType(type);
+        return static_cast<int>(data.size());
+    } catch (...) {
+        return 0;
+    }
+}
+
+void TFastRegistry::PutData(std::string_view name, const void* buffer, TRegDataKind kind,
+                            std::uint32_t size) {
+    store_->SetValue(currentKey_, MapDefaultName(name), RegTypeFromDataKind(kind), buffer, size);
+}
+
+void TFastRegistry::WriteString(std::string_view name, std::string_view text) {
+    std::string data(text);
+    PutData(name, data.c_str(), dkString, static_cast<std::uint32_t>(data.size() + 1));
+}
+
+void TFastRegistry::WriteExpandString(std::string_view name, std::string_view text) {
+    std::string data(text);
+    PutData(name, data.c_str(), dkExpandString, static_cast<std::uint32_t>(data.size() + 1));
+}
+
+void TFastRegistry::WriteMultiString(std::string_view name, std::string_view text) {
+    std::string data = MultiStringFromText(text);
+    store_->SetValue(currentKey_, name, kRegMultiSz, data.c_str(),
+                     static_cast<std::uint32_t>(data.size() + 1));
+}
+
+std::string TFastRegistry::ReadText(std::string_view name, ReadMode mode) {
+    int size = GetDataSize(name);
+    if (size < 1) return {};
+    std::string text(static_cast<size_t>(size), '\0');
+    TRegDataKind kind = dkNone;
+    int read = GetData(name, text.data(), kind, static_cast<std::uint32_t>(size));
+    // The value may have changed since its size was taken; what could not be read is gone.
+    if (read < 1) return {};
+    text.resize(static_cast<size_t>(read));
+    switch (kind) {
+    case dkString:
+    case dkExpandString: {
+        size_t nul = text.find('\0');
+        if (nul != std::string::npos) text.resize(nul);
+        return text;
+    }
+    case dkMultiString:
+        if (mode == ReadMode::Strict) break;
+        {
+            std::string joined;
+            for (const std::string& item : ReadMultiString(MapDefaultName(name))) {
+                joined += item;
+                joined += "\r\n";
+            }
+            return joined;
+        }
+    case dkInteger:
+        if (mode == ReadMode::ValueAsText) {
+            try {
+                return std::to_string(ReadInteger(name));
+            } catch (const ERegistryException&) {
+                return {};  // a DWORD of the wrong size has no number to show
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    if (mode == ReadMode::Strict) throw ERegistryException(name);
+    return {};
+}
+
+std::string TFastRegistry::ReadString(std::string_view name) {
+    return ReadText(name, ReadMode::String);
+}
+
+std::string TFastRegistry::ReadValueAsText(std::string_view name) {
+    return ReadText(name, ReadMode::ValueAsText);
+}
+
+std::string TFastRegistry::ReadStringStrict(std::string_view name) {
+    return ReadText(name, ReadMode::Strict);
+}
+
+std::vector<std::string> TFastRegistry::ReadMultiString(std::string_view name) {
+    std::vector<std::string> items;
+    std::uint32_t type = kRegNone;
+    RegBytes data;
+    if (store_->QueryValue(currentKey_, name, &type, nullptr, &data) != kErrorSuccess ||
+        type != kRegMultiSz)
+        return items;
+    const char* bytes = reinterpret_cast<const char*>(data.data());
+    size_t size = data.size(), count = 0;
+    while (count < size) {
+        std::string_view rest(bytes + count, size - count);
+        size_t nul = rest.find('\0');
+        std::string_view item = rest.substr(0, nul);  // npos: up to the end of the data
+        items.emplace_back(item);
+        count += item.size() + 1;
+    }
+    return items;
+}
+
+std::int32_t TFastRegistry::ReadInteger(std::string_view name) {
+    std::uint8_t bytes[4] = {0, 0, 0, 0};
+    TRegDataKind kind = dkNone;
+    int read = GetData(name, bytes, kind, sizeof bytes);
+    if (read < 1 || kind != dkInteger) throw ERegistryException(name);
+    std::uint32_t value = bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) |
+                          (static_cast<std::uint32_t>(bytes[3]) << 24);
+    return static_cast<std::int32_t>(value);
+}
+
+int TFastRegistry::ReadBinaryData(std::string_view name, void* buffer, std::uint32_t bufferSize) {
+    TRegDataInfo info;
+    if (!GetDataInfo(name, info)) return 0;
+    bool readable = info.DataKind == dkBinary || info.DataKind == dkUnknown ||
+                    info.DataKind == dkMultiString;
+    if (!readable || info.DataSize > bufferSize) throw ERegistryException(name);
+    TRegDataKind kind = dkNone;
+    return GetData(name, buffer, kind, bufferSize);
+}
+
+bool TFastRegistry::DeleteValue(std::string_view name) {
+    return store_->DeleteValue(currentKey_, name) == kErrorSuccess;
+}
+
+bool TFastRegistry::GetRawValue(std::string_view name, std::uint32_t& type, RegBytes& bytes) {
+    bytes.clear();
+    std::uint32_t t = kRegNone;
+    if (store_->QueryValue(currentKey_, MapDefaultName(name), &t, nullptr, &bytes) !=
+        kErrorSuccess) {
+        bytes.clear();
+        return false;
+    }
+    type = t;
+    return true;
+}
+
+bool TFastRegistry::PutRawValue(std::string_view name, std::uint32_t type, const RegBytes& bytes) {
+    return store_->SetValue(currentKey_, MapDefaultName(name), type, bytes.data(),
+                            static_cast<std::uint32_t>(bytes.size())) == kErrorSuccess;
+}
+
+}  // namespace tq

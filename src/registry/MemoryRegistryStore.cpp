@@ -1,0 +1,322 @@
+#include "registry/MemoryRegistryStore.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "files/CaseFold.h"
+
+namespace tq {
+
+namespace {
+
+// Windows' file time: 100 ns units since 1601-01-01 UTC.
+std::uint64_t NowFileTime() {
+    using namespace std::chrono;
+    auto since1970 = duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
+    return static_cast<std::uint64_t>(since1970 / 100) + 116444736000000000ull;
+}
+
+constexpr unsigned char FoldLower(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
+}
+
+// Subkey order: ASCII letters folded to lower case, as Wine sorts them.
+struct LessSubKey {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const {
+        size_t n = std::min(a.size(), b.size());
+        for (size_t i = 0; i < n; ++i) {
+            unsigned char x = FoldLower(static_cast<unsigned char>(a[i]));
+            unsigned char y = FoldLower(static_cast<unsigned char>(b[i]));
+            if (x != y) return x < y;
+        }
+        return a.size() < b.size();
+    }
+};
+
+// Windows counts name lengths in UTF-16 code units.
+std::uint32_t Utf16Length(std::string_view utf8) {
+    std::uint32_t n = 0;
+    for (unsigned char c : utf8) {
+        if ((c & 0xC0) != 0x80) ++n;      // one unit per sequence start
+        if ((c & 0xF8) == 0xF0) ++n;      // a four-byte sequence needs a surrogate pair
+    }
+    return n;
+}
+
+}  // namespace
+
+struct MemoryRegistryStore::Node {
+    struct Value {
+        std::string name;
+        std::uint32_t type = kRegNone;
+        RegBytes data;
+    };
+
+    std::map<std::string, NodePtr, LessSubKey> subkeys;
+    std::vector<Value> values;  // creation order
+    std::uint64_t lastWrite = NowFileTime();
+    bool deleted = false;
+    bool pinned = false;     // a root or the target of a linked root: never deleted
+    Node* parent = nullptr;  // the key holding this one; null for roots
+
+    Value* FindValue(std::string_view name) {
+        for (Value& v : values)
+            if (EqualsIgnoreAsciiCase(v.name, name)) return &v;
+        return nullptr;
+    }
+};
+
+namespace {
+
+// Splits a subkey path into its names. Empty components (doubled or trailing
+// backslashes) are passed over as the real registry does; a leading backslash is an error.
+bool SplitSubKey(std::string_view path, std::vector<std::string_view>& names) {
+    names.clear();
+    if (!path.empty() && path.front() == '\\') return false;
+    size_t pos = 0;
+    while (pos <= path.size()) {
+        size_t slash = path.find('\\', pos);
+        if (slash == std::string_view::npos) slash = path.size();
+        if (slash > pos) names.push_back(path.substr(pos, slash - pos));
+        pos = slash + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+MemoryRegistryStore::MemoryRegistryStore(std::string currentUserSid)
+    : userSid_(std::move(currentUserSid)), nextHandle_(0x100000000ull) {
+    auto makeRoot = [] {
+        auto node = std::make_shared<Node>();
+        node->pinned = true;
+        return node;
+    };
+    auto makePath = [](const NodePtr& from, std::initializer_list<const char*> names) {
+        NodePtr node = from;
+        for (const char* name : names) {
+            NodePtr& child = node->subkeys[name];
+            if (!child) {
+                child = std::make_shared<Node>();
+                child->parent = node.get();
+            }
+            node = child;
+        }
+        node->pinned = true;
+        return node;
+    };
+    NodePtr machine = makeRoot();
+    NodePtr users = makeRoot();
+    roots_[kHKeyLocalMachine] = machine;
+    roots_[kHKeyUsers] = users;
+    roots_[kHKeyClassesRoot] = makePath(machine, {"Software", "Classes"});
+    roots_[kHKeyCurrentConfig] =
+        makePath(machine, {"System", "CurrentControlSet", "Hardware Profiles", "Current"});
+    makePath(users, {".DEFAULT"});
+    roots_[kHKeyCurrentUser] = makePath(users, {userSid_.c_str()});
+    roots_[kHKeyPerformanceData] = makeRoot();
+    roots_[kHKeyDynData] = makeRoot();
+}
+
+MemoryRegistryStore::~MemoryRegistryStore() = default;
+
+MemoryRegistryStore::NodePtr MemoryRegistryStore::Resolve(RegKey key) const {
+    if (IsPredefinedKey(key)) return roots_.at(key);
+    std::lock_guard lock(handleMutex_);
+    auto it = handles_.find(key);
+    return it == handles_.end() ? nullptr : it->second;
+}
+
+RegKey MemoryRegistryStore::AddHandle(NodePtr node) {
+    std::lock_guard lock(handleMutex_);
+    RegKey key = nextHandle_++;
+    handles_.emplace(key, std::move(node));
+    return key;
+}
+
+size_t MemoryRegistryStore::OpenHandleCount() const {
+    std::lock_guard lock(handleMutex_);
+    return handles_.size();
+}
+
+RegResult MemoryRegistryStore::OpenKey(RegKey parent, std::string_view subKey,
+                                       std::uint32_t access, RegKey& result) {
+    result = kNoKey;
+    NodePtr node = Resolve(parent);
+    if (!node) return kErrorInvalidHandle;
+    std::vector<std::string_view> names;
+    if (!SplitSubKey(subKey, names)) return kErrorBadPathname;
+    std::shared_lock lock(treeMutex_);
+    if (node->deleted) return kErrorKeyDeleted;
+    if (names.empty() && IsPredefinedKey(parent)) {
+        result = parent;  // as Wine does: the root itself
+        return kErrorSuccess;
+    }
+    for (std::string_view name : names) {
+        auto it = node->subkeys.find(name);
+        if (it == node->subkeys.end()) return kErrorFileNotFound;
+        node = it->second;
+    }
+    result = AddHandle(std::move(node));
+    return kErrorSuccess;
+}
+
+RegResult MemoryRegistryStore::CreateKey(RegKey parent, std::string_view subKey,
+                                         std::uint32_t access, RegKey& result, bool* created) {
+    result = kNoKey;
+    if (created) *created = false;
+    NodePtr node = Resolve(parent);
+    if (!node) return kErrorInvalidHandle;
+    std::vector<std::string_view> names;
+    if (!SplitSubKey(subKey, names)) return kErrorBadPathname;
+    std::unique_lock lock(treeMutex_);
+    if (node->deleted) return kErrorKeyDeleted;
+    bool madeLast = false;
+    for (std::string_view name : names) {
+        auto it = node->subkeys.find(name);
+        madeLast = it == node->subkeys.end();
+        if (madeLast) {
+            node->lastWrite = NowFileTime();
+            it = node->subkeys.emplace(std::string(name), std::make_shared<Node>()).first;
+            it->second->parent = node.get();
+        }
+        node = it->second;
+    }
+    if (created) *created = madeLast;
+    result = AddHandle(std::move(node));
+    return kErrorSuccess;
+}
+
+RegResult MemoryRegistryStore::CloseKey(RegKey key) {
+    if (IsPredefinedKey(key)) return kErrorSuccess;
+    std::lock_guard lock(handleMutex_);
+    return handles_.erase(key) ? kErrorSuccess : kErrorInvalidHandle;
+}
+
+RegResult MemoryRegistryStore::DeleteKey(RegKey parent, std::string_view subKey) {
+    NodePtr node = Resolve(parent);
+    if (!node) return kErrorInvalidHandle;
+    std::vector<std::string_view> names;
+    if (!SplitSubKey(subKey, names)) return kErrorBadPathname;
+    std::unique_lock lock(treeMutex_);
+    if (node->deleted) return kErrorKeyDeleted;
+    // An empty path deletes the key the handle itself names.
+    Node* owner = node->parent;
+    Node* victim = node.get();
+    if (!names.empty()) {
+        for (size_t i = 0; i + 1 < names.size(); ++i) {
+            auto it = node->subkeys.find(names[i]);
+            if (it == node->subkeys.end()) return kErrorFileNotFound;
+            node = it->second;
+        }
+        auto it = node->subkeys.find(names.back());
+        if (it == node->subkeys.end()) return kErrorFileNotFound;
+        owner = node.get();
+        victim = it->second.get();
+    }
+    if (victim->pinned || !owner) return kErrorAccessDenied;
+    if (!victim->subkeys.empty()) return kErrorAccessDenied;
+    auto it = std::find_if(owner->subkeys.begin(), owner->subkeys.end(),
+                           [&](const auto& entry) { return entry.second.get() == victim; });
+    victim->deleted = true;
+    victim->parent = nullptr;
+    owner->subkeys.erase(it);
+    owner->lastWrite = NowFileTime();
+    return kErrorSuccess;
+}
+
+RegResult MemoryRegistryStore::DeleteValue(RegKey key, std::string_view name) {
+    NodePtr node = Resolve(key);
+    if (!node) return kErrorInvalidHandle;
+    std::unique_lock lock(treeMutex_);
+    if (node->deleted) return kErrorKeyDeleted;
+    auto it = std::find_if(node->values.begin(), node->values.end(),
+                           [&](const Node::Value& v) { return EqualsIgnoreAsciiCase(v.name, name); });
+    if (it == node->values.end()) return kErrorFileNotFound;
+    node->values.erase(it);
+    node->lastWrite = NowFileTime();
+    return kErrorSuccess;
+}
+
+RegResult MemoryRegistryStore::EnumKey(RegKey key, std::uint32_t index, std::string& name) {
+    name.clear();
+    NodePtr node = Resolve(key);
+    if (!node) return kErrorInvalidHandle;
+    std::shared_lock lock(treeMutex_);
+    if (node->deleted) return kErrorKeyDeleted;
+    if (index >= node->subkeys.size()) return kErrorNoMoreItems;
+    name = std::next(node->subkeys.begin(), index)->first;
+    return kErrorSuccess;
+}
+
+RegResult MemoryRegistryStore::EnumValue(RegKey key, std::uint32_t index, std::string& name,
+                                         std::uint32_t* type, RegBytes* data) {
+    name.clear();
+    NodePtr node = Resolve(key);
+    if (!node) return kErrorInvalidHandle;
+    std::shared_lock lock(treeMutex_);
+    if (node->deleted) return kErrorKeyDeleted;
+    if (index >= node->values.size()) return kErrorNoMoreItems;
+    const Node::Value& v = node->values[index];
+    name = v.name;
+    if (type) *type = v.type;
+    if (data) *data = v.data;
+    return kErrorSuccess;
+}
+
+RegResult MemoryRegistryStore::QueryInfoKey(RegKey key, TRegKeyInfo& info) {
+    info = TRegKeyInfo{};
+    NodePtr node = Resolve(key);
+    if (!node) return kErrorInvalidHandle;
+    std::shared_lock lock(treeMutex_);
+    if (node->deleted) return kErrorKeyDeleted;
+    info.NumSubKeys = static_cast<std::uint32_t>(node->subkeys.size());
+    for (const auto& entry : node->subkeys)
+        info.MaxSubKeyLen = std::max(info.MaxSubKeyLen, Utf16Length(entry.first));
+    info.NumValues = static_cast<std::uint32_t>(node->values.size());
+    for (const Node::Value& v : node->values) {
+        info.MaxValueLen = std::max(info.MaxValueLen, Utf16Length(v.name));
+        info.MaxDataLen = std::max(info.MaxDataLen, static_cast<std::uint32_t>(v.data.size()));
+    }
+    info.LastWriteTime = node->lastWrite;
+    return kErrorSuccess;
+}
+
+RegResult MemoryRegistryStore::QueryValue(RegKey key, std::string_view name, std::uint32_t* type,
+                                          std::uint32_t* size, RegBytes* data) {
+    NodePtr node = Resolve(key);
+    if (!node) return kErrorInvalidHandle;
+    std::shared_lock lock(treeMutex_);
+    if (node->deleted) return kErrorKeyDeleted;
+    const Node::Value* v = node->FindValue(name);
+    if (!v) return kErrorFileNotFound;
+    if (type) *type = v->type;
+    if (size) *size = static_cast<std::uint32_t>(v->data.size());
+    if (data) *data = v->data;
+    return kErrorSuccess;
+}
+
+RegResult MemoryRegistryStore::SetValue(RegKey key, std::string_view name, std::uint32_t type,
+                                        const void* data, std::uint32_t size) {
+    if (size > 0 && !data) return kErrorInvalidParameter;
+    NodePtr node = Resolve(key);
+    if (!node) return kErrorInvalidHandle;
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    std::unique_lock lock(treeMutex_);
+    if (node->deleted) return kErrorKeyDeleted;
+    Node::Value* v = node->FindValue(name);
+    if (!v) {
+        node->values.push_back({std::string(name), type, {}});
+        v = &node->values.back();
+    }
+    v->type = type;
+    v->data.assign(bytes, bytes + size);
+    node->lastWrite = NowFileTime();
+    return kErrorSuccess;
+}
+
+}  // namespace tq
