@@ -1,0 +1,200 @@
+#include "scan/RarAzuvezo.h"
+
+#include <cstdio>
+
+#include "registry/FastRegistry.h"
+#include "scan/BuiltInExclusions.h"
+#include "scan/DataAnalyzer.h"
+#include "scan/ScanDates.h"
+#include "scan/SectionTable.h"
+
+namespace tq {
+
+TRarAzuvezo::TRarAzuvezo(const TScanOptions& options) : platform::TThread(true), Options(options) {
+    if (options.IgnoreList) IgnoreList = *options.IgnoreList;
+    if (options.ExtraRules) ExtraRules = *options.ExtraRules;
+    Options.IgnoreList = &IgnoreList;
+    Options.ExtraRules = &ExtraRules;
+    analyzer_ = std::make_unique<TDataAnalyzer>(TAnalysisHost{
+        .FindIgnoreMatch = [this](std::string_view text) { return FindIgnoreMatch(text); },
+        .IsNotBuiltInExclusion =
+            [](std::string_view key, std::string_view entry, std::string_view data) {
+                return IsNotBuiltInExclusion(key, entry, data);
+            },
+        .RemovableDrives = [this]() -> std::string_view { return RemovableDrives; },
+        .StopRequested = [this] { return StopRequested(); },
+    });
+}
+
+TRarAzuvezo::~TRarAzuvezo() = default;
+
+void TRarAzuvezo::SetLanguage(const TCleanerLanguage& language) { Language = language; }
+
+void TRarAzuvezo::SetMirrorToUsers(bool mirror) { MirrorToUsers = mirror; }
+
+void TRarAzuvezo::Execute() {
+    // Released by the thread layer once Execute has returned and OnFinished has run.
+    FreeOnTerminate = true;
+    try {
+        SetPriority(Options.IdlePriority ? platform::ThreadPriority::Idle
+                                         : platform::ThreadPriority::Normal);
+        LastPulseTick = platform::TickCount();
+        UsersTwinPath.clear();
+        try {
+            if (Options.RunInThread)
+                RunSection();
+            else
+                Synchronize([this] { RunSection(); });
+        } catch (...) {
+            platform::SleepMs(10);
+        }
+        Synchronize([this] { ReportFinalCounts(); });
+    } catch (...) {
+    }
+    try {
+        Synchronize([this] { ReportFinished(); });
+    } catch (...) {
+    }
+}
+
+void TRarAzuvezo::RunSection() {
+    try {
+        RemovableDrives = ListNonFixedDrives();
+        if (TSectionBody body = FindSectionBody(Options.Section)) body(*this);
+    } catch (...) {
+        // A failing section ends quietly; the scanner still reports its end.
+    }
+}
+
+void TRarAzuvezo::StepProgress() {
+    ++KeysCounted;
+    try {
+        const std::uint32_t now = platform::TickCount();
+        // Unsigned difference: right across the 49.7-day wrap of the tick counter.
+        if (static_cast<std::uint32_t>(now - LastProgressTick) > 100 && OnCounts) {
+            LastProgressTick = now;
+            OnCounts(*this, ValuesCounted, KeysCounted);
+            ValuesCounted = 0;
+            KeysCounted = 0;
+            PulseMainThread();
+        }
+    } catch (...) {
+    }
+}
+
+void TRarAzuvezo::PulseMainThread() {
+    if (Stopping()) return;
+    const std::uint32_t now = platform::TickCount();
+    if (static_cast<std::uint32_t>(now - LastPulseTick) < 1000) return;
+    LastPulseTick = now;
+    if (!OnHeartbeat) return;
+    Synchronize([this] {
+        try {
+            OnHeartbeat(*this);
+        } catch (...) {
+        }
+    });
+}
+
+void TRarAzuvezo::ReportFinalCounts() {
+    if (!OnCounts) return;
+    try {
+        OnCounts(*this, ValuesCounted, KeysCounted);
+    } catch (...) {
+    }
+}
+
+void TRarAzuvezo::ReportFinished() {
+    if (OnFinished) {
+        try {
+            OnFinished(*this);
+        } catch (...) {
+        }
+    }
+    analyzer_->Clear();
+}
+
+TAnalyzerResult TRarAzuvezo::CheckDataForMissingFiles(std::string_view text) {
+    return analyzer_->CheckDataForMissingFiles(text);
+}
+
+bool TRarAzuvezo::LooksLikeGuid(std::string_view text) {
+    return text.size() >= 10 && text.front() == '{' && text.back() == '}' &&
+           text.find('-') != std::string_view::npos;
+}
+
+double TRarAzuvezo::UtcToLocalDate(double utc) {
+    const platform::TimeZoneInfo zone = platform::CurrentTimeZone();
+    TTimeZoneState state = TTimeZoneState::Unknown;
+    if (zone.mode == platform::TimeZoneMode::Standard) state = TTimeZoneState::Standard;
+    if (zone.mode == platform::TimeZoneMode::Daylight) state = TTimeZoneState::Daylight;
+    return UtcToLocalDateWith(utc, state, zone.bias, zone.daylightBias);
+}
+
+platform::DriveType TRarAzuvezo::DriveTypeOfText(std::string_view text) {
+    if (text.empty()) return platform::DriveType::Unknown;
+    std::string root;
+    root += text.front();
+    root += ":\\";
+    return platform::DriveTypeOf(root);
+}
+
+std::string TRarAzuvezo::ListNonFixedDrives() {
+    std::string letters;
+    try {
+        for (char letter = 'a'; letter <= 'z'; ++letter)
+            if (DriveTypeOfText(std::string_view(&letter, 1)) != platform::DriveType::Fixed)
+                letters += letter;
+    } catch (...) {
+        // Keep the letters gathered so far.
+    }
+    return letters;
+}
+
+std::string TRarAzuvezo::FindCurrentUserTwin() {
+    std::string result;
+    try {
+        TFastRegistry user;
+        user.SetRootKey(kHKeyCurrentUser);
+        if (!user.OpenKey("", false)) return {};
+
+        // The marker must be a key of our own: a name already taken would make us delete
+        // someone else's key afterwards, so look for a free one.
+        std::string marker;
+        bool created = false;
+        for (std::uint32_t attempt = 0; attempt < 16 && !created; ++attempt) {
+            char name[16];
+            std::snprintf(name, sizeof name, "Temp_%08X", platform::TickCount() + attempt);
+            marker = std::string("Software\\") + name;
+            if (user.KeyExists(marker)) continue;
+            created = user.CreateKey(marker);
+            if (!created) return {};
+        }
+        if (!created) return {};
+
+        try {
+            TFastRegistry users;
+            if (users.OpenKeyReadOnly("HKEY_USERS")) {
+                std::vector<std::string> names;
+                users.GetKeyNames(names);
+                for (const std::string& name : names) {
+                    if (users.KeyExists(name + "\\" + marker)) {
+                        result = "HKEY_USERS\\" + name;
+                        break;
+                    }
+                }
+            }
+        } catch (...) {
+            result.clear();
+        }
+        user.CloseKey();
+        user.SetRootKey(kHKeyCurrentUser);
+        user.DeleteKey(marker);
+        user.CloseKey();
+    } catch (...) {
+        return {};
+    }
+    return result;
+}
+
+}  // namespace tq

@@ -1,0 +1,90 @@
+#pragma once
+// The plain records a scanner is given (TScanOptions, TCleanerLanguage) and the ones it
+// hands out (TNewItem) or collects before reporting (TInvalidItem). All are passed by value.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "registry/RegistryTypes.h"
+
+namespace tq {
+
+using TStringList = std::vector<std::string>;
+
+// Options of one scanner. The defaults are what the main window sets, except Section.
+struct TScanOptions {
+    // 1 to 16, or -1 to walk CustomRoot.
+    std::int32_t Section = 0;
+    // Deliver ignore-listed items marked as ignored instead of dropping them.
+    bool ReportIgnored = false;
+    bool IdlePriority = true;
+    // False runs the section body on the main thread through Synchronize.
+    bool RunInThread = true;
+    bool SkipHistoryLists = false;
+    bool ReadKeyDates = false;
+    // 0 key shown unchanged, 1 root name shortened, 2 root and common words shortened.
+    std::int32_t KeyAbbreviation = 2;
+    // Copied by the scanner; the caller keeps its lists. Null means no list.
+    const TStringList* IgnoreList = nullptr;
+    const TStringList* ExtraRules = nullptr;
+    // Date-time format of an item's date; empty: short date followed by long time.
+    std::string DateFormat;
+    std::string CustomRoot;
+    bool SkipSettingsKeys = true;
+    // Deliver only items carrying the test-data marker.
+    bool TestDataMode = false;
+};
+
+// The translated texts a scanner needs (copied into each scanner with SetLanguage).
+struct TCleanerLanguage {
+    std::string NotAvailableText;
+    std::string KeyEntryText;
+    std::string SeverityLevel1;
+    std::string SeverityLevel2;
+    std::string SeverityLevel3;
+    std::string SeverityLevel4;
+    std::string IgnoredProblemTemplate;
+    std::string MissingFileProblem;
+    std::string ComClassProblem;
+    std::string ComProblem;
+    std::string ComTypeLibProblem;
+    std::string ComProgIdProblem;
+    std::string ComAppIdProblem;
+    std::string FileTypeProblem;
+    std::string FontProblem;
+    std::string HelpFileProblem;
+    std::string AppPathProblem;
+    std::string UninstallProblem;
+    std::string SoftwareKeyProblem;
+    std::string SharedToolProblem;
+    std::string InvalidEntryProblem;
+    std::string InstallerFolderProblem;
+};
+
+// One reported problem as the main window receives it.
+struct TNewItem {
+    std::string DisplayKey;  // Key as shown (abbreviated by KeyAbbreviation)
+    std::string Key;         // full path from the root's long name, no trailing backslash
+    std::string Entry;       // value name, "@" for the default value, KeyEntryText for a key
+    std::string Problem;
+    std::string Spare;       // never filled
+    std::string SourceKey;   // the same text as Key
+    std::string DateText;    // local last-write time, or NotAvailableText
+    std::string Data;        // first line of the data (" ..." when cut), or NotAvailableText
+    bool Ignored = false;
+    std::string Severity;    // SeverityLevel1 .. SeverityLevel4
+};
+
+// A finding collected before it is reported (the COM section gathers these first).
+struct TInvalidItem {
+    RegKey RootKey = kNoKey;
+    std::string Key;         // below RootKey
+    std::string Entry;
+    std::string Data;
+    double Date = 0;         // days since 1899-12-30
+    std::string Problem;
+    std::int32_t Marker = 0;
+};
+
+}  // namespace tq

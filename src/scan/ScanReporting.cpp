@@ -1,0 +1,233 @@
+// TRarAzuvezo's reporting: from a section's report to the row the main window receives.
+
+#include "files/CaseFold.h"
+#include "files/PathFunctions.h"
+#include "files/TextFunctions.h"
+#include "registry/FastRegistry.h"
+#include "registry/RegistryPaths.h"
+#include "scan/BuiltInExclusions.h"
+#include "scan/FilterTables.h"
+#include "scan/RarAzuvezo.h"
+#include "scan/ScanDates.h"
+
+namespace tq {
+namespace {
+
+using filter_tables::ComSystemPrefixes;
+using filter_tables::ComSystemWords;
+using filter_tables::HistoryListWords;
+using filter_tables::kTestDataMarker;
+
+bool ContainsText(std::string_view hay, std::string_view needle) {
+    return TextPos(needle, hay) > 0;
+}
+
+bool ContainsAnyText(std::string_view hay, std::span<const std::string_view> needles) {
+    for (std::string_view n : needles)
+        if (ContainsText(hay, n)) return true;
+    return false;
+}
+
+bool StartsWithText(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && TextEquals(text.substr(0, prefix.size()), prefix);
+}
+
+// Problem code -> problem text and severity level (0..3).
+struct TProblemRow {
+    std::int32_t Code;
+    std::string TCleanerLanguage::*Text;
+    int Level;
+};
+
+constexpr TProblemRow kProblemRows[] = {
+    {pcUninstall, &TCleanerLanguage::UninstallProblem, 2},
+    {pcMissingFile, &TCleanerLanguage::MissingFileProblem, 3},  // "{1}" = the missing file
+    {pcAppPath, &TCleanerLanguage::AppPathProblem, 2},
+    {pcFileType, &TCleanerLanguage::FileTypeProblem, 2},
+    {pcFont, &TCleanerLanguage::FontProblem, 2},
+    {pcCom, &TCleanerLanguage::ComProblem, 2},  // the detail text when there is one
+    {pcHelpFile, &TCleanerLanguage::HelpFileProblem, 2},
+    {pcStartMenuOrder, &TCleanerLanguage::InvalidEntryProblem, 1},
+    {pcApplication, &TCleanerLanguage::InvalidEntryProblem, 2},
+    {pcSharedTool, &TCleanerLanguage::SharedToolProblem, 1},
+    {pcSoftwareKey, &TCleanerLanguage::SoftwareKeyProblem, 1},
+    {pcInstallerFolder, &TCleanerLanguage::InstallerFolderProblem, 0},
+};
+
+void ProblemFor(const TCleanerLanguage& language, std::int32_t code, const std::string& detail,
+                std::string& problem, int& level) {
+    for (const TProblemRow& row : kProblemRows) {
+        if (row.Code != code) continue;
+        level = row.Level;
+        if (code == pcMissingFile)
+            problem = FormatPlaceholders(language.*row.Text, detail);
+        else if (code == pcCom && !detail.empty())
+            problem = detail;
+        else
+            problem = language.*row.Text;
+        return;
+    }
+    problem = "Internal error 091";
+    level = 0;
+}
+
+const std::string& SeverityText(const TCleanerLanguage& language, int level) {
+    switch (level) {
+        case 1: return language.SeverityLevel2;
+        case 2: return language.SeverityLevel3;
+        case 3: return language.SeverityLevel4;
+        default: return language.SeverityLevel1;
+    }
+}
+
+// Items of problem code 106 that belong to the system itself.
+bool IsSystemComponentItem(const std::string& key, const std::string& entry,
+                           const std::string& data) {
+    for (std::string_view prefix : ComSystemPrefixes())
+        if (StartsWithText(key, prefix) || StartsWithText(entry, prefix) ||
+            StartsWithText(data, prefix))
+            return true;
+    return ContainsAnyText(key + "\\" + entry + " : " + data, ComSystemWords());
+}
+
+}  // namespace
+
+void TRarAzuvezo::ReportInvalidItem(std::string Key, std::string Entry, std::string Data,
+                                    double Date, std::int32_t Code, const std::string& Detail,
+                                    bool Nested) {
+    if (Stopping() || Key.empty() || !OnItemFound) return;
+    if (Options.TestDataMode && !ContainsText(Key + Entry + Data, kTestDataMarker)) return;
+
+    Key = Trim(Key);
+    Entry = Trim(Entry);
+    Data = Trim(Data);
+    if (Entry.empty()) Entry = DefaultValueName;
+
+    std::string dateText = Language.NotAvailableText;
+    if (Date != 0) dateText = FormatDateTimeText(UtcToLocalDate(Date), Options.DateFormat);
+    if (Data.empty()) Data = Language.NotAvailableText;
+
+    Key = StripTrailingBackslash(Key);
+    const std::string probe = Key + "\\" + Entry;
+    if (size_t at = Key.find("SOFTWARE"); at != std::string::npos)
+        Key.replace(at, 8, "Software");
+
+    const bool history = ContainsAnyText(probe, HistoryListWords());
+    if (Options.SkipHistoryLists && history) return;
+    if (!IsNotBuiltInExclusion(Key, Entry, Data)) return;
+
+    std::string match = FindIgnoreMatch(Key);
+    if (match.empty()) match = FindIgnoreMatch(Entry);
+    if (match.empty()) match = FindIgnoreMatch(Data);
+    if (match.empty() && ContainsText(Detail, "HRZR_")) match = FindIgnoreMatch(Rot13Text(Entry));
+    if (match.empty()) match = MatchExtraRules(Key, Entry, Data);
+    if (match.empty()) match = MatchExactIgnoreRules(Key, Entry);
+    if (!match.empty() && !Options.ReportIgnored) return;
+
+    if (Code == pcCom && IsSystemComponentItem(Key, Entry, Data)) return;
+
+    std::string problem;
+    int level = 0;
+    ProblemFor(Language, Code, Detail, problem, level);
+    if (history) level = 0;
+    if (!match.empty()) problem = FormatPlaceholders(Language.IgnoredProblemTemplate, problem);
+
+    item_ = TNewItem{};
+    item_.SourceKey = Key;
+    item_.DateText = dateText;
+    item_.Key = Key;
+    item_.Data = Data;
+    item_.Entry = Entry;
+    item_.Problem = problem;
+    item_.Ignored = !match.empty();
+    item_.DisplayKey = Key;
+    if (Options.KeyAbbreviation == 1) item_.DisplayKey = AbbreviateKeyPath(Key, true);
+    if (Options.KeyAbbreviation == 2) item_.DisplayKey = AbbreviateKeyPath(Key, false);
+    item_.Severity = SeverityText(Language, level);
+
+    if (!Stopping()) Synchronize([this] { DeliverItem(); });
+
+    if (Nested) return;
+    const size_t slash = Key.find('\\');
+    const std::string root = slash == std::string::npos ? std::string() : Key.substr(0, slash);
+    const std::string rest = slash == std::string::npos ? std::string() : Key.substr(slash + 1);
+    if (TextEquals(root, "HKEY_CLASSES_ROOT"))
+        ReportInvalidItem("HKEY_LOCAL_MACHINE\\Software\\classes\\" + rest, Entry, Data, Date,
+                          Code, Detail, true);
+    if (MirrorToUsers && TextEquals(root, "HKEY_CURRENT_USER") && !UsersTwinPath.empty() &&
+        slash != std::string::npos)
+        ReportInvalidItem(UsersTwinPath + "\\" + rest, Entry, Data, Date, Code, Detail, true);
+    if (!Language.KeyEntryText.empty() && TextEquals(Data, Language.KeyEntryText))
+        ReportKeyContents(Key, Code, Detail);
+}
+
+void TRarAzuvezo::DeliverItem() {
+    TNewItem& item = item_;
+    item.DisplayKey = CleanText(item.DisplayKey, false);
+    item.Entry = CleanText(item.Entry, false);
+    item.DateText = CleanText(item.DateText, false);
+    item.Key = CleanText(item.Key, false);
+    item.Severity = CleanText(item.Severity, false);
+    item.Problem = CleanText(item.Problem, false);
+    item.Data = Trim(item.Data);
+    if (item.Entry.empty()) item.Entry = DefaultValueName;
+    if (item.Data.empty()) item.Data = Language.NotAvailableText;
+    if (item.DisplayKey.empty() || item.DateText.empty() || item.Key.empty() ||
+        item.Severity.empty() || item.Problem.empty())
+        return;
+    if (size_t lf = item.Data.find('\n'); lf != std::string::npos)
+        item.Data = item.Data.substr(0, lf) + " ...";
+    if (size_t cr = item.Data.find('\r'); cr != std::string::npos)
+        item.Data = item.Data.substr(0, cr) + " ...";
+    item.Data = CleanText(item.Data, false);
+    try {
+        OnItemFound(*this, item);
+    } catch (...) {
+    }
+}
+
+void TRarAzuvezo::ReportKeyContents(std::string Key, std::int32_t Code,
+                                    const std::string& Detail) {
+    if (Stopping() || Key.empty()) return;
+    TFastRegistry registry;
+    // Listing needs read access only; write access would hide the contents of every key
+    // the user may not change (most of HKEY_LOCAL_MACHINE without elevation).
+    if (!registry.OpenKeyReadOnly(Key)) return;
+    EnsureTrailing(Key, '\\');
+
+    double date = 0;
+    if (Options.ReadKeyDates) {
+        TRegKeyInfo info;
+        if (registry.GetKeyInfo(info)) date = FileTimeToDateTime(info.LastWriteTime);
+    }
+    std::vector<std::string> names;
+    registry.GetValueNames(names);
+    for (const std::string& name : names)
+        ReportInvalidItem(Key, name, registry.ReadString(name), date, Code, Detail, true);
+
+    registry.GetKeyNames(names);
+    for (const std::string& name : names)
+        if (!name.empty()) ReportKeyContents(Key + name, Code, Detail);
+}
+
+std::string TRarAzuvezo::FindIgnoreMatch(std::string_view text) const {
+    try {
+        const int index = FindListItemInText(&IgnoreList, text, false);
+        if (index < 0) return {};
+        return NormalizeWordCase(IgnoreList[static_cast<size_t>(index)]);
+    } catch (...) {
+        return {};
+    }
+}
+
+std::string TRarAzuvezo::MatchExactIgnoreRules(std::string_view key, std::string_view entry) const {
+    return tq::MatchExactIgnoreRules(IgnoreList, key, entry, Language.KeyEntryText,
+                                     [this] { return Stopping(); });
+}
+
+std::string TRarAzuvezo::MatchExtraRules(std::string_view key, std::string_view entry,
+                                         std::string_view data) const {
+    return tq::MatchExtraRules(ExtraRules, key, entry, data);
+}
+
+}  // namespace tq

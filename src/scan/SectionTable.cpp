@@ -1,0 +1,42 @@
+// One row per scan section. A section's body lives in scan/sections/ as a free function
+// given the scanner; to add one, include its header and put the function in its row.
+
+#include "scan/SectionTable.h"
+
+namespace tq {
+namespace {
+
+struct TSectionRow {
+    std::int32_t Section;
+    TSectionBody Body;
+};
+
+constexpr TSectionRow kSections[] = {
+    {1, nullptr},   // walk HKEY_LOCAL_MACHINE
+    {2, nullptr},   // walk HKEY_USERS
+    {3, nullptr},   // walk HKEY_CLASSES_ROOT
+    {4, nullptr},   // UsersTwinPath := FindCurrentUserTwin, walk HKEY_CURRENT_USER
+    {5, nullptr},   // walk HKEY_CURRENT_CONFIG
+    {6, nullptr},   // uninstall entries (CheckUninstallEntries)
+    {7, nullptr},   // file types and extensions (CheckFileTypes)
+    {8, nullptr},   // fonts (CheckFonts)
+    {9, nullptr},   // Start menu order (CheckStartMenuOrder)
+    {10, nullptr},  // software keys (CheckSoftwareKeys)
+    {11, nullptr},  // help files (CheckHelpFiles)
+    {12, nullptr},  // App Paths (CheckAppPaths)
+    {13, nullptr},  // applications (CheckApplications)
+    {14, nullptr},  // Shared Tools (CheckSharedTools)
+    {15, nullptr},  // installer folders and UserAssist (CheckInstallerFolders)
+    {16, nullptr},  // COM registrations (CheckComRegistrations)
+    {-1, nullptr},  // walk Options.CustomRoot
+};
+
+}  // namespace
+
+TSectionBody FindSectionBody(std::int32_t section) {
+    for (const TSectionRow& row : kSections)
+        if (row.Section == section) return row.Body;
+    return nullptr;
+}
+
+}  // namespace tq
