@@ -1,0 +1,70 @@
+#include "scan/sections/WholeHive.h"
+
+#include "registry/FastRegistry.h"
+#include "registry/RegCrawler.h"
+#include "scan/RarAzuvezo.h"
+#include "scan/ScanDates.h"
+
+namespace tq {
+
+namespace {
+
+// The key's last-write time when the scan wants key dates, else 0 (no date).
+double KeyDate(TRarAzuvezo& scanner, const std::string& keyPath) {
+    if (!scanner.Options.ReadKeyDates) return 0;
+    TFastRegistry registry;
+    TRegKeyInfo info;
+    if (!registry.OpenKeyReadOnly(keyPath) || !registry.GetKeyInfo(info)) return 0;
+    return FileTimeToDateTime(info.LastWriteTime);
+}
+
+// The key's own name with its trailing backslash: the part of the path after the last
+// backslash that is not its final character; the whole path when there is none.
+std::string OwnKeyName(const std::string& keyPath) {
+    if (keyPath.size() < 2) return keyPath;
+    size_t slash = keyPath.rfind('\\', keyPath.size() - 2);
+    return slash == std::string::npos ? keyPath : keyPath.substr(slash + 1);
+}
+
+}  // namespace
+
+void CheckKeyName(TRarAzuvezo& scanner, int32_t /*tag*/, const std::string& keyPath) {
+    TAnalyzerResult result = scanner.CheckDataForMissingFiles(OwnKeyName(keyPath));
+    if (result.Verdict == 0 || result.Verdict == 1) {
+        const std::string& whole = scanner.Language.KeyEntryText;
+        scanner.ReportInvalidItem(keyPath, whole, whole, KeyDate(scanner, keyPath), pcMissingFile,
+                                  result.Detail, false);
+    }
+    scanner.StepProgress();
+}
+
+void CheckValueData(TRarAzuvezo& scanner, int32_t /*tag*/, const std::string& keyPath,
+                    const std::string& valueName, const std::string& data) {
+    // Integer, binary and unknown values come without data: only their name is examined.
+    std::string text;
+    text.reserve(data.size() + 1 + valueName.size());
+    text.append(data).append(1, '|').append(valueName);
+    TAnalyzerResult result = scanner.CheckDataForMissingFiles(text);
+    if (result.Verdict == 0 || result.Verdict == 1)
+        scanner.ReportInvalidItem(keyPath, valueName, data, KeyDate(scanner, keyPath),
+                                  pcMissingFile, result.Detail, false);
+    ++scanner.ValuesCounted;
+}
+
+void ScanWholeKey(TRarAzuvezo& scanner, const std::string& rootPath) {
+    TRegCrawler crawler(0);
+    crawler.SetOptions(/*readValues*/ true, /*readData*/ true, /*integerAsText*/ false,
+                       /*skipBagsAndSystem*/ true, /*skipSystemNames*/ true,
+                       scanner.Options.SkipSettingsKeys, scanner.Options.IdlePriority);
+    crawler.OnKey = [&scanner](int32_t tag, const std::string& keyPath) {
+        CheckKeyName(scanner, tag, keyPath);
+    };
+    crawler.OnValue = [&scanner](int32_t tag, const std::string& keyPath,
+                                 const std::string& valueName, const std::string& data) {
+        CheckValueData(scanner, tag, keyPath, valueName, data);
+    };
+    // An exception from a callback ends the walk; the scanner ends the section quietly.
+    crawler.Crawl(rootPath);
+}
+
+}  // namespace tq
