@@ -1,0 +1,144 @@
+#include "backup/RegText.h"
+
+#include <cstdio>
+
+#include "platform/Utf.h"
+
+namespace tq {
+
+namespace {
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+constexpr std::string_view kContinuation = "\\\r\n  ";
+
+void AppendHexByte(std::string& out, std::uint8_t b) {
+    out.push_back(kHexDigits[b >> 4]);
+    out.push_back(kHexDigits[b & 0x0F]);
+}
+
+// Valid UTF-8 that survives the trip through UTF-16 unchanged: the only text the registry
+// can hold for the string types, so the only text a backup may claim to restore.
+bool IsExactUtf8(std::string_view text) {
+    return platform::Utf16ToUtf8(platform::Utf8ToUtf16(text)) == text;
+}
+
+std::string_view AsText(const RegBytes& data) {
+    return std::string_view(reinterpret_cast<const char*>(data.data()), data.size());
+}
+
+// A REG_SZ that the quoted form brings back byte for byte: one terminating NUL and no other,
+// no line break (a quoted string cannot span lines).
+bool IsPlainString(std::string_view text) {
+    if (text.empty() || text.back() != '\0') return false;
+    std::string_view body = text.substr(0, text.size() - 1);
+    return body.find_first_of(std::string_view("\0\r\n", 3)) == std::string_view::npos;
+}
+
+std::string HexTypeTag(std::uint32_t type) {
+    if (type == kRegBinary) return "hex";
+    char buffer[24];
+    std::snprintf(buffer, sizeof buffer, "hex(%x)", static_cast<unsigned>(type));
+    return buffer;
+}
+
+}  // namespace
+
+std::string EscapeRegText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (char c : text) {
+        if (c == '\\' || c == '"') out.push_back('\\');
+        out.push_back(c);
+    }
+    return out;
+}
+
+std::string RegSectionHeader(std::string_view rootName, std::string_view keyPath) {
+    std::string header = "[";
+    header += rootName;
+    if (!keyPath.empty()) {
+        header += '\\';
+        header += keyPath;
+    }
+    header += ']';
+    return header;
+}
+
+std::string FormatRegByteList(std::span<const std::uint8_t> bytes) {
+    std::string out;
+    out.reserve(bytes.size() * 3 + bytes.size() / 25 * kContinuation.size());
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        AppendHexByte(out, bytes[i]);
+        if (i + 1 == bytes.size()) break;
+        out.push_back(',');
+        if (i > 0 && i % 25 == 0) out += kContinuation;
+    }
+    return out;
+}
+
+std::string FormatRegWideByteList(std::u16string_view units) {
+    std::string out;
+    out.reserve(units.size() * 6 + units.size() / 9 * kContinuation.size());
+    int counter = 0;
+    for (size_t i = 0; i < units.size(); ++i) {
+        char16_t unit = units[i];
+        AppendHexByte(out, static_cast<std::uint8_t>(unit & 0xFF));
+        out.push_back(',');
+        AppendHexByte(out, static_cast<std::uint8_t>(unit >> 8));
+        out.push_back(',');
+        if (unit == 0) ++counter;
+        if (i + 1 < units.size() && counter >= 19) {
+            out += kContinuation;
+            counter = 0;
+        }
+        counter += 2;
+    }
+    if (!out.empty()) out.pop_back();  // the comma after the last unit
+    return out;
+}
+
+bool IsRegLineText(std::string_view text) {
+    return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+}
+
+bool FormatRegValueLines(std::string_view name, std::uint32_t type, const RegBytes& data,
+                         std::string& lines) {
+    if (!IsRegLineText(name) || !IsExactUtf8(name)) return false;
+    std::string quotedName = name.empty() ? std::string("@") : "\"" + EscapeRegText(name) + "\"";
+    std::string_view text = AsText(data);
+
+    if (type == kRegSz && IsPlainString(text) && IsExactUtf8(text)) {
+        lines = quotedName + "=\"" + EscapeRegText(text.substr(0, text.size() - 1)) + "\"\r\n";
+        return true;
+    }
+    if (type == kRegDword && data.size() == 4) {
+        std::uint32_t v = data[0] | (data[1] << 8) | (data[2] << 16) |
+                          (static_cast<std::uint32_t>(data[3]) << 24);
+        char buffer[16];
+        std::snprintf(buffer, sizeof buffer, "%08X", static_cast<unsigned>(v));
+        lines = quotedName + "=dword:" + buffer + "\r\n";
+        return true;
+    }
+
+    std::string list;
+    if (IsStringType(type)) {
+        if (!IsExactUtf8(text)) return false;
+        list = FormatRegWideByteList(platform::Utf8ToUtf16(text));
+    } else {
+        list = FormatRegByteList(data);
+    }
+    lines = "\r\n" + quotedName + "=" + HexTypeTag(type) + ":" + list + "\r\n";
+    return true;
+}
+
+std::string DecodeRegFileBytes(std::string_view bytes) {
+    if (bytes.size() < 2 || bytes[0] != '\xFF' || bytes[1] != '\xFE') return std::string(bytes);
+    std::u16string units;
+    units.reserve(bytes.size() / 2);
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2)
+        units.push_back(static_cast<char16_t>(static_cast<std::uint8_t>(bytes[i]) |
+                                              (static_cast<std::uint8_t>(bytes[i + 1]) << 8)));
+    return platform::Utf16ToUtf8(units);
+}
+
+}  // namespace tq

@@ -1,0 +1,50 @@
+#pragma once
+// The text of registry editor (.reg) files as the backup store writes them: escaping,
+// section headers, byte lists and the lines of one value. Everything here is UTF-8 text
+// with CR LF line ends; the writer turns it into the file's encoding.
+//
+// Value data come as TFastRegistry::GetRawValue hands them over: the string types as
+// UTF-8 bytes (NULs included), every other type byte for byte. The hex(1), hex(2) and
+// hex(7) lists hold the UTF-16LE bytes the registry keeps for those types.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "registry/RegistryTypes.h"
+
+namespace tq {
+
+// A backslash before every backslash and every double quote; nothing else changes.
+std::string EscapeRegText(std::string_view text);
+
+// "[" root "\" path "]", or "[" root "]" for an empty path; the path exactly as given.
+std::string RegSectionHeader(std::string_view rootName, std::string_view keyPath);
+
+// Two upper-case hex digits per byte, separated by commas; after the comma that follows
+// byte i (i > 0, i divisible by 25) a backslash, CR LF and two blanks. The first line thus
+// holds 26 bytes and every further line 25.
+std::string FormatRegByteList(std::span<const std::uint8_t> bytes);
+
+// The list of UTF-16 code units, two bytes each (low byte first), with the line breaks of
+// the wide lists: a counter starts at 0; after each unit it grows by 1 when the unit is 0;
+// when the unit is not the last and the counter is at least 19, a backslash, CR LF and two
+// blanks follow and the counter restarts at 0; then it grows by 2.
+std::string FormatRegWideByteList(std::u16string_view units);
+
+// False when a name or key path cannot stand in a .reg line (CR, LF or NUL in it).
+bool IsRegLineText(std::string_view text);
+
+// The lines of one value, each ending in CR LF, for a value of any REG_* type. The default
+// value (empty name) is written as "@". Plain strings and DWORDs get their readable forms
+// when those import back to exactly the same bytes; everything else is a hex(N) byte list
+// after an empty line. False (nothing written) when the name cannot stand in a .reg line.
+bool FormatRegValueLines(std::string_view name, std::uint32_t type, const RegBytes& data,
+                         std::string& lines);
+
+// The text of a .reg file's bytes as UTF-8: UTF-16LE when it starts with that byte order
+// mark, otherwise the bytes as they are.
+std::string DecodeRegFileBytes(std::string_view bytes);
+
+}  // namespace tq
