@@ -88,6 +88,8 @@ public:
 private:
     struct TEvaluation;
     void Evaluate(const TAnalyzerResult& candidate, std::string_view text, TEvaluation& state);
+    bool RunTries(const std::string& t);
+    bool RunPrefixWalk(const std::string& t);
     bool IsRemovableDrive(char letter) const;
     bool StopRequested() const;
 
