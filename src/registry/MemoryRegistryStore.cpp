@@ -124,17 +124,27 @@ MemoryRegistryStore::MemoryRegistryStore(std::string currentUserSid)
 
 MemoryRegistryStore::~MemoryRegistryStore() = default;
 
-MemoryRegistryStore::NodePtr MemoryRegistryStore::Resolve(RegKey key) const {
+MemoryRegistryStore::NodePtr MemoryRegistryStore::Resolve(RegKey key, std::uint32_t needed,
+                                                          RegResult& result) const {
+    result = kErrorSuccess;
     if (IsPredefinedKey(key)) return roots_.at(key);
     std::lock_guard lock(handleMutex_);
     auto it = handles_.find(key);
-    return it == handles_.end() ? nullptr : it->second;
+    if (it == handles_.end()) {
+        result = kErrorInvalidHandle;
+        return nullptr;
+    }
+    if ((it->second.access & needed) != needed) {
+        result = kErrorAccessDenied;
+        return nullptr;
+    }
+    return it->second.node;
 }
 
-RegKey MemoryRegistryStore::AddHandle(NodePtr node) {
+RegKey MemoryRegistryStore::AddHandle(NodePtr node, std::uint32_t access) {
     std::lock_guard lock(handleMutex_);
     RegKey key = nextHandle_++;
-    handles_.emplace(key, std::move(node));
+    handles_.emplace(key, Handle{std::move(node), access});
     return key;
 }
 
@@ -146,8 +156,9 @@ size_t MemoryRegistryStore::OpenHandleCount() const {
 RegResult MemoryRegistryStore::OpenKey(RegKey parent, std::string_view subKey,
                                        std::uint32_t access, RegKey& result) {
     result = kNoKey;
-    NodePtr node = Resolve(parent);
-    if (!node) return kErrorInvalidHandle;
+    RegResult status = kErrorSuccess;
+    NodePtr node = Resolve(parent, 0, status);
+    if (!node) return status;
     std::vector<std::string_view> names;
     if (!SplitSubKey(subKey, names)) return kErrorBadPathname;
     std::shared_lock lock(treeMutex_);
@@ -161,7 +172,7 @@ RegResult MemoryRegistryStore::OpenKey(RegKey parent, std::string_view subKey,
         if (it == node->subkeys.end()) return kErrorFileNotFound;
         node = it->second;
     }
-    result = AddHandle(std::move(node));
+    result = AddHandle(std::move(node), access);
     return kErrorSuccess;
 }
 
@@ -169,8 +180,9 @@ RegResult MemoryRegistryStore::CreateKey(RegKey parent, std::string_view subKey,
                                          std::uint32_t access, RegKey& result, bool* created) {
     result = kNoKey;
     if (created) *created = false;
-    NodePtr node = Resolve(parent);
-    if (!node) return kErrorInvalidHandle;
+    RegResult status = kErrorSuccess;
+    NodePtr node = Resolve(parent, kKeyCreateSubKey, status);
+    if (!node) return status;
     std::vector<std::string_view> names;
     if (!SplitSubKey(subKey, names)) return kErrorBadPathname;
     std::unique_lock lock(treeMutex_);
@@ -187,7 +199,7 @@ RegResult MemoryRegistryStore::CreateKey(RegKey parent, std::string_view subKey,
         node = it->second;
     }
     if (created) *created = madeLast;
-    result = AddHandle(std::move(node));
+    result = AddHandle(std::move(node), access);
     return kErrorSuccess;
 }
 
@@ -198,8 +210,9 @@ RegResult MemoryRegistryStore::CloseKey(RegKey key) {
 }
 
 RegResult MemoryRegistryStore::DeleteKey(RegKey parent, std::string_view subKey) {
-    NodePtr node = Resolve(parent);
-    if (!node) return kErrorInvalidHandle;
+    RegResult status = kErrorSuccess;
+    NodePtr node = Resolve(parent, 0, status);
+    if (!node) return status;
     std::vector<std::string_view> names;
     if (!SplitSubKey(subKey, names)) return kErrorBadPathname;
     std::unique_lock lock(treeMutex_);
@@ -230,8 +243,9 @@ RegResult MemoryRegistryStore::DeleteKey(RegKey parent, std::string_view subKey)
 }
 
 RegResult MemoryRegistryStore::DeleteValue(RegKey key, std::string_view name) {
-    NodePtr node = Resolve(key);
-    if (!node) return kErrorInvalidHandle;
+    RegResult status = kErrorSuccess;
+    NodePtr node = Resolve(key, kKeySetValue, status);
+    if (!node) return status;
     std::unique_lock lock(treeMutex_);
     if (node->deleted) return kErrorKeyDeleted;
     auto it = std::find_if(node->values.begin(), node->values.end(),
@@ -244,8 +258,9 @@ RegResult MemoryRegistryStore::DeleteValue(RegKey key, std::string_view name) {
 
 RegResult MemoryRegistryStore::EnumKey(RegKey key, std::uint32_t index, std::string& name) {
     name.clear();
-    NodePtr node = Resolve(key);
-    if (!node) return kErrorInvalidHandle;
+    RegResult status = kErrorSuccess;
+    NodePtr node = Resolve(key, kKeyEnumerateSubKeys, status);
+    if (!node) return status;
     std::shared_lock lock(treeMutex_);
     if (node->deleted) return kErrorKeyDeleted;
     if (index >= node->subkeys.size()) return kErrorNoMoreItems;
@@ -256,8 +271,9 @@ RegResult MemoryRegistryStore::EnumKey(RegKey key, std::uint32_t index, std::str
 RegResult MemoryRegistryStore::EnumValue(RegKey key, std::uint32_t index, std::string& name,
                                          std::uint32_t* type, RegBytes* data) {
     name.clear();
-    NodePtr node = Resolve(key);
-    if (!node) return kErrorInvalidHandle;
+    RegResult status = kErrorSuccess;
+    NodePtr node = Resolve(key, kKeyQueryValue, status);
+    if (!node) return status;
     std::shared_lock lock(treeMutex_);
     if (node->deleted) return kErrorKeyDeleted;
     if (index >= node->values.size()) return kErrorNoMoreItems;
@@ -270,8 +286,9 @@ RegResult MemoryRegistryStore::EnumValue(RegKey key, std::uint32_t index, std::s
 
 RegResult MemoryRegistryStore::QueryInfoKey(RegKey key, TRegKeyInfo& info) {
     info = TRegKeyInfo{};
-    NodePtr node = Resolve(key);
-    if (!node) return kErrorInvalidHandle;
+    RegResult status = kErrorSuccess;
+    NodePtr node = Resolve(key, kKeyQueryValue, status);
+    if (!node) return status;
     std::shared_lock lock(treeMutex_);
     if (node->deleted) return kErrorKeyDeleted;
     info.NumSubKeys = static_cast<std::uint32_t>(node->subkeys.size());
@@ -288,8 +305,9 @@ RegResult MemoryRegistryStore::QueryInfoKey(RegKey key, TRegKeyInfo& info) {
 
 RegResult MemoryRegistryStore::QueryValue(RegKey key, std::string_view name, std::uint32_t* type,
                                           std::uint32_t* size, RegBytes* data) {
-    NodePtr node = Resolve(key);
-    if (!node) return kErrorInvalidHandle;
+    RegResult status = kErrorSuccess;
+    NodePtr node = Resolve(key, kKeyQueryValue, status);
+    if (!node) return status;
     std::shared_lock lock(treeMutex_);
     if (node->deleted) return kErrorKeyDeleted;
     const Node::Value* v = node->FindValue(name);
@@ -303,8 +321,9 @@ RegResult MemoryRegistryStore::QueryValue(RegKey key, std::string_view name, std
 RegResult MemoryRegistryStore::SetValue(RegKey key, std::string_view name, std::uint32_t type,
                                         const void* data, std::uint32_t size) {
     if (size > 0 && !data) return kErrorInvalidParameter;
-    NodePtr node = Resolve(key);
-    if (!node) return kErrorInvalidHandle;
+    RegResult status = kErrorSuccess;
+    NodePtr node = Resolve(key, kKeySetValue, status);
+    if (!node) return status;
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     std::unique_lock lock(treeMutex_);
     if (node->deleted) return kErrorKeyDeleted;

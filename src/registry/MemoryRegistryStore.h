@@ -11,6 +11,10 @@
 // folds to upper case and puts it after "Z"). Only ASCII letters fold, so "Ä" and "ä" are
 // two names here while both real registries treat them as one.
 //
+// Handles carry the access they were opened with, checked as Windows does: values need
+// KEY_QUERY_VALUE to be read and KEY_SET_VALUE to be written or deleted, subkeys
+// KEY_ENUMERATE_SUB_KEYS to be listed and KEY_CREATE_SUB_KEY to be created.
+//
 // Safe for concurrent use: readers share a lock, writers take it alone.
 
 #include <atomic>
@@ -56,14 +60,21 @@ private:
     struct Node;
     using NodePtr = std::shared_ptr<Node>;
 
-    NodePtr Resolve(RegKey key) const;
-    RegKey AddHandle(NodePtr node);
+    struct Handle {
+        NodePtr node;
+        std::uint32_t access = 0;
+    };
+
+    // The key's node when the handle is known and grants every bit of `needed`;
+    // otherwise null with the failure in `result`.
+    NodePtr Resolve(RegKey key, std::uint32_t needed, RegResult& result) const;
+    RegKey AddHandle(NodePtr node, std::uint32_t access);
 
     std::string userSid_;
     mutable std::shared_mutex treeMutex_;  // guards every Node
     mutable std::mutex handleMutex_;       // guards handles_ and nextHandle_; taken after treeMutex_
     std::unordered_map<RegKey, NodePtr> roots_;
-    std::unordered_map<RegKey, NodePtr> handles_;
+    std::unordered_map<RegKey, Handle> handles_;
     RegKey nextHandle_;
 };
 

@@ -1,0 +1,526 @@
+#include "registry/RegFile.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "files/CaseFold.h"
+#include "platform/System.h"
+#include "platform/Utf.h"
+#include "registry/FastRegistry.h"
+#include "registry/RegistryPaths.h"
+
+namespace tq {
+
+namespace {
+
+constexpr std::string_view kHead5 = "Windows Registry Editor Version 5.00";
+constexpr std::string_view kHead4 = "REGEDIT4";
+
+bool IsValidUtf8(std::string_view text) {
+    return platform::Utf16ToUtf8(platform::Utf8ToUtf16(text)) == text;
+}
+
+// Windows-1252 for text that is not UTF-8 (what an 8-bit regedit file usually is).
+std::string EightBitToUtf8(std::string_view bytes) {
+    static constexpr char16_t k80to9F[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    std::u16string wide;
+    wide.reserve(bytes.size());
+    for (unsigned char c : bytes)
+        wide.push_back(c >= 0x80 && c < 0xA0 ? k80to9F[c - 0x80] : static_cast<char16_t>(c));
+    return platform::Utf16ToUtf8(wide);
+}
+
+std::string EightBitText(std::string_view bytes) {
+    return IsValidUtf8(bytes) ? std::string(bytes) : EightBitToUtf8(bytes);
+}
+
+std::string Utf16LeToUtf8(std::string_view bytes) {
+    std::u16string wide(bytes.size() / 2, u'\0');
+    for (size_t i = 0; i < wide.size(); ++i)
+        wide[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                        (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
+    return platform::Utf16ToUtf8(wide);
+}
+
+std::string Utf8ToUtf16Le(std::string_view text) {
+    std::string out;
+    for (char16_t unit : platform::Utf8ToUtf16(text)) {
+        out.push_back(static_cast<char>(unit & 0xFF));
+        out.push_back(static_cast<char>(unit >> 8));
+    }
+    return out;
+}
+
+std::string_view TrimLeft(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    return s.substr(i);
+}
+
+std::string_view TrimRight(std::string_view s) {
+    size_t n = s.size();
+    while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\t')) --n;
+    return s.substr(0, n);
+}
+
+bool StartsWithIgnoreCase(std::string_view s, std::string_view prefix) {
+    return s.size() >= prefix.size() && EqualsIgnoreAsciiCase(s.substr(0, prefix.size()), prefix);
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// 1 to 8 hexadecimal digits.
+bool ParseHexNumber(std::string_view s, std::uint32_t& value) {
+    if (s.empty() || s.size() > 8) return false;
+    value = 0;
+    for (char c : s) {
+        int d = HexDigit(c);
+        if (d < 0) return false;
+        value = (value << 4) | static_cast<std::uint32_t>(d);
+    }
+    return true;
+}
+
+std::vector<std::string_view> SplitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    size_t start = 0;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == '\n' || text[i] == '\r') {
+            lines.push_back(text.substr(start, i - start));
+            if (i < text.size() && text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    return lines;
+}
+
+class Parser {
+public:
+    Parser(std::string_view fileName, std::string& error) : fileName_(fileName), error_(error) {}
+
+    bool Run(std::string_view text, RegFileContent& content) {
+        lines_ = SplitLines(text);
+        std::string_view head = TrimRight(lines_.empty() ? std::string_view() : lines_[0]);
+        if (head == kHead5) {
+            content.regedit4 = false;
+        } else if (head == kHead4) {
+            content.regedit4 = true;
+        } else {
+            return Fail(1, "expected the head \"Windows Registry Editor Version 5.00\" or "
+                           "\"REGEDIT4\"");
+        }
+        regedit4_ = content.regedit4;
+        for (index_ = 1; index_ < lines_.size(); ++index_) {
+            std::string_view line = TrimLeft(lines_[index_]);
+            int lineNo = static_cast<int>(index_) + 1;
+            if (TrimRight(line).empty() || line.front() == ';') continue;
+            if (line.front() == '[') {
+                RegFileKey key;
+                if (!ParseKeyLine(TrimRight(line), lineNo, key)) return false;
+                content.keys.push_back(std::move(key));
+            } else if (line.front() == '"' || line.front() == '@') {
+                if (content.keys.empty())
+                    return Fail(lineNo, "expected a [key] line before the first value");
+                if (content.keys.back().remove)
+                    return Fail(lineNo, "expected a [key] line: values cannot follow a [-key] "
+                                        "deletion");
+                RegFileValue value;
+                if (!ParseValueLine(line, lineNo, value)) return false;
+                content.keys.back().values.push_back(std::move(value));
+            } else {
+                return Fail(lineNo, "expected a [key] line, a value line (\"name\"=... or @=...) "
+                                    "or a ; comment");
+            }
+        }
+        return true;
+    }
+
+private:
+    bool Fail(int line, std::string_view what) {
+        error_ = std::string(fileName_) + ", line " + std::to_string(line) + ": " +
+                 std::string(what);
+        return false;
+    }
+
+    bool ParseKeyLine(std::string_view line, int lineNo, RegFileKey& key) {
+        if (line.size() < 2 || line.back() != ']')
+            return Fail(lineNo, "expected ] at the end of the key line");
+        std::string_view inner = line.substr(1, line.size() - 2);
+        key.line = lineNo;
+        if (!inner.empty() && inner.front() == '-') {
+            key.remove = true;
+            inner.remove_prefix(1);
+        }
+        size_t slash = inner.find('\\');
+        std::string_view root = inner.substr(0, slash);
+        if (!IsRootKeyText(root))
+            return Fail(lineNo, "expected a key path beginning with HKEY_CLASSES_ROOT, "
+                                "HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE, HKEY_USERS, "
+                                "HKEY_CURRENT_CONFIG or HKEY_DYN_DATA");
+        key.root = RootKeyFromText(root);
+        key.path = slash == std::string_view::npos ? std::string() : std::string(inner.substr(slash + 1));
+        if (key.remove && key.path.empty())
+            return Fail(lineNo, "expected a key below the root: a root key cannot be deleted");
+        return true;
+    }
+
+    // A text in double quotes starting at pos; pos ends after the closing quote.
+    bool ParseQuoted(std::string_view line, size_t& pos, std::string& out, int lineNo) {
+        out.clear();
+        for (size_t i = pos + 1; i < line.size(); ++i) {
+            char c = line[i];
+            if (c == '"') {
+                pos = i + 1;
+                return true;
+            }
+            if (c != '\\') {
+                out.push_back(c);
+                continue;
+            }
+            if (++i == line.size()) break;
+            switch (line[i]) {
+            case '\\': out.push_back('\\'); break;
+            case '"': out.push_back('"'); break;
+            case 'n': out.push_back('\n'); break;  // Wine's regedit writes these three
+            case 'r': out.push_back('\r'); break;
+            case '0': out.push_back('\0'); break;
+            default:
+                return Fail(lineNo, "expected \\\\ or \\\" after a backslash in quotes "
+                                    "(a backslash in a name or string is written \\\\)");
+            }
+        }
+        return Fail(lineNo, "expected a closing \" in the quoted text");
+    }
+
+    bool ParseValueLine(std::string_view line, int lineNo, RegFileValue& value) {
+        value.line = lineNo;
+        size_t pos = 0;
+        if (line.front() == '@') {
+            pos = 1;
+        } else if (!ParseQuoted(line, pos, value.name, lineNo)) {
+            return false;
+        }
+        std::string_view rest = TrimLeft(line.substr(pos));
+        if (rest.empty() || rest.front() != '=')
+            return Fail(lineNo, "expected = after the value name");
+        rest = TrimLeft(rest.substr(1));
+        if (TrimRight(rest) == "-") {
+            value.remove = true;
+            return true;
+        }
+        if (!rest.empty() && rest.front() == '"') {
+            std::string text;
+            size_t end = 0;
+            if (!ParseQuoted(rest, end, text, lineNo)) return false;
+            if (!TrimRight(rest.substr(end)).empty())
+                return Fail(lineNo, "expected the end of the line after the closing \"");
+            value.type = kRegSz;
+            value.data.assign(text.begin(), text.end());
+            value.data.push_back(0);
+            return true;
+        }
+        if (StartsWithIgnoreCase(rest, "dword:")) {
+            std::uint32_t number = 0;
+            if (!ParseHexNumber(TrimRight(rest.substr(6)), number))
+                return Fail(lineNo, "expected 1 to 8 hexadecimal digits after dword:");
+            value.type = kRegDword;
+            value.data = {static_cast<std::uint8_t>(number), static_cast<std::uint8_t>(number >> 8),
+                          static_cast<std::uint8_t>(number >> 16),
+                          static_cast<std::uint8_t>(number >> 24)};
+            return true;
+        }
+        if (StartsWithIgnoreCase(rest, "hex:")) {
+            value.type = kRegBinary;
+            return ParseHexData(rest.substr(4), lineNo, value);
+        }
+        if (StartsWithIgnoreCase(rest, "hex(")) {
+            size_t close = rest.find("):");
+            if (close == std::string_view::npos || !ParseHexNumber(rest.substr(4, close - 4), value.type))
+                return Fail(lineNo, "expected hex(N): with N the value type in hexadecimal");
+            return ParseHexData(rest.substr(close + 2), lineNo, value);
+        }
+        return Fail(lineNo, "expected a quoted string, dword:, hex:, hex(N): or - after =");
+    }
+
+    // Comma-separated bytes, continued on the next line after a trailing backslash.
+    bool ParseHexData(std::string_view first, int lineNo, RegFileValue& value) {
+        std::string text(TrimRight(first));
+        while (!text.empty() && text.back() == '\\') {
+            text.pop_back();
+            if (index_ + 1 >= lines_.size())
+                return Fail(static_cast<int>(index_) + 1,
+                            "expected a continuation line after the final backslash");
+            ++index_;
+            text += TrimRight(TrimLeft(lines_[index_]));
+        }
+        RegBytes bytes;
+        size_t pos = 0;
+        while (pos < text.size()) {
+            size_t comma = text.find(',', pos);
+            bool last = comma == std::string::npos;
+            std::string_view token = TrimRight(TrimLeft(std::string_view(text).substr(
+                pos, last ? std::string::npos : comma - pos)));
+            std::uint32_t byte = 0;
+            if (token.size() > 2 || !ParseHexNumber(token, byte))
+                return Fail(lineNo, "expected hexadecimal bytes separated by commas (01,ab,...)");
+            bytes.push_back(static_cast<std::uint8_t>(byte));
+            if (last) break;
+            pos = comma + 1;
+            // A comma may end the data (before a continuation that was the last line).
+            if (TrimRight(std::string_view(text).substr(pos)).empty()) break;
+        }
+        if (IsStringType(value.type)) {
+            std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+            std::string text8 = regedit4_ ? EightBitText(raw) : Utf16LeToUtf8(raw);
+            value.data.assign(text8.begin(), text8.end());
+        } else {
+            value.data = std::move(bytes);
+        }
+        return true;
+    }
+
+    std::string_view fileName_;
+    std::string& error_;
+    std::vector<std::string_view> lines_;
+    size_t index_ = 0;
+    bool regedit4_ = false;
+};
+
+// ---- writing ---------------------------------------------------------------------------
+
+std::string EscapeQuoted(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '"': out += "\\\""; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\0': out += "\\0"; break;
+        default: out.push_back(c);
+        }
+    }
+    return out;
+}
+
+// A REG_SZ that both regedits read back unchanged from "quoted" form: one final NUL, no
+// other NUL, no line breaks, valid UTF-8. Anything else is written as hex(1).
+bool IsPlainString(const RegBytes& data) {
+    if (data.empty() || data.back() != 0) return false;
+    std::string_view text(reinterpret_cast<const char*>(data.data()), data.size() - 1);
+    return text.find_first_of(std::string_view("\0\r\n", 3)) == std::string_view::npos &&
+           IsValidUtf8(text);
+}
+
+void AppendHexBytes(std::string& out, std::string_view bytes) {
+    size_t lineLength = out.size();
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        char token[4];
+        std::snprintf(token, sizeof token, "%02x", static_cast<unsigned char>(bytes[i]));
+        // Keep lines within 80 columns, with room for ",\" at the end.
+        if (lineLength + 4 > 79) {
+            out += "\\\r\n  ";
+            lineLength = 2;
+        }
+        out += token;
+        lineLength += 2;
+        if (i + 1 < bytes.size()) {
+            out.push_back(',');
+            ++lineLength;
+        }
+    }
+}
+
+bool WriteTree(RegistryStore& store, RegKey key, const std::string& displayPath,
+               std::string& text, std::string& error) {
+    text += "[" + displayPath + "]\r\n";
+    struct Value {
+        std::string name;
+        std::uint32_t type = kRegNone;
+        RegBytes data;
+    };
+    std::vector<Value> values;
+    for (std::uint32_t i = 0;; ++i) {
+        Value v;
+        RegResult r = store.EnumValue(key, i, v.name, &v.type, &v.data);
+        if (r == kErrorNoMoreItems) break;
+        if (r != kErrorSuccess) {
+            error = "cannot read the values of " + displayPath + " (error " + std::to_string(r) + ")";
+            return false;
+        }
+        values.push_back(std::move(v));
+    }
+    std::stable_partition(values.begin(), values.end(),
+                          [](const Value& v) { return v.name.empty(); });
+    for (const Value& v : values) text += FormatRegValue(v.name, v.type, v.data) + "\r\n";
+    text += "\r\n";
+    std::vector<std::string> names;
+    for (std::uint32_t i = 0;; ++i) {
+        std::string name;
+        RegResult r = store.EnumKey(key, i, name);
+        if (r == kErrorNoMoreItems) break;
+        if (r != kErrorSuccess) {
+            error = "cannot list the subkeys of " + displayPath + " (error " + std::to_string(r) + ")";
+            return false;
+        }
+        names.push_back(std::move(name));
+    }
+    for (const std::string& name : names) {
+        RegKey sub = kNoKey;
+        RegResult r = store.OpenKey(key, name, kKeyRead, sub);
+        if (r != kErrorSuccess) {
+            error = "cannot open " + displayPath + "\\" + name + " (error " + std::to_string(r) + ")";
+            return false;
+        }
+        bool ok = WriteTree(store, sub, displayPath + "\\" + name, text, error);
+        store.CloseKey(sub);
+        if (!ok) return false;
+    }
+    return true;
+}
+
+std::string KeyText(const RegFileKey& key) {
+    return RootKeyToText(key.root) + (key.path.empty() ? "" : "\\" + key.path);
+}
+
+}  // namespace
+
+std::string DecodeRegFileText(std::string_view bytes) {
+    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+        static_cast<unsigned char>(bytes[1]) == 0xFE)
+        return Utf16LeToUtf8(bytes.substr(2));
+    if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+    return EightBitText(bytes);
+}
+
+std::string EncodeRegFileText(std::string_view utf8Text) {
+    return "\xFF\xFE" + Utf8ToUtf16Le(utf8Text);
+}
+
+bool ParseRegText(std::string_view bytes, std::string_view fileName, RegFileContent& content,
+                  std::string& error) {
+    content = RegFileContent{};
+    std::string text = DecodeRegFileText(bytes);
+    Parser parser(fileName, error);
+    if (parser.Run(text, content)) return true;
+    content = RegFileContent{};
+    return false;
+}
+
+bool ApplyRegContent(RegistryStore& store, const RegFileContent& content, std::string& error) {
+    // TFastRegistry deletes whole trees; it only borrows the store here.
+    std::shared_ptr<RegistryStore> borrowed(std::shared_ptr<RegistryStore>(), &store);
+    for (const RegFileKey& key : content.keys) {
+        if (key.remove) {
+            TFastRegistry reg(borrowed);
+            reg.SetRootKey(key.root);
+            std::string path = "\\" + key.path;
+            if (reg.KeyExists(path) && !reg.DeleteKey(path)) {
+                error = "cannot delete " + KeyText(key);
+                return false;
+            }
+            continue;
+        }
+        RegKey handle = kNoKey;
+        RegResult r = store.CreateKey(key.root, key.path, kKeyAllAccess, handle);
+        if (r != kErrorSuccess) {
+            error = "cannot create " + KeyText(key) + " (error " + std::to_string(r) + ")";
+            return false;
+        }
+        for (const RegFileValue& v : key.values) {
+            r = v.remove ? store.DeleteValue(handle, v.name)
+                         : store.SetValue(handle, v.name, v.type, v.data.data(),
+                                          static_cast<std::uint32_t>(v.data.size()));
+            if (r != kErrorSuccess && !(v.remove && r == kErrorFileNotFound)) {
+                error = "cannot write the value \"" + v.name + "\" of " + KeyText(key) +
+                        " (error " + std::to_string(r) + ")";
+                store.CloseKey(handle);
+                return false;
+            }
+        }
+        store.CloseKey(handle);
+    }
+    return true;
+}
+
+bool ImportRegFile(RegistryStore& store, std::string_view fileName, std::string& error) {
+    std::string bytes;
+    if (!platform::ReadWholeFile(fileName, bytes)) {
+        error = "cannot read " + std::string(fileName);
+        return false;
+    }
+    RegFileContent content;
+    return ParseRegText(bytes, fileName, content, error) && ApplyRegContent(store, content, error);
+}
+
+std::string FormatRegValue(std::string_view name, std::uint32_t type, const RegBytes& data) {
+    std::string out = name.empty() ? "@=" : "\"" + EscapeQuoted(name) + "\"=";
+    std::string_view bytes(reinterpret_cast<const char*>(data.data()), data.size());
+    if (type == kRegSz && IsPlainString(data)) {
+        out += "\"" + EscapeQuoted(bytes.substr(0, bytes.size() - 1)) + "\"";
+    } else if (type == kRegDword && data.size() == 4) {
+        char number[16];
+        std::snprintf(number, sizeof number, "dword:%08x",
+                      static_cast<unsigned>(data[0] | (data[1] << 8) | (data[2] << 16) |
+                                            (static_cast<std::uint32_t>(data[3]) << 24)));
+        out += number;
+    } else if (type == kRegBinary) {
+        out += "hex:";
+        AppendHexBytes(out, bytes);
+    } else {
+        char head[24];
+        std::snprintf(head, sizeof head, "hex(%x):", static_cast<unsigned>(type));
+        out += head;
+        AppendHexBytes(out, IsStringType(type) ? std::string_view(Utf8ToUtf16Le(bytes)) : bytes);
+    }
+    return out;
+}
+
+bool ExportRegText(RegistryStore& store, std::string_view rootedPath, std::string& text,
+                   std::string& error) {
+    text.clear();
+    size_t slash = rootedPath.find('\\');
+    std::string_view rootName = TrimKeyText(rootedPath.substr(0, slash));
+    if (!IsRootKeyText(rootName)) {
+        error = "expected a key path beginning with a root key name: " + std::string(rootedPath);
+        return false;
+    }
+    RegKey root = RootKeyFromText(rootName);
+    std::string path = slash == std::string_view::npos ? std::string()
+                                                       : std::string(rootedPath.substr(slash + 1));
+    while (!path.empty() && path.back() == '\\') path.pop_back();
+    RegKey key = kNoKey;
+    RegResult r = store.OpenKey(root, path, kKeyRead, key);
+    std::string display = RootKeyToText(root) + (path.empty() ? "" : "\\" + path);
+    if (r != kErrorSuccess) {
+        error = "cannot open " + display + " (error " + std::to_string(r) + ")";
+        return false;
+    }
+    text = std::string(kHead5) + "\r\n\r\n";
+    bool ok = WriteTree(store, key, display, text, error);
+    store.CloseKey(key);
+    if (!ok) text.clear();
+    return ok;
+}
+
+bool ExportRegFile(RegistryStore& store, std::string_view rootedPath, std::string_view fileName,
+                   std::string& error) {
+    std::string text;
+    if (!ExportRegText(store, rootedPath, text, error)) return false;
+    if (!platform::WriteWholeFile(fileName, EncodeRegFileText(text))) {
+        error = "cannot write " + std::string(fileName);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tq
