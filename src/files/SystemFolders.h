@@ -9,9 +9,9 @@ namespace tq {
 
 // The Windows folder with a trailing backslash ("C:\Windows\").
 std::string GetWindowsFolder();
-// The folder stored under entryName ("Desktop", "Personal") in HKEY_CURRENT_USER\Software\
-// Microsoft\Windows\CurrentVersion\Explorer\Shell Folders, with a trailing backslash; empty
-// when the key or the entry is missing.
+// The folder stored under entryName ("Desktop", "Personal") in the current user's
+// "Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders" key, with a
+// trailing backslash; empty when the key or the entry is missing.
 std::string GetShellFolder(std::string_view entryName);
 // Every folder below the Desktop, the Windows folder and the Personal folder (recursive,
 // full paths), in that order: where a moved file is looked for.

@@ -1,0 +1,139 @@
+#include "files/FastCache.h"
+
+#include <vector>
+
+#include "files/FileExistence.h"
+
+namespace tq {
+
+TFastCache::TFastCache(int32_t capacity) : capacity_(capacity) {}
+
+TFastCache::~TFastCache() { Clear(); }
+
+TFastCache::TTreeNode* TFastCache::Find(std::string_view key) const {
+    TTreeNode* node = root_;
+    while (node != nullptr) {
+        int order = CompareTextAscii(key, node->Data.Key);
+        if (order == 0) return node;
+        node = order < 0 ? node->Left : node->Right;
+    }
+    return nullptr;
+}
+
+void TFastCache::RecomputeAverage() {
+    averageHits_ = count_ > 0 ? static_cast<int32_t>((int64_t{totalHits_} + count_ - 1) / count_)
+                              : 0;
+}
+
+bool TFastCache::Lookup(std::string_view key, TDataItem& item) {
+    TTreeNode* node = Find(key);
+    if (node == nullptr) {
+        item.NotFound = true;
+        return false;
+    }
+    ++node->Data.Hits;
+    ++totalHits_;
+    RecomputeAverage();
+    item = node->Data;
+    item.NotFound = false;
+    return true;
+}
+
+void TFastCache::Add(const TDataItem& item) {
+    const int32_t hits = item.Hits < 1 ? 1 : item.Hits;
+    TDataItem existing;
+    if (Lookup(item.Key, existing)) return;   // the look-up has counted the hit
+    if (count_ >= capacity_) Prune(8, (count_ + 1) / 2);
+
+    auto* node = new TTreeNode;
+    node->Data = item;
+    node->Data.Hits = hits;
+    node->Data.NotFound = false;
+    totalHits_ += hits;
+    ++count_;
+    RecomputeAverage();
+
+    TTreeNode** link = &root_;
+    TTreeNode* parent = nullptr;
+    while (*link != nullptr) {
+        parent = *link;
+        link = CompareTextAscii(item.Key, parent->Data.Key) > 0 ? &parent->Right : &parent->Left;
+    }
+    node->Parent = parent;
+    *link = node;
+}
+
+// Removes one node from the tree. A node with two children takes over the entry of its
+// in-order predecessor, whose own node (with at most a left child) is unlinked instead;
+// the entries end up where swapping the nodes would have put them.
+void TFastCache::Unlink(TTreeNode* node) {
+    if (node->Left != nullptr && node->Right != nullptr) {
+        TTreeNode* predecessor = node->Left;
+        while (predecessor->Right != nullptr) predecessor = predecessor->Right;
+        node->Data = std::move(predecessor->Data);
+        node = predecessor;
+    }
+    TTreeNode* child = node->Left != nullptr ? node->Left : node->Right;
+    if (child != nullptr) child->Parent = node->Parent;
+    if (node->Parent == nullptr)
+        root_ = child;
+    else if (node->Parent->Left == node)
+        node->Parent->Left = child;
+    else
+        node->Parent->Right = child;
+    delete node;
+}
+
+// Evicts `target` entries: post-order walks remove every entry hit less often than a share
+// of the average, the share rising by a tenth after each walk that did not remove enough.
+void TFastCache::Prune(int factorTenths, int32_t target) {
+    if (target <= 0) return;
+    int32_t removed = 0;
+    struct Frame {
+        TTreeNode* node;
+        int stage;   // 0: left subtree next, 1: right subtree next, 2: the node itself
+    };
+    std::vector<Frame> stack;
+    for (int factor = factorTenths; root_ != nullptr; ++factor) {
+        const int64_t threshold = (int64_t{averageHits_} * factor + 9) / 10;
+        stack.assign(1, Frame{root_, 0});
+        while (!stack.empty()) {
+            Frame& top = stack.back();
+            if (top.stage == 0) {
+                top.stage = 1;
+                if (top.node->Left != nullptr) stack.push_back({top.node->Left, 0});
+            } else if (top.stage == 1) {
+                top.stage = 2;
+                if (top.node->Right != nullptr) stack.push_back({top.node->Right, 0});
+            } else {
+                TTreeNode* node = top.node;
+                stack.pop_back();
+                if (node->Data.Hits < threshold) {
+                    totalHits_ -= node->Data.Hits;
+                    --count_;
+                    RecomputeAverage();
+                    Unlink(node);
+                    if (++removed == target) return;
+                }
+            }
+        }
+    }
+}
+
+void TFastCache::Clear() {
+    std::vector<TTreeNode*> pending;
+    if (root_ != nullptr) pending.push_back(root_);
+    while (!pending.empty()) {
+        TTreeNode* node = pending.back();
+        pending.pop_back();
+        if (node->Left != nullptr) pending.push_back(node->Left);
+        if (node->Right != nullptr) pending.push_back(node->Right);
+        delete node;
+    }
+    root_ = nullptr;
+    count_ = 0;
+    totalHits_ = 0;
+    averageHits_ = 0;
+}
+
+}  // namespace tq

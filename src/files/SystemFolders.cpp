@@ -1,0 +1,49 @@
+#include "files/SystemFolders.h"
+
+#include "files/FileFunctions.h"
+#include "files/PathFunctions.h"
+#include "files/TextFunctions.h"
+#include "platform/System.h"
+#include "registry/FastRegistry.h"
+
+namespace tq {
+
+std::string GetWindowsFolder() {
+    try {
+        std::string folder = platform::WindowsFolder();
+        if (folder.empty()) return {};
+        EnsureTrailing(folder, '\\');
+        return Trim(folder);
+    } catch (...) {
+        return {};
+    }
+}
+
+std::string GetShellFolder(std::string_view entryName) {
+    try {
+        TFastRegistry registry;
+        registry.SetRootKey(kHKeyCurrentUser);
+        if (!registry.OpenKeyReadOnly(
+                "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"))
+            return {};
+        std::string folder = registry.ReadValueAsText(entryName);
+        if (folder.empty()) return {};
+        EnsureTrailing(folder, '\\');
+        return folder;
+    } catch (...) {
+        return {};
+    }
+}
+
+std::vector<std::string> ListUserFolderTree() {
+    std::vector<std::string> folders;
+    for (const std::string& base :
+         {GetShellFolder("Desktop"), GetWindowsFolder(), GetShellFolder("Personal")}) {
+        std::vector<std::string> below = ListSubfolders(base, true, true);
+        folders.insert(folders.end(), std::make_move_iterator(below.begin()),
+                       std::make_move_iterator(below.end()));
+    }
+    return folders;
+}
+
+}  // namespace tq
