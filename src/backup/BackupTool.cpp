@@ -13,6 +13,7 @@
 #include "files/TextFunctions.h"
 #include "platform/System.h"
 #include "registry/FastRegistry.h"
+#include "registry/RegFile.h"
 #include "registry/RegistryPaths.h"
 #include "scan/ScanDates.h"
 
@@ -226,7 +227,7 @@ void TBackupTool::EndBackup() {
     dropIfEmpty(kEntriesName);
     std::string entries = backupFolder_ + std::string(kEntriesName);
     if (SafeFileExists(entries)) {
-        std::string text = DecodeRegFileBytes(ReadFileText(entries));
+        std::string text = DecodeRegFileText(ReadFileText(entries));
         // Only the head: nothing was backed up.
         if (text.find_first_of("[\"\\") == std::string::npos) SafeDeleteFile(entries);
     }

@@ -131,14 +131,4 @@ bool FormatRegValueLines(std::string_view name, std::uint32_t type, const RegByt
     return true;
 }
 
-std::string DecodeRegFileBytes(std::string_view bytes) {
-    if (bytes.size() < 2 || bytes[0] != '\xFF' || bytes[1] != '\xFE') return std::string(bytes);
-    std::u16string units;
-    units.reserve(bytes.size() / 2);
-    for (size_t i = 2; i + 1 < bytes.size(); i += 2)
-        units.push_back(static_cast<char16_t>(static_cast<std::uint8_t>(bytes[i]) |
-                                              (static_cast<std::uint8_t>(bytes[i + 1]) << 8)));
-    return platform::Utf16ToUtf8(units);
-}
-
 }  // namespace tq

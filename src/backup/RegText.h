@@ -43,8 +43,4 @@ bool IsRegLineText(std::string_view text);
 bool FormatRegValueLines(std::string_view name, std::uint32_t type, const RegBytes& data,
                          std::string& lines);
 
-// The text of a .reg file's bytes as UTF-8: UTF-16LE when it starts with that byte order
-// mark, otherwise the bytes as they are.
-std::string DecodeRegFileBytes(std::string_view bytes);
-
 }  // namespace tq

@@ -1,0 +1,53 @@
+#pragma once
+// The backups below the backups folder, as the backup manager shows and handles them:
+// listing, restoring (a silent import by the registry editor), viewing (the plain text
+// editor) and removing. No window here; the backup manager window calls these.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tq {
+
+struct TBackupInfo {
+    std::string Description;  // Index.dat [Header] Text; empty when missing
+    std::string DateText;     // Index.dat [Header] DateTime
+    std::string Folder;       // the backup's folder, ending in a backslash
+};
+
+class TBackupCatalog {
+public:
+    explicit TBackupCatalog(std::string backupsDir);
+
+    const std::string& BackupsDir() const { return backupsDir_; }
+
+    // One entry per immediate subfolder holding an Index.dat, in listing order.
+    std::vector<TBackupInfo> List() const;
+
+    // The registry editor by its full path in the Windows folder.
+    static std::string RegistryEditorPath();
+    // The plain text editor by its full path in the Windows folder.
+    static std::string TextEditorPath();
+    // "-s" and the quoted Entries.reg of the folder. False when the folder holds no
+    // Entries.reg (nothing was backed up) or its path cannot be quoted.
+    static bool RestoreArguments(std::string_view folder, std::string& arguments);
+
+    // Starts the silent import of the folder's Entries.reg without waiting for it. False
+    // when there is nothing to restore or the editor could not be started.
+    bool StartRestore(std::string_view folder) const;
+    // The same, waiting for the editor: its exit code, or -1 when nothing was started.
+    int RestoreAndWait(std::string_view folder) const;
+    // Opens the folder's Entries.reg in the text editor; false when there is none.
+    bool StartView(std::string_view folder) const;
+    // Deletes a backup folder with everything in it. Only an immediate subfolder of the
+    // backups folder is touched, and links met inside are removed, never followed. True
+    // when the folder is gone afterwards.
+    bool Remove(std::string_view folder) const;
+
+private:
+    bool IsBackupFolder(std::string_view folder) const;
+
+    std::string backupsDir_;
+};
+
+}  // namespace tq
