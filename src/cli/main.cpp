@@ -1,11 +1,16 @@
+#include <exception>
 #include <cstdio>
-#include <cstring>
+
+#include "cli/CliCommands.h"
+#include "platform/System.h"
 
 int main(int argc, char** argv) {
-    if (argc >= 2 && std::strcmp(argv[1], "--version") == 0) {
-        std::printf("tavenquist-cli %s\n", TQ_VERSION);
-        return 0;
+    try {
+        std::vector<std::string> args = tq::platform::CommandLineArguments(argc, argv);
+        if (!args.empty()) args.erase(args.begin());  // the program itself
+        return tq::cli::RunCli(args);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tavenquist-cli: %s\n", e.what());
+        return tq::cli::kExitFailure;
     }
-    std::fprintf(stderr, "usage: tavenquist-cli --version\n");
-    return 2;
 }

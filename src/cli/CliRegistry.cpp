@@ -1,0 +1,56 @@
+#include "cli/CliRegistry.h"
+
+#include <memory>
+
+#include "files/CaseFold.h"
+#include "platform/System.h"
+#include "registry/MemoryRegistryStore.h"
+#include "registry/RegFile.h"
+#include "registry/RegistryStores.h"
+
+namespace tq::cli {
+
+namespace {
+
+// The SID of the first user hive below HKEY_USERS: "S-1-5-21-..." and not its "_Classes"
+// companion. Empty when the files hold none.
+std::string FirstUserSid(const std::vector<RegFileContent>& contents) {
+    for (const RegFileContent& content : contents)
+        for (const RegFileKey& key : content.keys) {
+            if (key.root != kHKeyUsers) continue;
+            std::string sid = key.path.substr(0, key.path.find('\\'));
+            const std::string_view suffix = "_Classes";
+            if (sid.size() > 9 && EqualsIgnoreAsciiCase(std::string_view(sid).substr(0, 9), "S-1-5-21-") &&
+                !(sid.size() > suffix.size() &&
+                  EqualsIgnoreAsciiCase(std::string_view(sid).substr(sid.size() - suffix.size()), suffix)))
+                return sid;
+        }
+    return {};
+}
+
+}  // namespace
+
+std::string CommandLinePath(const std::string& path) { return platform::FromHostPath(path); }
+
+bool LoadRegistryFiles(const std::vector<std::string>& files, std::string& error) {
+    std::vector<RegFileContent> contents(files.size());
+    for (size_t i = 0; i < files.size(); ++i) {
+        std::string bytes;
+        if (!platform::ReadWholeFile(CommandLinePath(files[i]), bytes)) {
+            error = "cannot read the registry file " + files[i];
+            return false;
+        }
+        if (!ParseRegText(bytes, files[i], contents[i], error)) return false;
+    }
+    std::string sid = FirstUserSid(contents);
+    auto store = sid.empty() ? std::make_shared<MemoryRegistryStore>()
+                             : std::make_shared<MemoryRegistryStore>(sid);
+    for (RegFileContent& content : contents) {
+        if (!ApplyRegContent(*store, content, error)) return false;
+        content = RegFileContent{};  // the parsed text is larger than the store: drop it
+    }
+    SetDefaultRegistryStore(store);
+    return true;
+}
+
+}  // namespace tq::cli

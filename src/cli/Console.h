@@ -1,0 +1,33 @@
+#pragma once
+// Where the console front end writes: rows to standard output, messages, the progress
+// line and the summary to standard error. The progress line is shown only when standard
+// error is a terminal, and is wiped before a row is written to the same terminal.
+
+#include <string_view>
+
+namespace tq::cli {
+
+class TConsole {
+public:
+    TConsole();
+
+    bool ProgressShown() const { return progressVisible_; }
+    bool StderrIsTerminal() const { return stderrTerminal_; }
+
+    // One row on standard output, followed by a line break.
+    void WriteRow(std::string_view line);
+    // Replaces the progress line (terminal only).
+    void ShowProgress(std::string_view text);
+    void ClearProgress();
+    // One line on standard error.
+    void Message(std::string_view text);
+    void Flush();
+
+private:
+    bool stdoutTerminal_;
+    bool stderrTerminal_;
+    bool progressVisible_ = false;
+    size_t progressWidth_ = 0;
+};
+
+}  // namespace tq::cli

@@ -1,0 +1,150 @@
+#include "cli/ScanArguments.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "registry/RegistryPaths.h"
+
+namespace tq::cli {
+
+const char* const kScanUsage =
+    "usage: tavenquist-cli scan [options]\n"
+    "\n"
+    "Scans the registry (Normal mode unless told otherwise) and prints one line per\n"
+    "problem found.\n"
+    "\n"
+    "  --deep                 Deep mode: sections 1 to 16 (Normal mode: 1 to 14)\n"
+    "  --section N            run section N (1 to 16) only; may be repeated\n"
+    "  --root KEY             walk KEY (such as HKEY_CURRENT_USER\\Software\\Vendor) and\n"
+    "                         check every key name and value below it; may be repeated\n"
+    "  --registry FILE.reg    scan the keys of this exported registry file instead of the\n"
+    "                         live registry; may be repeated (later files add to earlier)\n"
+    "  --drive X=DIR[:TYPE]   Linux build: drive letter X is the folder DIR, TYPE one of\n"
+    "                         fixed (default), removable, cdrom, remote; may be repeated\n"
+    "  --lang FILE            language file for the problem texts (default: the program's\n"
+    "                         Languages folder)\n"
+    "  --format FORMAT        text (default): key | entry | problem\n"
+    "                         tsv:  key, entry, problem, severity, data separated by tabs;\n"
+    "                               backslash, tab, CR and LF in a field written as\n"
+    "                               \\\\, \\t, \\r and \\n\n"
+    "                         json: one JSON object per line with every field of the row\n"
+    "  -h, --help             this text\n"
+    "\n"
+    "Exit status: 0 when the scan completed, 2 on bad usage or input.\n";
+
+namespace {
+
+// "--name value" or "--name=value". True when args[i] is the option; i then points at the
+// last argument it used.
+bool TakeOption(const TCommandArgs& args, size_t& i, std::string_view name, std::string& value,
+                bool& missing) {
+    std::string_view arg = args[i];
+    if (arg == name) {
+        if (i + 1 >= args.size()) {
+            missing = true;
+            return true;
+        }
+        value = args[++i];
+        return true;
+    }
+    if (arg.size() > name.size() && arg.substr(0, name.size()) == name && arg[name.size()] == '=') {
+        value = std::string(arg.substr(name.size() + 1));
+        return true;
+    }
+    return false;
+}
+
+bool ParseSection(std::string_view text, int32_t& section) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, section);
+    return ec == std::errc() && ptr == end && section >= 1 && section <= 16;
+}
+
+// A key path whose first component names a root key (long name, any case).
+bool IsRootedKeyPath(std::string_view path) {
+    return IsRootKeyText(TrimKeyText(path.substr(0, path.find('\\'))));
+}
+
+}  // namespace
+
+bool ParseScanArguments(const TCommandArgs& args, TScanCommandLine& result, std::string& error) {
+    result = TScanCommandLine{};
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        std::string value;
+        bool missing = false;
+        if (arg == "--help" || arg == "-h") {
+            result.Help = true;
+        } else if (arg == "--deep") {
+            result.Deep = true;
+        } else if (TakeOption(args, i, "--section", value, missing)) {
+            int32_t section = 0;
+            if (!missing && !ParseSection(value, section)) {
+                error = "--section needs a section number from 1 to 16, not '" + value + "'";
+                return false;
+            }
+            if (!missing) result.Sections.push_back(section);
+        } else if (TakeOption(args, i, "--root", value, missing)) {
+            if (!missing && !IsRootedKeyPath(value)) {
+                error = "--root needs a key path that begins with a root key name such as "
+                        "HKEY_LOCAL_MACHINE, not '" + value + "'";
+                return false;
+            }
+            if (!missing) result.Roots.push_back(value);
+        } else if (TakeOption(args, i, "--registry", value, missing)) {
+            if (!missing && value.empty()) missing = true;
+            if (!missing) result.RegistryFiles.push_back(value);
+        } else if (TakeOption(args, i, "--drive", value, missing)) {
+            platform::DriveMapping mapping;
+            std::string driveError;
+            if (!missing && !platform::ParseDriveMapping(value, mapping, driveError)) {
+                error = driveError;
+                return false;
+            }
+            if (!missing) result.Drives.push_back(mapping);
+        } else if (TakeOption(args, i, "--lang", value, missing)) {
+            if (!missing && value.empty()) missing = true;
+            if (!missing) result.LanguageFile = value;
+        } else if (TakeOption(args, i, "--format", value, missing)) {
+            if (missing) {
+            } else if (value == "text") {
+                result.Format = TRowFormat::Text;
+            } else if (value == "tsv") {
+                result.Format = TRowFormat::Tsv;
+            } else if (value == "json") {
+                result.Format = TRowFormat::Json;
+            } else {
+                error = "--format must be text, tsv or json, not '" + value + "'";
+                return false;
+            }
+        } else {
+            error = "unknown option '" + arg + "'";
+            return false;
+        }
+        if (missing) {
+            error = "option '" + arg + "' needs a value";
+            return false;
+        }
+    }
+    if (result.Deep && !result.Sections.empty()) {
+        error = "--deep and --section cannot be combined (--deep means sections 1 to 16)";
+        return false;
+    }
+    return true;
+}
+
+std::vector<int32_t> SectionsToRun(const TScanCommandLine& commandLine) {
+    std::vector<int32_t> sections;
+    if (!commandLine.Sections.empty()) {
+        for (int32_t section : commandLine.Sections)
+            if (std::find(sections.begin(), sections.end(), section) == sections.end())
+                sections.push_back(section);
+        return sections;
+    }
+    if (!commandLine.Deep && !commandLine.Roots.empty()) return sections;
+    int32_t count = commandLine.Deep ? 16 : 14;
+    for (int32_t section = 1; section <= count; ++section) sections.push_back(section);
+    return sections;
+}
+
+}  // namespace tq::cli

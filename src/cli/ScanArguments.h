@@ -1,0 +1,36 @@
+#pragma once
+// The options of the scan command, parsed and checked before anything is started.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/CliCommands.h"
+#include "platform/DriveMap.h"
+
+namespace tq::cli {
+
+enum class TRowFormat { Text, Tsv, Json };
+
+struct TScanCommandLine {
+    bool Help = false;
+    bool Deep = false;
+    std::vector<int32_t> Sections;        // listed with --section, in the order given
+    std::vector<std::string> Roots;       // --root keys, each walked by a section -1 scanner
+    std::vector<std::string> RegistryFiles;
+    std::vector<platform::DriveMapping> Drives;
+    std::string LanguageFile;             // empty: the program's own choice
+    TRowFormat Format = TRowFormat::Text;
+};
+
+// False with a one-line message in error on an unknown option, a missing or bad value.
+bool ParseScanArguments(const TCommandArgs& args, TScanCommandLine& result, std::string& error);
+
+// The sections the scan runs, in start order: the listed ones, else 1-16 with Deep, else
+// none when --root keys were given, else 1-14. Section -1 scanners for the roots come on top.
+std::vector<int32_t> SectionsToRun(const TScanCommandLine& commandLine);
+
+extern const char* const kScanUsage;
+
+}  // namespace tq::cli

@@ -1,0 +1,55 @@
+// tavenquist-cli walk: opens every key and reads every value, without any analysis. The
+// baseline the scan's speed is measured against (not listed in the usage text).
+
+#include <cstdio>
+#include <string>
+
+#include "cli/CliCommands.h"
+#include "cli/CliRegistry.h"
+#include "registry/RegCrawler.h"
+
+namespace tq::cli {
+
+int RunWalkCommand(const TCommandArgs& args) {
+    std::vector<std::string> files;
+    std::vector<std::string> roots;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if ((args[i] == "--registry" || args[i] == "--root") && i + 1 < args.size()) {
+            (args[i] == "--registry" ? files : roots).push_back(args[i + 1]);
+            ++i;
+        } else if (args[i] == "--help" || args[i] == "-h") {
+            std::puts("usage: tavenquist-cli walk [--registry FILE.reg]... [--root KEY]...\n"
+                      "Reads every key and value below the roots (default: HKEY_LOCAL_MACHINE\n"
+                      "and HKEY_USERS, which hold all others) and prints the counts.");
+            return kExitOk;
+        } else {
+            return UsageError("walk", "unknown option '" + args[i] + "'");
+        }
+    }
+    std::string error;
+    if (!files.empty() && !LoadRegistryFiles(files, error)) {
+        std::fprintf(stderr, "tavenquist-cli: %s\n", error.c_str());
+        return kExitUsage;
+    }
+    if (roots.empty()) roots = {"HKEY_LOCAL_MACHINE", "HKEY_USERS"};
+
+    uint64_t keys = 0;
+    uint64_t values = 0;
+    uint64_t dataBytes = 0;
+    for (const std::string& root : roots) {
+        TRegCrawler crawler(0);
+        crawler.SetOptions({.ReadValues = true, .ReadData = true, .IntegerAsText = true});
+        crawler.OnKey = [&](int32_t, const std::string&) { ++keys; };
+        crawler.OnValue = [&](int32_t, const std::string&, const std::string&,
+                              const std::string& data) {
+            ++values;
+            dataBytes += data.size();
+        };
+        crawler.Crawl(root);
+    }
+    std::printf("keys %llu values %llu data bytes %llu\n", static_cast<unsigned long long>(keys),
+                static_cast<unsigned long long>(values), static_cast<unsigned long long>(dataBytes));
+    return kExitOk;
+}
+
+}  // namespace tq::cli
