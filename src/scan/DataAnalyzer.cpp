@@ -184,7 +184,7 @@ TAnalyzerResult TDataAnalyzer::CheckDataForMissingFiles(std::string_view input) 
     }
 
     // A device namespace path ("C:\\?\...") is no file reference.
-    if (text.compare(1, 4, ":\\\\?\\") == 0) return r;
+    if (std::string_view(text).substr(1).starts_with(":\\\\?\\")) return r;
 
     r.Status = 0;
     TFastCache::TDataItem cached;
