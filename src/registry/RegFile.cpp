@@ -256,11 +256,13 @@ private:
         std::string text(TrimRight(first));
         while (!text.empty() && text.back() == '\\') {
             text.pop_back();
-            if (index_ + 1 >= lines_.size())
+            std::string_view next =
+                index_ + 1 < lines_.size() ? TrimRight(TrimLeft(lines_[index_ + 1])) : "";
+            if (next.empty())
                 return Fail(static_cast<int>(index_) + 1,
                             "expected a continuation line after the final backslash");
             ++index_;
-            text += TrimRight(TrimLeft(lines_[index_]));
+            text += next;
         }
         RegBytes bytes;
         size_t pos = 0;
