@@ -198,18 +198,19 @@ constexpr std::string_view kProtectedKeyEquals[] = {
     "HKEY_CLASSES_ROOT\\Applications\\.com",
     "HKEY_CLASSES_ROOT\\Applications\\.hta",
     "HKEY_CLASSES_ROOT\\Applications\\.htc",
+    "HKEY_CLASSES_ROOT\\Applications\\unins000.exe",
 };
 
 // Class registrations never offered: K equals one of these.
 constexpr std::string_view kClassKeyEquals[] = {
-    "HKEY_CLASSES_ROOT\\Applications\\unins000.exe",
     "HKEY_CLASSES_ROOT\\CLSID\\{80EE4901-33A8-11d1-A213-0080C88593A5}",
+    "HKEY_CLASSES_ROOT\\CLSID\\{80EE4901-33A8-11d1-A213-0080C88593A5}\\LocalServer32",
 };
 
 // Class registrations never offered: K contains one of these.
 constexpr std::string_view kClassKeyContains[] = {
-    "HKEY_CLASSES_ROOT\\CLSID\\{80EE4901-33A8-11d1-A213-0080C88593A5}\\LocalServer32",
-    "HKEY_CLASSES_ROOT\\CLSID\\{80EE4901-33A8-11d1-A213-0080C88593A5}\\LocalServer32\\",
+    "clsid\\{7478EF65-8C46-11D1-8D99-00A0C913CAD4}",
+    "clsid\\{7478EF65-8C46-11D1-8D99-00A0C913CAD4}\\",
 };
 
 // Rule 4: ED contains one of these.

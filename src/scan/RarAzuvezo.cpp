@@ -70,8 +70,7 @@ void TRarAzuvezo::StepProgress() {
     ++KeysCounted;
     try {
         const std::uint32_t now = platform::TickCount();
-        // Unsigned difference: right across the 49.7-day wrap of the tick counter.
-        if (static_cast<std::uint32_t>(now - LastProgressTick) > 100 && OnCounts) {
+        if (CountsDue(now, LastProgressTick) && OnCounts) {
             LastProgressTick = now;
             OnCounts(*this, ValuesCounted, KeysCounted);
             ValuesCounted = 0;
@@ -85,7 +84,7 @@ void TRarAzuvezo::StepProgress() {
 void TRarAzuvezo::PulseMainThread() {
     if (Stopping()) return;
     const std::uint32_t now = platform::TickCount();
-    if (static_cast<std::uint32_t>(now - LastPulseTick) < 1000) return;
+    if (!HeartbeatDue(now, LastPulseTick)) return;
     LastPulseTick = now;
     if (!OnHeartbeat) return;
     Synchronize([this] {

@@ -94,6 +94,14 @@ public:
     // Counts one examined key or entry; reports counts (more than 100 ms apart) and a
     // heartbeat (1000 ms apart) when due.
     void StepProgress();
+    // The throttles of StepProgress over the wrapping 32-bit tick: counts are due more
+    // than 100 ms after the last report, a heartbeat 1000 ms or more after the last one.
+    static bool CountsDue(std::uint32_t now, std::uint32_t last) {
+        return static_cast<std::uint32_t>(now - last) > 100;
+    }
+    static bool HeartbeatDue(std::uint32_t now, std::uint32_t last) {
+        return static_cast<std::uint32_t>(now - last) >= 1000;
+    }
 
     // Reports one problem (see ScanReporting.cpp): filters, builds the item, delivers it on
     // the main thread and makes the follow-up reports of a whole-key problem. Key is the

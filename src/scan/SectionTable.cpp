@@ -3,8 +3,23 @@
 
 #include "scan/SectionTable.h"
 
+#include "scan/RarAzuvezo.h"
+#include "scan/sections/WholeHive.h"
+
 namespace tq {
 namespace {
+
+// Sections 1 to 5 and -1 walk a whole root key.
+void WalkLocalMachine(TRarAzuvezo& s) { ScanWholeKey(s, "HKEY_LOCAL_MACHINE"); }
+void WalkUsers(TRarAzuvezo& s) { ScanWholeKey(s, "HKEY_USERS"); }
+void WalkClassesRoot(TRarAzuvezo& s) { ScanWholeKey(s, "HKEY_CLASSES_ROOT"); }
+void WalkCurrentUser(TRarAzuvezo& s) {
+    // What is found under HKEY_CURRENT_USER is also reported under this path.
+    s.UsersTwinPath = TRarAzuvezo::FindCurrentUserTwin();
+    ScanWholeKey(s, "HKEY_CURRENT_USER");
+}
+void WalkCurrentConfig(TRarAzuvezo& s) { ScanWholeKey(s, "HKEY_CURRENT_CONFIG"); }
+void WalkCustomRoot(TRarAzuvezo& s) { ScanWholeKey(s, s.Options.CustomRoot); }
 
 struct TSectionRow {
     std::int32_t Section;
@@ -12,23 +27,23 @@ struct TSectionRow {
 };
 
 constexpr TSectionRow kSections[] = {
-    {1, nullptr},   // walk HKEY_LOCAL_MACHINE
-    {2, nullptr},   // walk HKEY_USERS
-    {3, nullptr},   // walk HKEY_CLASSES_ROOT
-    {4, nullptr},   // UsersTwinPath := FindCurrentUserTwin, walk HKEY_CURRENT_USER
-    {5, nullptr},   // walk HKEY_CURRENT_CONFIG
-    {6, nullptr},   // uninstall entries (CheckUninstallEntries)
-    {7, nullptr},   // file types and extensions (CheckFileTypes)
-    {8, nullptr},   // fonts (CheckFonts)
-    {9, nullptr},   // Start menu order (CheckStartMenuOrder)
-    {10, nullptr},  // software keys (CheckSoftwareKeys)
-    {11, nullptr},  // help files (CheckHelpFiles)
-    {12, nullptr},  // App Paths (CheckAppPaths)
-    {13, nullptr},  // applications (CheckApplications)
-    {14, nullptr},  // Shared Tools (CheckSharedTools)
-    {15, nullptr},  // installer folders and UserAssist (CheckInstallerFolders)
-    {16, nullptr},  // COM registrations (CheckComRegistrations)
-    {-1, nullptr},  // walk Options.CustomRoot
+    {1, WalkLocalMachine},    // walk HKEY_LOCAL_MACHINE
+    {2, WalkUsers},           // walk HKEY_USERS
+    {3, WalkClassesRoot},     // walk HKEY_CLASSES_ROOT
+    {4, WalkCurrentUser},     // UsersTwinPath := FindCurrentUserTwin, walk HKEY_CURRENT_USER
+    {5, WalkCurrentConfig},   // walk HKEY_CURRENT_CONFIG
+    {6, nullptr},             // uninstall entries (CheckUninstallEntries)
+    {7, nullptr},             // file types and extensions (CheckFileTypes)
+    {8, nullptr},             // fonts (CheckFonts)
+    {9, nullptr},             // Start menu order (CheckStartMenuOrder)
+    {10, nullptr},            // software keys (CheckSoftwareKeys)
+    {11, nullptr},            // help files (CheckHelpFiles)
+    {12, nullptr},            // App Paths (CheckAppPaths)
+    {13, nullptr},            // applications (CheckApplications)
+    {14, nullptr},            // Shared Tools (CheckSharedTools)
+    {15, nullptr},            // installer folders and UserAssist (CheckInstallerFolders)
+    {16, nullptr},            // COM registrations (CheckComRegistrations)
+    {-1, WalkCustomRoot},     // walk Options.CustomRoot
 };
 
 }  // namespace

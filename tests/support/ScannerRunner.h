@@ -1,0 +1,89 @@
+#pragma once
+// Runs scanners (TRarAzuvezo) in-process to their end and records what they delivered.
+//
+//   tq::testing::TScanRecorder recorder;
+//   auto* scanner = new tq::TRarAzuvezo(options);   // or CreateScanners(..., recorder.Callbacks(), slots)
+//   scanner->SetLanguage(tq::testing::EnglishCleanerLanguage());
+//   recorder.Attach(*scanner);
+//   scanner->Resume();
+//   ASSERT_TRUE(recorder.WaitForFinished(1));
+//   recorder.Items()  -> every delivered TNewItem in delivery order
+//
+// or, for one scanner and one section body, simply:
+//   TScanRecord run = tq::testing::RunScanner(options);
+//
+// WaitForFinished must be called on the test's main thread (TestMain binds it): it pumps
+// the main-thread dispatcher, which is what delivers OnItemFound, heartbeats, the final
+// counts and OnFinished. Scanners release themselves after OnFinished, so a test reads a
+// scanner's state only through the record (UsersTwinPath is taken in OnFinished).
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "scan/RarAzuvezo.h"
+#include "scan/ScannerSlots.h"
+
+namespace tq::testing {
+
+// What one scanner (one section) delivered.
+struct TScanRecord {
+    std::vector<TNewItem> Items;       // in delivery order
+    std::uint64_t Values = 0;          // sum of every OnCounts
+    std::uint64_t Keys = 0;
+    int CountsDuringScan = 0;          // OnCounts calls off the main thread
+    int FinalCounts = 0;               // OnCounts calls on the main thread
+    int Heartbeats = 0;
+    int Finished = 0;
+    // A callback that must run on the main thread (OnItemFound, OnHeartbeat, OnFinished)
+    // ran elsewhere, or OnCounts during the scan ran on the main thread while the section
+    // ran on its own thread.
+    bool WrongThread = false;
+    // The main-thread events in order: "item", "heartbeat", "counts", "finished".
+    std::vector<std::string> Events;
+    bool TimedOut = false;             // RunScanner gave up waiting for the end
+    std::string UsersTwinPath;         // the scanner's, read in OnFinished
+    std::string RemovableDrives;       // likewise
+};
+
+class TScanRecorder {
+public:
+    // Callbacks that record into this recorder (for CreateScanners or by hand).
+    TScannerCallbacks Callbacks();
+    // Assigns the four callbacks to a scanner.
+    void Attach(TRarAzuvezo& scanner);
+    // Also run after each OnFinished (on the main thread), e.g. to clear a slot.
+    std::function<void(TRarAzuvezo&)> AfterFinished;
+
+    // Pumps the main-thread dispatcher until `count` scanners have finished. False when
+    // that has not happened within timeoutMs (a hung scanner; the test fails, not hangs).
+    // A recorder whose scanners may still run must outlive them (never destroy it then).
+    bool WaitForFinished(int count, std::uint32_t timeoutMs = 120000);
+
+    // Records by section number (Options.Section of the scanner).
+    std::map<std::int32_t, TScanRecord> Records() const;
+    // Every item of every scanner, in delivery order.
+    std::vector<TNewItem> Items() const;
+    int FinishedCount() const;
+
+private:
+    TScanRecord& RecordOf(const TRarAzuvezo& scanner);
+    mutable std::mutex mutex_;
+    std::map<std::int32_t, TScanRecord> records_;
+    std::vector<TNewItem> items_;
+    int finished_ = 0;
+};
+
+// The scanner texts of the shipped English.lng (found next to the test executable).
+const TCleanerLanguage& EnglishCleanerLanguage();
+
+// Runs one scanner with these options to its end. prepare runs before Resume (set the
+// mirror flag, replace callbacks ...).
+TScanRecord RunScanner(const TScanOptions& options,
+                       const TCleanerLanguage& language = EnglishCleanerLanguage(),
+                       const std::function<void(TRarAzuvezo&)>& prepare = {});
+
+}  // namespace tq::testing
