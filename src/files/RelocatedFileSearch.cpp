@@ -69,7 +69,8 @@ std::vector<std::string> FindFolderMatches(std::string_view relativePath,
     std::string firstPart = "\\" + std::string(firstName);
 
     TUniqueList unique(found);
-    for (const std::string& folder : *folders) {
+    for (std::string folder : *folders) {
+        EnsureTrailing(folder, '\\');
         std::string candidate;
         if (int pos = LastTextPos(rel, folder); pos > 0) {
             // The folder that ends where the relative path ends. For a listed folder that

@@ -11,27 +11,13 @@
 #include "files/FileTestFolder.h"
 #include "files/IniFile.h"
 #include "files/TextFunctions.h"
-#include "platform/DriveMap.h"
+#include "fixtures/filecache/DriveMapGuard.h"
 #include "platform/System.h"
 
 namespace tq {
 namespace {
 
 using Paths = std::vector<std::string>;
-
-// Maps drive letters to test folders for one test (the Linux build; the Windows build has
-// real drives and ignores the map). Restores the default map at the end.
-class TDriveMapGuard {
-public:
-    ~TDriveMapGuard() { platform::ResetDriveMap(); }
-    // True when the letter now leads to the folder.
-    bool Map(char letter, const test::TempFolder& folder) {
-        std::string host = platform::ToHostPath(folder.Path());
-        while (host.size() > 1 && host.back() == '/') host.pop_back();
-        platform::MapDrive(letter, host, platform::DriveType::Fixed);
-        return platform::ToHostPath(std::string(1, letter) + ":\\") == host;
-    }
-};
 
 Paths Sorted(Paths paths) {
     std::sort(paths.begin(), paths.end());
@@ -117,7 +103,7 @@ TEST(FileCacheBuildTest, SaveFailureIsReportedNotThrown) {
 
 TEST(FileCacheBuildTest, QualifyingDrivesLeaveOutTheListedAndTheUnixRoot) {
     test::TempFolder data, c, d, e;
-    TDriveMapGuard drives;
+    test::DriveMapGuard drives;
     bool mapped = drives.Map('C', c) & drives.Map('D', d) & drives.Map('E', e);
     ASSERT_TRUE(WriteIniString(data / "Settings.dat", "DontCacheDrives", "0", "C e"));
 
@@ -138,7 +124,7 @@ TEST(FileCacheBuildTest, QualifyingDrivesLeaveOutTheListedAndTheUnixRoot) {
 
 TEST(FileCacheBuildTest, BuildsTheDrivesNamedByLetter) {
     test::TempFolder data, m, n;
-    TDriveMapGuard drives;
+    test::DriveMapGuard drives;
     if (!(drives.Map('M', m) & drives.Map('N', n)))
         GTEST_SKIP() << "drive letters cannot be mapped to test folders in this build";
     m.File("one.exe");
