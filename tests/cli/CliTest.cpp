@@ -1,0 +1,218 @@
+// The console front end as a user runs it: a child process with arguments, exit status,
+// standard output and standard error.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "cli/CliProcess.h"
+#include "files/TextFunctions.h"
+#include "support/ScannerRunner.h"
+
+namespace tq {
+namespace {
+
+using test::CliProgram;
+using test::CliResult;
+
+// {T} stands for the test's folder of files (trailing backslash) as .reg text.
+constexpr const char* kRegistry = "Windows Registry Editor Version 5.00\r\n"
+                                  "\r\n"
+                                  "[HKEY_LOCAL_MACHINE\\Software\\Acme]\r\n"
+                                  "\"Present\"=\"{T}present.exe\"\r\n"
+                                  "\"Missing\"=\"{T}missing.exe\"\r\n"
+                                  "\"Say \\\"hi\\\" \x01 \\\\ \xC3\xA9\"=\"{T}missing.exe\"\r\n"
+                                  "\r\n"
+                                  "[HKEY_LOCAL_MACHINE\\Software\\Zeta]\r\n"
+                                  "\"Tool\"=\"{T}gone\\\\tool.exe\"\r\n"
+                                  "\r\n"
+                                  "[HKEY_CLASSES_ROOT\\AcmeFile\\shell\\open\\command]\r\n"
+                                  "@=\"\\\"{T}missing.exe\\\" \\\"%1\\\"\"\r\n";
+
+std::string RegEscaped(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\\' || c == '"') out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+std::string JsonEscaped(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\\' || c == '"') out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> lines) {
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+class CliTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        files_.File("present.exe", "x");
+        std::string text = kRegistry;
+        const std::string escaped = RegEscaped(files_.Path());
+        for (size_t at; (at = text.find("{T}")) != std::string::npos;) text.replace(at, 3, escaped);
+        registryFile_ = files_.File("machine.reg", text);
+    }
+    // Host form, as a user types it.
+    std::string Host(const std::string& windowsPath) const {
+        return test::HostPathOf(windowsPath).string();
+    }
+    std::string Missing(const std::string& name) const {
+        return FormatPlaceholders(testing::EnglishCleanerLanguage().MissingFileProblem, files_ / name);
+    }
+
+    CliProgram cli_;
+    test::TempFolder files_;
+    std::string registryFile_;
+};
+
+TEST_F(CliTest, BadUsageOrInputExitsWithTwoAndOneLineOnStandardError) {
+    const std::string regFile = Host(registryFile_);
+    const std::string malformed = std::string(TQ_FIXTURES_DIR) + "/cli/malformed.reg";
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;  // part of the one line on standard error
+    };
+    const Case cases[] = {
+        {{}, "usage: tavenquist-cli"},
+        {{"clean"}, "unknown command 'clean'"},
+        {{"scan", "--fast"}, "unknown option '--fast'"},
+        {{"scan", "--section", "17"}, "--section needs a section number from 1 to 16"},
+        {{"scan", "--section"}, "needs a value"},
+        {{"scan", "--format", "xml"}, "--format must be text, tsv or json"},
+        {{"scan", "--root", "HKLM\\Software"}, "--root needs a key path"},
+        {{"scan", "--deep", "--section", "3"}, "cannot be combined"},
+        {{"scan", "--drive", "C=relative/folder"}, "absolute folder"},
+        {{"scan", "--drive", "C=/tmp:floppy"}, "unknown drive type"},
+        {{"scan", "--registry", Host(files_ / "absent.reg")}, "cannot read the registry file"},
+        {{"scan", "--registry", malformed}, "malformed.reg"},
+        {{"scan", "--registry", regFile, "--lang", Host(files_ / "Klingon.lng")},
+         "language file not found"},
+        {{"scan", "--registry", regFile, "--root", "HKEY_LOCAL_MACHINE\\Software\\Nowhere"},
+         "registry key not found: HKEY_LOCAL_MACHINE\\Software\\Nowhere"},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const std::string& arg : c.args) shown += arg + " ";
+        SCOPED_TRACE(shown);
+        CliResult result = cli_.Run(c.args);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+        if (!c.args.empty()) {
+            EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+            EXPECT_TRUE(result.out.empty()) << result.out;
+        }
+    }
+}
+
+TEST_F(CliTest, VersionAndScanHelpSucceed) {
+    CliResult version = cli_.Run({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out.rfind("tavenquist-cli ", 0), 0u) << version.out;
+    CliResult help = cli_.Run({"scan", "--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("usage: tavenquist-cli scan"), std::string::npos);
+    EXPECT_NE(help.out.find("--registry FILE.reg"), std::string::npos);
+}
+
+TEST_F(CliTest, TextRowsAreTheSavedListLinesOfTheFullKey) {
+    CliResult result =
+        cli_.Run({"scan", "--registry", Host(registryFile_), "--section", "1", "--section", "3"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(result.err.empty()) << result.err;  // no terminal: no progress, no summary
+    const std::string name = "Say \"hi\" \x01 \\ \xC3\xA9";
+    EXPECT_EQ(Sorted(result.Lines()),
+              Sorted({
+                  "HKEY_LOCAL_MACHINE\\Software\\Acme | Missing | " + Missing("missing.exe"),
+                  "HKEY_LOCAL_MACHINE\\Software\\Acme | " + name + " | " + Missing("missing.exe"),
+                  "HKEY_LOCAL_MACHINE\\Software\\Zeta | Tool | " + Missing("gone\\tool.exe"),
+                  "HKEY_CLASSES_ROOT\\AcmeFile\\shell\\open\\command | @ | " + Missing("missing.exe"),
+                  "HKEY_LOCAL_MACHINE\\Software\\classes\\AcmeFile\\shell\\open\\command | @ | " +
+                      Missing("missing.exe"),
+              }));
+}
+
+TEST_F(CliTest, TsvAndJsonCarryTheirFieldsEscaped) {
+    const std::vector<std::string> base = {"scan", "--registry", Host(registryFile_), "--root",
+                                           "HKEY_LOCAL_MACHINE\\Software\\Acme"};
+    auto run = [&](const char* format) {
+        std::vector<std::string> args = base;
+        args.insert(args.end(), {"--format", format});
+        CliResult result = cli_.Run(args);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        return Sorted(result.Lines());
+    };
+    const std::string missing = files_ / "missing.exe";
+    auto tsv = [](const std::string& text) {
+        std::string out;
+        for (char c : text) out += c == '\\' ? std::string("\\\\") : std::string(1, c);
+        return out;
+    };
+    const std::string key = "HKEY_LOCAL_MACHINE\\Software\\Acme";
+    EXPECT_EQ(run("tsv"),
+              Sorted({tsv(key) + "\tMissing\t" + tsv(Missing("missing.exe")) + "\t4\t" + tsv(missing),
+                      tsv(key) + "\tSay \"hi\" \x01 \\\\ \xC3\xA9\t" + tsv(Missing("missing.exe")) +
+                          "\t4\t" + tsv(missing)}));
+
+    const std::string json =
+        "{\"DisplayKey\":\"HKLM\\\\Soft\\\\Acme\\\\\",\"Key\":\"HKEY_LOCAL_MACHINE\\\\Software\\\\Acme\","
+        "\"Entry\":\"Say \\\"hi\\\" \\u0001 \\\\ \xC3\xA9\",\"Problem\":\"" +
+        JsonEscaped(Missing("missing.exe")) +
+        "\",\"Spare\":\"\",\"SourceKey\":\"HKEY_LOCAL_MACHINE\\\\Software\\\\Acme\","
+        "\"DateText\":\"N/A\",\"Data\":\"" + JsonEscaped(missing) + "\",\"Ignored\":false,\"Severity\":\"4\"}";
+    std::vector<std::string> lines = run("json");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), json), lines.end()) << lines[0] << "\n" << lines[1];
+}
+
+TEST_F(CliTest, ProgramFolderGetsItsFoldersAndTheIgnoreListsInDataApply) {
+    const std::vector<std::string> args = {"scan", "--registry", Host(registryFile_), "--section", "1"};
+    ASSERT_EQ(cli_.Run(args).Lines().size(), 3u);
+    for (const char* folder : {"Data", "Backups", "Languages"})
+        EXPECT_NE(platform::FileAttributesOf(cli_.Folder() / folder), platform::kInvalidAttributes)
+            << folder;
+    platform::WriteWholeFile(cli_.Folder() / "Data\\Custom IgnoreList.dat", "  ACME  // our own tools\r\n");
+    CliResult result = cli_.Run(args);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.Lines(), std::vector<std::string>{"HKEY_LOCAL_MACHINE\\Software\\Zeta | Tool | " +
+                                                       Missing("gone\\tool.exe")});
+}
+
+TEST_F(CliTest, DriveLettersMapToHostFolders) {
+    if (test::IsWindowsBuild()) GTEST_SKIP() << "drive letters are the system's own in this build";
+    files_.Folder("q");
+    files_.File("q\\here.exe", "x");
+    const std::string reg = files_.File("q.reg",
+                                        "Windows Registry Editor Version 5.00\r\n\r\n"
+                                        "[HKEY_CURRENT_USER\\Software\\Q]\r\n"
+                                        "\"Here\"=\"Q:\\\\here.exe\"\r\n"
+                                        "\"Gone\"=\"Q:\\\\gone.exe\"\r\n");
+    const std::vector<std::string> base = {"scan", "--registry", Host(reg), "--section", "4"};
+    auto run = [&](const std::string& drive) {
+        std::vector<std::string> args = base;
+        args.insert(args.end(), {"--drive", drive});
+        CliResult result = cli_.Run(args);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        return result.Lines();
+    };
+    const std::string folder = Host(files_ / "q");
+    // A fixed drive is examined (the row and its HKEY_USERS twin); a CD-ROM never is.
+    std::vector<std::string> fixed = run("Q=" + folder);
+    ASSERT_EQ(fixed.size(), 2u);
+    EXPECT_EQ(fixed[0].rfind("HKEY_CURRENT_USER\\Software\\Q | Gone | ", 0), 0u) << fixed[0];
+    EXPECT_EQ(fixed[1].rfind("HKEY_USERS\\", 0), 0u) << fixed[1];
+    EXPECT_TRUE(run("Q=" + folder + ":cdrom").empty());
+}
+
+}  // namespace
+}  // namespace tq
