@@ -1,0 +1,177 @@
+// Removal and repair only touch what the backup holds unchanged, and report only what
+// really happened.
+
+#include <gtest/gtest.h>
+
+#include "BackupTestSupport.h"
+#include "backup/BackupTool.h"
+
+namespace tq {
+namespace {
+
+using namespace std::string_view_literals;
+using test::Raw;
+using test::TempFolder;
+
+constexpr std::string_view kRoot = "HKEY_CURRENT_USER";
+constexpr std::string_view kKey = "Software\\Safety";
+const std::string kRooted = "HKEY_CURRENT_USER\\Software\\Safety";
+
+class BackupSafety : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::SeedValues(store_, kRooted, {{"", kRegSz, Raw("old default\0"sv)},
+                                           {"Sz", kRegSz, Raw("C:\\old\\a.exe\0"sv)},
+                                           {"Expand", kRegExpandSz, Raw("%X%\\a.exe\0"sv)},
+                                           {"Multi", kRegMultiSz, Raw("a\0b\0\0"sv)},
+                                           {"Dword", kRegDword, RegBytes{1, 0, 0, 0}},
+                                           {"None", kRegNone, RegBytes{9}}});
+        test::SeedValues(store_, kRooted + "\\Sub\\Deeper", {{"v", kRegSz, Raw("1\0"sv)}});
+        ASSERT_TRUE(tool_.BeginBackup(temp_.Path(), "d", "Tavenquist", "1.0", 1));
+    }
+
+    test::TValueState Value(std::string_view key, std::string_view name) {
+        return test::WalkTree(store_, key)[""][std::string(name)];
+    }
+    void Put(std::string_view key, std::string_view name, std::uint32_t type, RegBytes data) {
+        test::SeedValues(store_, key, {{std::string(name), type, std::move(data)}});
+    }
+
+    std::shared_ptr<MemoryRegistryStore> store_ = std::make_shared<MemoryRegistryStore>();
+    TempFolder temp_;
+    TBackupTool tool_{store_};
+};
+
+TEST_F(BackupSafety, NothingIsRemovedOrRepairedWithoutABackup) {
+    const test::TTreeState before = test::WalkTree(store_, kRooted);
+    EXPECT_FALSE(tool_.RemoveValue(kRoot, kKey, "Sz"));
+    EXPECT_FALSE(tool_.RepairValue(kRoot, kKey, "C:\\new\\a.exe", "Sz"));
+    EXPECT_FALSE(tool_.RemoveKeyTree(kRoot, kKey));
+    // A value backup does not cover its key, nor a neighbour value.
+    ASSERT_TRUE(tool_.BackupValue(kRoot, kKey, "Expand"));
+    EXPECT_FALSE(tool_.RemoveKeyTree(kRoot, kKey));
+    EXPECT_FALSE(tool_.RemoveValue(kRoot, kKey, "Sz"));
+    EXPECT_EQ(test::WalkTree(store_, kRooted), before);
+}
+
+TEST_F(BackupSafety, BackedUpValuesOfEveryTypeAreRemoved) {
+    for (const char* name : {"Sz", "Expand", "Multi", "Dword", "None", "@"}) {
+        ASSERT_TRUE(tool_.BackupValue(kRoot, kKey, name)) << name;
+        EXPECT_TRUE(tool_.RemoveValue(kRoot, kKey, name)) << name;
+        // Gone already: a second removal has nothing to do and says so.
+        EXPECT_FALSE(tool_.RemoveValue(kRoot, kKey, name)) << name;
+    }
+    EXPECT_EQ(test::WalkTree(store_, kRooted)[""].size(), 0u);
+}
+
+TEST_F(BackupSafety, AValueChangedAfterItsBackupStays) {
+    struct Case {
+        const char* name;
+        std::uint32_t type;
+        RegBytes data;
+    };
+    const Case cases[] = {
+        {"Sz", kRegSz, Raw("C:\\other.exe\0"sv)},     // new data
+        {"Expand", kRegSz, Raw("%X%\\a.exe\0"sv)},    // same text, other type
+        {"Dword", kRegBinary, RegBytes{1, 0, 0, 0}},  // same bytes, other type
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(tool_.BackupValue(kRoot, kKey, c.name)) << c.name;
+        Put(kRooted, c.name, c.type, c.data);
+        EXPECT_FALSE(tool_.RemoveValue(kRoot, kKey, c.name)) << c.name;
+        EXPECT_FALSE(tool_.RepairValue(kRoot, kKey, "C:\\new.exe", c.name)) << c.name;
+        EXPECT_EQ(Value(kRooted, c.name), (test::TValueState{c.type, c.data})) << c.name;
+    }
+}
+
+TEST_F(BackupSafety, RepairKeepsTheTypeAndReadsBack) {
+    struct Case {
+        const char* name;
+        const char* newData;
+        test::TValueState after;
+    };
+    const Case cases[] = {
+        {"Sz", "C:\\new\\a.exe", {kRegSz, Raw("C:\\new\\a.exe\0"sv)}},
+        {" @ ", "C:\\new\\d.exe", {kRegSz, Raw("C:\\new\\d.exe\0"sv)}},
+        {"Expand", "%Y%\\a.exe", {kRegExpandSz, Raw("%Y%\\a.exe\0"sv)}},
+        {"Multi", "x\r\ny\r\n", {kRegMultiSz, Raw("x\0y\0\0"sv)}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(tool_.BackupValue(kRoot, kKey, c.name)) << c.name;
+        EXPECT_TRUE(tool_.RepairValue(kRoot, kKey, c.newData, c.name)) << c.name;
+        const std::string name = std::string(c.name) == " @ " ? "" : c.name;
+        EXPECT_EQ(Value(kRooted, name), c.after) << c.name;
+    }
+    // Only the string types can be repaired.
+    ASSERT_TRUE(tool_.BackupValue(kRoot, kKey, "Dword"));
+    EXPECT_FALSE(tool_.RepairValue(kRoot, kKey, "5", "Dword"));
+    EXPECT_EQ(Value(kRooted, "Dword"), (test::TValueState{kRegDword, RegBytes{1, 0, 0, 0}}));
+    // A value gone since its backup is not created anew.
+    ASSERT_TRUE(tool_.BackupValue(kRoot, kKey, "None"));
+    ASSERT_TRUE(tool_.RemoveValue(kRoot, kKey, "None"));
+    EXPECT_FALSE(tool_.RepairValue(kRoot, kKey, "x", "None"));
+    EXPECT_EQ(test::WalkTree(store_, kRooted)[""].count("None"), 0u);
+}
+
+TEST_F(BackupSafety, AKeyTreeIsRemovedWholeWhenUnchanged) {
+    ASSERT_TRUE(tool_.BackupKey(kRoot, kKey));
+    EXPECT_TRUE(tool_.RemoveKeyTree(kRoot, kKey));
+    EXPECT_FALSE(test::KeyExists(store_, kRooted));
+    EXPECT_TRUE(test::KeyExists(store_, "HKEY_CURRENT_USER\\Software"));
+    // Deleted between backup and removal: nothing to remove, nothing to report.
+    EXPECT_FALSE(tool_.RemoveKeyTree(kRoot, kKey));
+}
+
+TEST_F(BackupSafety, AKeyDeletedBetweenBackupAndRemovalIsNotCounted) {
+    ASSERT_TRUE(tool_.BackupKey(kRoot, kKey));
+    TFastRegistry reg(store_);
+    ASSERT_TRUE(reg.DeleteKey("\\Software\\Safety"));
+    EXPECT_FALSE(tool_.RemoveKeyTree(kRoot, kKey));
+}
+
+TEST_F(BackupSafety, WhatTheBackupDoesNotHoldSurvivesAKeyRemoval) {
+    ASSERT_TRUE(tool_.BackupKey(kRoot, kKey));
+    Put(kRooted + "\\Sub\\New", "n", kRegSz, Raw("new\0"sv));   // a subkey added since
+    Put(kRooted, "Added", kRegDword, RegBytes{7, 0, 0, 0});     // a value added since
+    Put(kRooted, "Sz", kRegSz, Raw("changed\0"sv));             // a value changed since
+    EXPECT_FALSE(tool_.RemoveKeyTree(kRoot, kKey));
+
+    const test::TTreeState left = test::WalkTree(store_, kRooted);
+    const test::TTreeState expected = {
+        {"", {{"Added", {kRegDword, RegBytes{7, 0, 0, 0}}}, {"Sz", {kRegSz, Raw("changed\0"sv)}}}},
+        {"Sub", {}},
+        {"Sub\\New", {{"n", {kRegSz, Raw("new\0"sv)}}}},
+    };
+    EXPECT_EQ(left, expected);
+}
+
+TEST_F(BackupSafety, AValueNamedAtCannotBeCopiedSoItsKeyIsNotBackedUp) {
+    // "@" stands for the default value everywhere a name is passed, so a value literally
+    // called "@" cannot be read apart from it.
+    TFastRegistry reg(store_);
+    ASSERT_TRUE(reg.OpenKey(kRooted + "\\Sub", false));
+    ASSERT_TRUE(reg.Store()->SetValue(reg.CurrentKey(), "@", kRegSz, "x", 2) == kErrorSuccess);
+    const test::TTreeState before = test::WalkTree(store_, kRooted);
+    EXPECT_FALSE(tool_.BackupKey(kRoot, kKey));
+    EXPECT_FALSE(tool_.RemoveKeyTree(kRoot, kKey));
+    EXPECT_EQ(test::WalkTree(store_, kRooted), before);
+}
+
+// Without a backup folder (a backups folder that refuses new entries) nothing is backed
+// up, so nothing is removed or repaired and nothing is reported done.
+TEST(BackupFaults, AnUnwritableBackupsFolderChangesNothing) {
+    auto store = std::make_shared<MemoryRegistryStore>();
+    test::SeedScratchTree(store, kRooted);
+    const test::TTreeState before = test::WalkTree(store, kRooted);
+    TBackupTool tool(store);
+    EXPECT_FALSE(tool.BeginBackup("Z:\\proc\\", "d", "Tavenquist", "1.0", 1));
+    EXPECT_FALSE(tool.BackupKey(kRoot, kKey));
+    EXPECT_FALSE(tool.RemoveKeyTree(kRoot, kKey));
+    EXPECT_FALSE(tool.BackupValue(kRoot, kKey, "Text"));
+    EXPECT_FALSE(tool.RemoveValue(kRoot, kKey, "Text"));
+    EXPECT_FALSE(tool.RepairValue(kRoot, kKey, "x", "Text"));
+    EXPECT_EQ(test::WalkTree(store, kRooted), before);
+}
+
+}  // namespace
+}  // namespace tq
