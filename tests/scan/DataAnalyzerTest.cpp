@@ -3,13 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <stdexcept>
-#include <memory>
+#include <cctype>
 #include <string>
 #include <vector>
 
-#include "files/CachedFileVerificator.h"
+#include "DataAnalyzerTestSupport.h"
 #include "files/FastCache.h"
 #include "files/FileExistence.h"
 #include "files/FileTestFolder.h"
@@ -20,64 +18,9 @@
 namespace tq {
 namespace {
 
-// Sets a process environment variable for the test's life (putenv keeps the text).
-class ScopedVariable {
-public:
-    ScopedVariable(const std::string& name, const std::string& value)
-        : set_(std::make_unique<std::string>(name + "=" + value)),
-          clear_(std::make_unique<std::string>(name + "=")) {
-        putenv(set_->data());
-    }
-    ~ScopedVariable() { putenv(clear_->data()); }
-
-private:
-    std::unique_ptr<std::string> set_, clear_;
-};
-
-std::string Replace(std::string text, const std::string& from, const std::string& to) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
-
-// The scanner side of the analysis, with counters for what the analysis asked.
-struct TestHost {
-    std::vector<std::string> ignoreList;   // lower case, as the ignore files are read
-    std::string removable;
-    bool stop = false;
-    bool throwOnIgnoreLookup = false;
-    int ignoreLookups = 0;
-    int fileSystemCalls = 0;
-
-    TAnalysisHost Host() {
-        return {
-            .FindIgnoreMatch = [this](std::string_view text) -> std::string {
-                ++ignoreLookups;
-                if (throwOnIgnoreLookup) throw std::runtime_error("ignore list");
-                const int index = FindListItemInText(&ignoreList, text, false);
-                return index < 0 ? std::string() : NormalizeWordCase(ignoreList[index]);
-            },
-            // Stands in for the built-in rules: security products are never reported.
-            .IsNotBuiltInExclusion = [](std::string_view key, std::string_view,
-                                        std::string_view) { return TextPos("Firewall", key) == 0; },
-            .RemovableDrives = [this]() -> std::string_view { return removable; },
-            .StopRequested = [this] { return stop; },
-        };
-    }
-    // The real file tests, counted.
-    TAnalysisFileLayer Files() {
-        return {
-            .FileExists = [this](std::string_view p) { ++fileSystemCalls; return SafeFileExists(p); },
-            .DirectoryExists =
-                [this](std::string_view p) { ++fileSystemCalls; return SafeDirectoryExists(p); },
-            .Exists =
-                [this](std::string_view p) {
-                    ++fileSystemCalls;
-                    return TCachedFileVerificator::PlatformExists(p);
-                },
-        };
-    }
-};
+using test::Replace;
+using test::ScopedVariable;
+using test::TestHost;
 
 // A temporary folder with a file layout; "{T}" in a text stands for the folder (with its
 // trailing backslash).
@@ -95,7 +38,6 @@ public:
     std::string operator()(const std::string& text) const {
         return Replace(text, "{T}", folder_.Path());
     }
-    std::string Root() const { return folder_.Path().substr(0, folder_.Path().size() - 1); }
     char DriveLetter() const {
         return static_cast<char>(std::tolower(static_cast<unsigned char>(folder_.Path()[0])));
     }
