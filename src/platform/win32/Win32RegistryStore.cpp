@@ -183,9 +183,13 @@ RegResult Win32RegistryStore::SetValue(RegKey key, std::string_view name, std::u
     std::wstring wideName = Widen(name);
     if (IsStringType(type)) {
         std::u16string wide = StringDataToUtf16(data, size);
+        // The system counts a NUL it finds just past unterminated string data as part of
+        // it; a sentinel there keeps the value exactly as given.
+        size_t units = wide.size();
+        wide.push_back(u'\xFFFF');
         return RegSetValueExW(ToHkey(key), wideName.c_str(), 0, type,
                               reinterpret_cast<const BYTE*>(wide.data()),
-                              static_cast<DWORD>(wide.size() * 2));
+                              static_cast<DWORD>(units * 2));
     }
     return RegSetValueExW(ToHkey(key), wideName.c_str(), 0, type,
                           static_cast<const BYTE*>(data), size);
