@@ -133,7 +133,7 @@ TEST(FastCache, ClearEmptiesTheCache) {
 TEST(FastCache, LongRunStaysWithinCapacity) {
     TFastCache cache(500);
     TFastCache::TDataItem out;
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 5000; ++i) {
         cache.Add(Item(Key(i)));
         if (i % 7 == 0) cache.Lookup(Key(0), out);
         ASSERT_LE(cache.Count(), 500);

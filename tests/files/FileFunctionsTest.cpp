@@ -81,7 +81,7 @@ TEST_F(FileTree, ReadFileTextAndSize) {
     EXPECT_EQ(ReadFileText(c, 0), "");
     EXPECT_EQ(ReadFileText(c, 9000).size(), 5000u);
     EXPECT_EQ(ReadFileText(root / "missing.txt", -1), "");
-    EXPECT_EQ(ReadFileText(root.File("nul.bin", std::string("a\0b", 3)), -1), std::string("a\0b", 3));
+    EXPECT_EQ(ReadFileText(root.File("with-nul.bin", std::string("a\0b", 3)), -1), std::string("a\0b", 3));
 
     EXPECT_EQ(FileSizeOf(c), 5000);
     EXPECT_EQ(FileSizeOf(root / "a.*"), 4);
