@@ -212,17 +212,18 @@ void DeleteFolderTree(std::string_view folder) {
             root, true,
             [&](const std::string& parent, const platform::DirEntry& entry) {
                 const std::string path = parent + entry.name;
-                if (entry.IsReparsePoint())
-                    links.push_back(path);
-                else if (entry.IsDirectory())
-                    folders.push_back(path);
-                else
+                // A link to a file is deleted like a file: that removes the link alone.
+                if (!entry.IsDirectory())
                     files.push_back(path);
+                else if (entry.IsReparsePoint())
+                    links.push_back(path);
+                else
+                    folders.push_back(path);
             },
             [](const platform::DirEntry&) { return true; });
         for (const std::string& file : files) SafeDeleteFile(file);
-        // Symbolic links and junctions are removed themselves, never followed: deleting
-        // through one would destroy data outside the tree.
+        // Links to folders (symbolic links, junctions) are removed themselves, never
+        // followed: deleting through one would destroy data outside the tree.
         for (const std::string& link : links)
             if (IsUsablePath(link)) platform::RemoveLink(link);
         // Deepest first; a folder still holding something (a read-only file) stays.

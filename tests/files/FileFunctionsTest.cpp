@@ -179,6 +179,8 @@ TEST_F(FileTree, DeleteFolderTreeRemovesLinksNotTheirTargets) {
     if (error) GTEST_SKIP() << "cannot create a folder link here: " << error.message();
     std::filesystem::create_directory_symlink(test::HostPathOf(outside / "Inner"),
                                               test::HostPathOf(root / "toplink"), error);
+    std::filesystem::create_symlink(test::HostPathOf(precious),
+                                    test::HostPathOf(root / "Sub\\filelink.txt"), error);
 
     // Listings do not enter links either.
     const Names files = FindFiles(root.Path(), true, true);
