@@ -65,7 +65,9 @@ public:
     // Starts a build over the given letters (empty: QualifyingDrives; letters given are
     // taken as they are, except that a whole Unix file system is never walked). The cache
     // is cleared and FileCache.dat deleted first. Returns the number of creators started;
-    // with none the build ends at once (OnFinished has run, an empty cache is saved).
+    // with none the build ends at once (OnFinished has run, an empty cache is saved, so a
+    // machine without a drive to cache is not asked again at every start). While a build
+    // runs, a second Start does nothing and returns 0.
     size_t Start(std::string_view drives = {});
     // The same over any folders (each walked like a drive root); Result().Drives stays
     // empty.
