@@ -206,7 +206,7 @@ int MainThreadDispatcher::RunPending() {
         }
         if (call.pending) {
             std::lock_guard lock(impl_->mutex);
-            call.pending->error = error;
+            call.pending->error = std::move(error);   // the sender holds the only reference
             call.pending->done = true;
             impl_->done.notify_all();
         }

@@ -153,6 +153,21 @@ TEST(TThread, TerminateEndsTheLoopAndWaitForServesSynchronize) {
     EXPECT_EQ(worker.Priority(), ThreadPriority::Normal);
 }
 
+TEST(TThread, WaitForFromAnotherThreadWhileTheMainThreadPumps) {
+    LoopWorker worker;
+    worker.Resume();
+    ASSERT_TRUE(PumpUntil([&] { return worker.looping.load(); }));
+    std::atomic<bool> waited{false};
+    std::thread other([&] {
+        worker.Terminate();
+        worker.WaitFor();
+        waited = worker.Finished();
+    });
+    const bool done = PumpUntil([&] { return waited.load(); });
+    other.join();
+    EXPECT_TRUE(done);
+}
+
 class ThrowingWorker : public TThread {
 public:
     std::string caught;
