@@ -89,27 +89,36 @@ TAnalyzerResult TDataAnalyzer::CheckDataForMissingFiles(std::string_view input) 
     r.Verdict = 2;
     r.Status = 1;
     if (input.size() < 3) return r;
+    // Most registry texts hold neither a colon nor a percent sign, so neither a drive path
+    // nor a variable: done without copying them (ROT13 below leaves both signs alone).
+    if (input.find(':') == npos && input.find('%') == npos) return r;
 
     // UserAssist stores its names ROT13-encoded; "HRZR_" ("UEME_") marks such a name.
-    std::string text = TextPos("HRZR_", input) > 0 ? Rot13Text(input) : std::string(input);
+    std::string decoded;
+    std::string_view scanned = input;
+    if (TextPos("HRZR_", input) > 0) {
+        decoded = Rot13Text(input);
+        scanned = decoded;
+    }
 
     // One pass for the first four "%" signs and the first drive path on a fixed disk.
     // Positions are 1-based here, 0 meaning none, as the steps below count them.
-    const int n = static_cast<int>(text.size());
+    const int n = static_cast<int>(scanned.size());
     std::array<int, 4> percent{};
     int percents = 0;
     bool many = false;
     int drive = 0;
     for (int i = 1; i <= n; ++i) {
-        const char c = text[static_cast<size_t>(i - 1)];
+        const char c = scanned[static_cast<size_t>(i - 1)];
         if (c == '%') {
             if (percents < 4)
                 percent[static_cast<size_t>(percents++)] = i;
             else
                 many = true;
-        } else if (c == ':' && drive == 0 && i > 1 && i + 1 < n && text[static_cast<size_t>(i)] == '\\' &&
-                   IsAsciiLetter(static_cast<unsigned char>(text[static_cast<size_t>(i - 2)])) &&
-                   !IsRemovableDrive(text[static_cast<size_t>(i - 2)])) {
+        } else if (c == ':' && drive == 0 && i > 1 && i + 1 < n &&
+                   scanned[static_cast<size_t>(i)] == '\\' &&
+                   IsAsciiLetter(static_cast<unsigned char>(scanned[static_cast<size_t>(i - 2)])) &&
+                   !IsRemovableDrive(scanned[static_cast<size_t>(i - 2)])) {
             drive = i;
         }
         if (many && drive > 0) break;
@@ -121,6 +130,7 @@ TAnalyzerResult TDataAnalyzer::CheckDataForMissingFiles(std::string_view input) 
     if (drive == 0 && p1 == 0) return r;
     if (p1 > 0 && p2 == 0 && drive == 0) return r;
 
+    std::string text(scanned);
     const std::string before = text;
 
     // Start at the drive letter unless a variable comes first.

@@ -1,51 +1,22 @@
 #pragma once
-// Shared by the data analysis tests: environment variables, text templates and the scanner
-// side of the analysis with counters.
+// Shared by the data analysis tests: text templates and the scanner side of the analysis
+// with counters.
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <deque>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "files/CachedFileVerificator.h"
+#include "fixtures/corpus/Corpus.h"
 #include "files/FileExistence.h"
 #include "files/TextFunctions.h"
 #include "scan/DataAnalyzer.h"
 
 namespace tq::test {
 
-// Sets a process environment variable for the test's life and then restores it.
-class ScopedVariable {
-public:
-    ScopedVariable(const std::string& name, const std::string& value) : name_(name) {
-        const char* old = std::getenv(name.c_str());
-        restore_ = name + "=" + (old ? old : "");
-        Put(name + "=" + value);
-    }
-    ~ScopedVariable() {
-        Put(restore_);
-        // "NAME=" removes the variable on Windows but leaves it set and empty elsewhere,
-        // where a bare name removes it.
-        if (restore_.back() == '=' && std::getenv(name_.c_str()) != nullptr)
-            Put(restore_.substr(0, restore_.size() - 1));
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    // putenv keeps the very text it is given, so every text lives to the end of the process.
-    static void Put(std::string text) {
-        static auto* kept = new std::deque<std::string>();
-        kept->push_back(std::move(text));
-        putenv(kept->back().data());
-    }
-
-    std::string name_;
-    std::string restore_;
-};
+using corpus::ScopedVariable;
 
 inline std::string Replace(std::string text, const std::string& from, const std::string& to) {
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
