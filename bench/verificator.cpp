@@ -13,7 +13,9 @@
 
 namespace {
 
-bool NoDisk(std::string_view path) { return (path.size() & 1) != 0; }
+bool NoDisk(std::string_view path) {
+    return (path.size() & 1) != 0;
+}
 
 std::vector<std::string> SortedPaths(int count) {
     std::vector<std::string> paths;
@@ -28,9 +30,11 @@ std::vector<std::string> SortedPaths(int count) {
 
 void BM_MemoHit(benchmark::State& state) {
     tq::TCachedFileVerificator verificator(&NoDisk);
-    for (const std::string& path : SortedPaths(10000)) verificator.Exists(path);
+    for (const std::string& path : SortedPaths(10000))
+        verificator.Exists(path);
     const std::string again = "c:\\PROGRAM FILES\\vendor\\product 005000\\APP.EXE";
-    for (auto _ : state) benchmark::DoNotOptimize(verificator.Exists(again));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(verificator.Exists(again));
 }
 BENCHMARK(BM_MemoHit);
 
@@ -38,7 +42,8 @@ void BM_InsertSortedDistinct(benchmark::State& state) {
     const std::vector<std::string> paths = SortedPaths(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         tq::TCachedFileVerificator verificator(&NoDisk);
-        for (const std::string& path : paths) benchmark::DoNotOptimize(verificator.Exists(path));
+        for (const std::string& path : paths)
+            benchmark::DoNotOptimize(verificator.Exists(path));
         benchmark::DoNotOptimize(verificator.MemoSize());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -62,6 +67,6 @@ void BM_FastCacheSortedAdds(benchmark::State& state) {
 }
 BENCHMARK(BM_FastCacheSortedAdds)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

@@ -37,8 +37,7 @@ bool TCachedFileVerificator::Exists(std::string_view text) {
     const bool driveForm = path.size() > 2 && path[1] == ':' && path[2] == '\\';
     if (driveForm && !IsValidFilePath(path, true)) return false;
 
-    if (auto found = memo_.find(std::string_view(path)); found != memo_.end())
-        return found->second;
+    if (auto found = memo_.find(std::string_view(path)); found != memo_.end()) return found->second;
     bool exists = false;
     try {
         exists = probe_(path);
@@ -49,4 +48,4 @@ bool TCachedFileVerificator::Exists(std::string_view text) {
     return exists;
 }
 
-}  // namespace tq
+} // namespace tq

@@ -42,4 +42,4 @@ private:
     std::map<std::string, bool, LessIgnoreAsciiCase> memo_;
 };
 
-}  // namespace tq
+} // namespace tq

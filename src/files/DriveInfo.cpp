@@ -8,12 +8,14 @@ namespace tq {
 namespace {
 
 // Each call builds its own root text: these run on several threads at once.
-std::string RootOf(char letter) { return std::string{letter, ':', '\\'}; }
+std::string RootOf(char letter) {
+    return std::string{letter, ':', '\\'};
+}
 
-constexpr int64_t kLargeDriveBytes = 524'288'000;   // 500 MiB
-constexpr int64_t kMinimumFreeBytes = 1'048'576;    // 1 MiB
+constexpr int64_t kLargeDriveBytes = 524'288'000; // 500 MiB
+constexpr int64_t kMinimumFreeBytes = 1'048'576;  // 1 MiB
 
-}  // namespace
+} // namespace
 
 int GetDriveTypeOf(std::string_view path) {
     if (path.empty()) return kDriveUnknown;
@@ -65,4 +67,4 @@ std::string GetFixedDrives(bool onlyLarge) {
     return letters;
 }
 
-}  // namespace tq
+} // namespace tq

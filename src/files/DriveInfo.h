@@ -19,10 +19,10 @@ constexpr int kDriveRamDisk = 6;
 
 struct TDriveInfo {
     std::string VolumeName;
-    std::string SerialNumber;   // unsigned decimal; empty when the volume cannot be read
+    std::string SerialNumber; // unsigned decimal; empty when the volume cannot be read
     std::string FileSystem;
-    int64_t TotalBytes = -1;    // -1 when unknown
-    int64_t FreeBytes = -1;     // available to the calling user; -1 when unknown
+    int64_t TotalBytes = -1; // -1 when unknown
+    int64_t FreeBytes = -1;  // available to the calling user; -1 when unknown
 };
 
 // Drive type of the drive named by the path's first character; 0 for an empty path.
@@ -34,4 +34,4 @@ bool GetDriveInfo(std::string_view path, TDriveInfo& info);
 // onlyLarge keeps only drives over 500 MiB with a serial number and more than 1 MiB free.
 std::string GetFixedDrives(bool onlyLarge);
 
-}  // namespace tq
+} // namespace tq

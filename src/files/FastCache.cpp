@@ -8,7 +8,9 @@ namespace tq {
 
 TFastCache::TFastCache(int32_t capacity) : capacity_(capacity) {}
 
-TFastCache::~TFastCache() { Clear(); }
+TFastCache::~TFastCache() {
+    Clear();
+}
 
 TFastCache::TTreeNode* TFastCache::Find(std::string_view key) const {
     TTreeNode* node = root_;
@@ -21,8 +23,8 @@ TFastCache::TTreeNode* TFastCache::Find(std::string_view key) const {
 }
 
 void TFastCache::RecomputeAverage() {
-    averageHits_ = count_ > 0 ? static_cast<int32_t>((int64_t{totalHits_} + count_ - 1) / count_)
-                              : 0;
+    averageHits_ =
+        count_ > 0 ? static_cast<int32_t>((int64_t{totalHits_} + count_ - 1) / count_) : 0;
 }
 
 bool TFastCache::Lookup(std::string_view key, TDataItem& item) {
@@ -42,7 +44,7 @@ bool TFastCache::Lookup(std::string_view key, TDataItem& item) {
 void TFastCache::Add(const TDataItem& item) {
     const int32_t hits = item.Hits < 1 ? 1 : item.Hits;
     TDataItem existing;
-    if (Lookup(item.Key, existing)) return;   // the look-up has counted the hit
+    if (Lookup(item.Key, existing)) return; // the look-up has counted the hit
     if (count_ >= capacity_) Prune(8, (count_ + 1) / 2);
 
     auto* node = new TTreeNode;
@@ -69,7 +71,8 @@ void TFastCache::Add(const TDataItem& item) {
 void TFastCache::Unlink(TTreeNode* node) {
     if (node->Left != nullptr && node->Right != nullptr) {
         TTreeNode* predecessor = node->Left;
-        while (predecessor->Right != nullptr) predecessor = predecessor->Right;
+        while (predecessor->Right != nullptr)
+            predecessor = predecessor->Right;
         node->Data = std::move(predecessor->Data);
         node = predecessor;
     }
@@ -91,7 +94,7 @@ void TFastCache::Prune(int factorTenths, int32_t target) {
     int32_t removed = 0;
     struct Frame {
         TTreeNode* node;
-        int stage;   // 0: left subtree next, 1: right subtree next, 2: the node itself
+        int stage; // 0: left subtree next, 1: right subtree next, 2: the node itself
     };
     std::vector<Frame> stack;
     for (int factor = factorTenths; root_ != nullptr; ++factor) {
@@ -136,4 +139,4 @@ void TFastCache::Clear() {
     averageHits_ = 0;
 }
 
-}  // namespace tq
+} // namespace tq

@@ -21,8 +21,8 @@ public:
     struct TDataItem {
         std::string Key;
         TAnalyzerResult AnalyzerResult;
-        int32_t Hits = 0;        // how often added or found; at least 1 once stored
-        bool NotFound = false;   // set by Lookup when the key is absent
+        int32_t Hits = 0;      // how often added or found; at least 1 once stored
+        bool NotFound = false; // set by Lookup when the key is absent
     };
 
     explicit TFastCache(int32_t capacity);
@@ -64,4 +64,4 @@ private:
     int32_t capacity_ = 0;
 };
 
-}  // namespace tq
+} // namespace tq

@@ -7,7 +7,9 @@ namespace tq {
 
 namespace {
 
-constexpr bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+constexpr bool IsAsciiLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 uint32_t AttributesOrInvalid(std::string_view path) {
     try {
@@ -17,7 +19,7 @@ uint32_t AttributesOrInvalid(std::string_view path) {
     }
 }
 
-}  // namespace
+} // namespace
 
 bool IsValidFilePath(std::string_view path, bool rejectControlChars) {
     if (path.size() < 3) return false;
@@ -52,4 +54,4 @@ bool SafeDirectoryExists(std::string_view path) {
            (attributes & platform::kAttrDirectory) != 0;
 }
 
-}  // namespace tq
+} // namespace tq

@@ -26,4 +26,4 @@ inline int CompareTextAscii(std::string_view a, std::string_view b) {
     return CompareIgnoreAsciiCase(a, b);
 }
 
-}  // namespace tq
+} // namespace tq

@@ -87,7 +87,7 @@ std::vector<platform::DirEntry> ReadFolder(const std::string& folder) {
 template <typename Visit, typename Descend>
 void WalkTree(const std::string& root, bool recursive, Visit visit, Descend descend) {
     struct Level {
-        std::string folder;   // with trailing backslash
+        std::string folder; // with trailing backslash
         std::vector<platform::DirEntry> entries;
         size_t next = 0;
     };
@@ -120,7 +120,7 @@ bool IsFolderAt(std::string_view path) {
     }
 }
 
-}  // namespace
+} // namespace
 
 void SetInternalErrorNotifier(std::function<void(const std::string&)> notifier) {
     std::lock_guard<std::mutex> guard(TheHooks().lock);
@@ -135,7 +135,8 @@ void SetMessagePump(std::function<void()> pump) {
 // ---- single files ----------------------------------------------------------------------
 
 bool CreateEmptyFile(std::string_view path) {
-    if (!IsUsablePath(path)) NotifyInternalError("Internal error cf-1 \"" + std::string(path) + "\"");
+    if (!IsUsablePath(path))
+        NotifyInternalError("Internal error cf-1 \"" + std::string(path) + "\"");
     try {
         return platform::WriteWholeFile(path, {});
     } catch (...) {
@@ -207,7 +208,7 @@ void DeleteFolderTree(std::string_view folder) {
         }
         std::vector<std::string> files;
         std::vector<std::string> links;
-        std::vector<std::string> folders;   // parents before their subfolders
+        std::vector<std::string> folders; // parents before their subfolders
         WalkTree(
             root, true,
             [&](const std::string& parent, const platform::DirEntry& entry) {
@@ -221,7 +222,8 @@ void DeleteFolderTree(std::string_view folder) {
                     folders.push_back(path);
             },
             [](const platform::DirEntry&) { return true; });
-        for (const std::string& file : files) SafeDeleteFile(file);
+        for (const std::string& file : files)
+            SafeDeleteFile(file);
         // Links to folders (symbolic links, junctions) are removed themselves, never
         // followed: deleting through one would destroy data outside the tree.
         for (const std::string& link : links)
@@ -248,8 +250,7 @@ std::vector<std::string> FindFiles(std::string_view folder, bool recursive, bool
     return files;
 }
 
-std::vector<std::string> ListSubfolders(std::string_view folder, bool recursive,
-                                        bool fullPaths) {
+std::vector<std::string> ListSubfolders(std::string_view folder, bool recursive, bool fullPaths) {
     std::vector<std::string> list;
     if (folder.empty()) return list;
     std::set<std::string, LessIgnoreAsciiCase> seen;
@@ -326,4 +327,4 @@ std::string FindProgramForExtension(std::string_view extension) {
     return Trim(program);
 }
 
-}  // namespace tq
+} // namespace tq

@@ -31,8 +31,7 @@ std::vector<std::string> FindFiles(std::string_view folder, bool recursive, bool
 // Subfolders of folder, each one's own subfolders following it when recursive (links are
 // listed, not entered). fullPaths: folder + "\" + name + "\", else the bare name. An entry
 // equal ignoring case to one already listed is left out.
-std::vector<std::string> ListSubfolders(std::string_view folder, bool recursive,
-                                        bool fullPaths);
+std::vector<std::string> ListSubfolders(std::string_view folder, bool recursive, bool fullPaths);
 // Bare names of the immediate subfolders.
 std::vector<std::string> ListFolderNames(std::string_view folder);
 
@@ -51,4 +50,4 @@ std::string FindProgramForExtension(std::string_view extension);
 void SetInternalErrorNotifier(std::function<void(const std::string& message)> notifier);
 void SetMessagePump(std::function<void()> pump);
 
-}  // namespace tq
+} // namespace tq

@@ -33,7 +33,7 @@ std::string TFileTools::ReadCachedIniString(std::string_view filePath, std::stri
         if (fileName_ != filePath || !modified || modified_ != modified) {
             std::string bytes;
             if (!platform::ReadWholeFile(filePath, bytes)) {
-                fileName_.clear();   // try again next time
+                fileName_.clear(); // try again next time
                 ini_ = TIniFile();
                 return {};
             }
@@ -62,4 +62,4 @@ std::string TFileTools::ReadLanguageString(std::string_view filePath, std::strin
     return text;
 }
 
-}  // namespace tq
+} // namespace tq

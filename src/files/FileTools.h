@@ -35,4 +35,4 @@ private:
 // be read.
 std::optional<int64_t> FileModificationStamp(std::string_view path);
 
-}  // namespace tq
+} // namespace tq

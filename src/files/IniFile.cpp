@@ -26,7 +26,7 @@ bool SectionHeader(std::string_view line, std::string& name) {
     if (trimmed.empty() || trimmed.front() != '[') return false;
     size_t close = trimmed.find(']');
     name = Trim(std::string_view(trimmed).substr(1, close == std::string::npos ? std::string::npos
-                                                                              : close - 1));
+                                                                               : close - 1));
     return true;
 }
 
@@ -45,7 +45,7 @@ bool HasLineBreakOrNul(std::string_view text) {
     return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
 }
 
-}  // namespace
+} // namespace
 
 std::string CutToCharacters(std::string_view text, size_t maxChars) {
     size_t chars = 0;
@@ -70,9 +70,8 @@ void TIniFile::Parse(std::string_view bytes) {
             lines_.push_back({std::string(bytes.substr(start)), ""});
             break;
         }
-        size_t eolLength = (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n')
-                               ? 2
-                               : 1;
+        size_t eolLength =
+            (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n') ? 2 : 1;
         lines_.push_back({std::string(bytes.substr(start, end - start)),
                           std::string(bytes.substr(end, eolLength))});
         start = end + eolLength;
@@ -109,7 +108,9 @@ int TIniFile::FindKey(int sectionLine, std::string_view key) const {
     return -1;
 }
 
-bool TIniFile::SectionExists(std::string_view section) const { return FindSection(section) >= 0; }
+bool TIniFile::SectionExists(std::string_view section) const {
+    return FindSection(section) >= 0;
+}
 
 std::string TIniFile::ReadString(std::string_view section, std::string_view key,
                                  std::string_view defaultValue) const {
@@ -123,8 +124,7 @@ std::string TIniFile::ReadString(std::string_view section, std::string_view key,
     return value;
 }
 
-bool TIniFile::WriteString(std::string_view section, std::string_view key,
-                           std::string_view value) {
+bool TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
     const std::string sectionName = Trim(section);
     const std::string keyName = Trim(key);
     // Anything that would not read back as the same section, key and value is refused: a
@@ -198,7 +198,7 @@ bool WriteIniString(std::string_view filePath, std::string_view section, std::st
         ClearFileAttribute(path, platform::kAttrReadOnly);
 
         std::string bytes;
-        if (!platform::ReadWholeFile(path, bytes)) return false;   // never clobber unread text
+        if (!platform::ReadWholeFile(path, bytes)) return false; // never clobber unread text
         TIniFile ini(bytes);
         if (!ini.WriteString(CutToCharacters(section, kIniTextLimit),
                              CutToCharacters(key, kIniTextLimit),
@@ -225,4 +225,4 @@ bool WriteIniString(std::string_view filePath, std::string_view section, std::st
     }
 }
 
-}  // namespace tq
+} // namespace tq

@@ -35,10 +35,10 @@ public:
 
 private:
     struct Line {
-        std::string text;   // without its line break
-        std::string eol;    // "\r\n", "\n", "\r" or "" for a last line without one
+        std::string text; // without its line break
+        std::string eol;  // "\r\n", "\n", "\r" or "" for a last line without one
     };
-    int FindSection(std::string_view section) const;   // index of its header line or -1
+    int FindSection(std::string_view section) const; // index of its header line or -1
     int FindKey(int sectionLine, std::string_view key) const;
 
     bool bom_ = false;
@@ -59,4 +59,4 @@ bool WriteIniString(std::string_view filePath, std::string_view section, std::st
 // The first maxChars UTF-8 characters of text (a character is never split).
 std::string CutToCharacters(std::string_view text, size_t maxChars);
 
-}  // namespace tq
+} // namespace tq

@@ -46,4 +46,4 @@ std::string CollapseDoubleBackslashes(std::string_view text) {
     return result;
 }
 
-}  // namespace tq
+} // namespace tq

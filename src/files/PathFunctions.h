@@ -23,4 +23,4 @@ std::string FileNameWithoutExt(std::string_view path);
 // Every "\\" collapsed to one backslash until none is left; empty when the text had none.
 std::string CollapseDoubleBackslashes(std::string_view text);
 
-}  // namespace tq
+} // namespace tq

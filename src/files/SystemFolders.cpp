@@ -46,4 +46,4 @@ std::vector<std::string> ListUserFolderTree() {
     return folders;
 }
 
-}  // namespace tq
+} // namespace tq

@@ -17,4 +17,4 @@ std::string GetShellFolder(std::string_view entryName);
 // full paths), in that order: where a moved file is looked for.
 std::vector<std::string> ListUserFolderTree();
 
-}  // namespace tq
+} // namespace tq

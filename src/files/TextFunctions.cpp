@@ -10,20 +10,30 @@ namespace tq {
 
 namespace {
 
-constexpr bool IsTrimmed(char c) { return static_cast<unsigned char>(c) <= 32; }
+constexpr bool IsTrimmed(char c) {
+    return static_cast<unsigned char>(c) <= 32;
+}
 
-constexpr bool IsAsciiUpper(char c) { return c >= 'A' && c <= 'Z'; }
-constexpr bool IsAsciiLower(char c) { return c >= 'a' && c <= 'z'; }
+constexpr bool IsAsciiUpper(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+constexpr bool IsAsciiLower(char c) {
+    return c >= 'a' && c <= 'z';
+}
 
-constexpr char ToAsciiUpper(char c) { return IsAsciiLower(c) ? static_cast<char>(c - 32) : c; }
-constexpr char ToAsciiLower(char c) { return IsAsciiUpper(c) ? static_cast<char>(c + 32) : c; }
+constexpr char ToAsciiUpper(char c) {
+    return IsAsciiLower(c) ? static_cast<char>(c - 32) : c;
+}
+constexpr char ToAsciiLower(char c) {
+    return IsAsciiUpper(c) ? static_cast<char>(c + 32) : c;
+}
 
 // 1-based position from a 0-based offset.
 int Position(size_t offset) {
     return offset == std::string_view::npos ? 0 : static_cast<int>(offset + 1);
 }
 
-}  // namespace
+} // namespace
 
 // ---- search and comparison -------------------------------------------------------------
 
@@ -35,7 +45,9 @@ int TextPos(std::string_view subText, std::string_view text, int start, bool cas
     return Position(FindIgnoreAsciiCase(text, subText, from));
 }
 
-int CharPos(char c, std::string_view text) { return Position(text.find(c)); }
+int CharPos(char c, std::string_view text) {
+    return Position(text.find(c));
+}
 
 int LastTextPos(std::string_view subText, std::string_view text) {
     int last = 0;
@@ -45,7 +57,9 @@ int LastTextPos(std::string_view subText, std::string_view text) {
     return last;
 }
 
-bool TextEquals(std::string_view a, std::string_view b) { return EqualsIgnoreAsciiCase(a, b); }
+bool TextEquals(std::string_view a, std::string_view b) {
+    return EqualsIgnoreAsciiCase(a, b);
+}
 
 int FindListItemInText(const std::vector<std::string>* list, std::string_view text,
                        bool caseSensitive) {
@@ -62,33 +76,39 @@ int FindListItemInText(const std::vector<std::string>* list, std::string_view te
 
 std::string TrimLeft(std::string_view text) {
     size_t b = 0;
-    while (b < text.size() && IsTrimmed(text[b])) ++b;
+    while (b < text.size() && IsTrimmed(text[b]))
+        ++b;
     return std::string(text.substr(b));
 }
 
 std::string TrimRight(std::string_view text) {
     size_t e = text.size();
-    while (e > 0 && IsTrimmed(text[e - 1])) --e;
+    while (e > 0 && IsTrimmed(text[e - 1]))
+        --e;
     return std::string(text.substr(0, e));
 }
 
 std::string Trim(std::string_view text) {
     size_t b = 0;
     size_t e = text.size();
-    while (b < e && IsTrimmed(text[b])) ++b;
-    while (e > b && IsTrimmed(text[e - 1])) --e;
+    while (b < e && IsTrimmed(text[b]))
+        ++b;
+    while (e > b && IsTrimmed(text[e - 1]))
+        --e;
     return std::string(text.substr(b, e - b));
 }
 
 std::string AsciiUpperCase(std::string_view text) {
     std::string result(text);
-    for (char& c : result) c = ToAsciiUpper(c);
+    for (char& c : result)
+        c = ToAsciiUpper(c);
     return result;
 }
 
 std::string AsciiLowerCase(std::string_view text) {
     std::string result(text);
-    for (char& c : result) c = ToAsciiLower(c);
+    for (char& c : result)
+        c = ToAsciiLower(c);
     return result;
 }
 
@@ -99,9 +119,7 @@ std::string FormatPlaceholders(std::string_view templateText, std::string_view v
                                std::string_view v5, std::string_view v6, std::string_view v7,
                                std::string_view v8) {
     const std::array<std::string_view, 8> values{v1, v2, v3, v4, v5, v6, v7, v8};
-    auto placeholder = [](size_t k) {
-        return std::string{'{', static_cast<char>('1' + k), '}'};
-    };
+    auto placeholder = [](size_t k) { return std::string{'{', static_cast<char>('1' + k), '}'}; };
     // A value without its slot means the template does not fit the message: show nothing
     // rather than a text that silently lacks a number.
     for (size_t k = 0; k < values.size(); ++k)
@@ -116,7 +134,9 @@ std::string FormatPlaceholders(std::string_view templateText, std::string_view v
     return work;
 }
 
-std::string BoolToText(bool value) { return value ? "True" : "False"; }
+std::string BoolToText(bool value) {
+    return value ? "True" : "False";
+}
 
 std::string Rot13Text(std::string_view text) {
     std::string result(text);
@@ -210,10 +230,11 @@ void SortAndRemoveDuplicates(std::vector<std::string>& list) {
     if (list.size() <= 1) return;
     // Stable, so the first of entries equal ignoring case is the one kept.
     std::stable_sort(list.begin(), list.end(), LessIgnoreAsciiCase{});
-    auto last = std::unique(list.begin(), list.end(), [](const std::string& a, const std::string& b) {
-        return EqualsIgnoreAsciiCase(a, b);
-    });
+    auto last =
+        std::unique(list.begin(), list.end(), [](const std::string& a, const std::string& b) {
+            return EqualsIgnoreAsciiCase(a, b);
+        });
     list.erase(last, list.end());
 }
 
-}  // namespace tq
+} // namespace tq

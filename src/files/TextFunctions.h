@@ -77,4 +77,4 @@ std::string StripAccelerator(std::string_view text);
 // Sorts ignoring case and keeps the first of every group of entries equal ignoring case.
 void SortAndRemoveDuplicates(std::vector<std::string>& list);
 
-}  // namespace tq
+} // namespace tq

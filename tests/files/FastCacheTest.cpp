@@ -15,7 +15,9 @@ TFastCache::TDataItem Item(const std::string& key, const std::string& detail = {
     return item;
 }
 
-std::string Key(int i) { return "C:\\Path\\" + std::to_string(100000 + i); }
+std::string Key(int i) {
+    return "C:\\Path\\" + std::to_string(100000 + i);
+}
 
 TEST(FastCache, LookupInEmptyCacheOnlySetsNotFound) {
     TFastCache cache(500);
@@ -62,12 +64,13 @@ TEST(FastCache, AverageHitsRoundsUp) {
     twice.Hits = 2;
     cache.Add(twice);
     EXPECT_EQ(cache.TotalHits(), 4);
-    EXPECT_EQ(cache.AverageHits(), 2);   // 4 / 3 rounded up
+    EXPECT_EQ(cache.AverageHits(), 2); // 4 / 3 rounded up
 }
 
 TEST(FastCache, FullCachePrunesHalfBeforeStoring) {
     TFastCache cache(500);
-    for (int i = 0; i < 500; ++i) cache.Add(Item(Key(i)));
+    for (int i = 0; i < 500; ++i)
+        cache.Add(Item(Key(i)));
     EXPECT_EQ(cache.Count(), 500);
     cache.Add(Item(Key(500)));
     EXPECT_EQ(cache.Count(), 251);
@@ -78,15 +81,19 @@ TEST(FastCache, FullCachePrunesHalfBeforeStoring) {
 TEST(FastCache, PruningKeepsOftenHitEntries) {
     TFastCache cache(500);
     // Inserted in sorted order: the tree degenerates into a 500-deep list.
-    for (int i = 0; i < 500; ++i) cache.Add(Item(Key(i)));
+    for (int i = 0; i < 500; ++i)
+        cache.Add(Item(Key(i)));
     TFastCache::TDataItem out;
     for (int i = 0; i < 500; i += 10)
-        for (int n = 0; n < 3; ++n) ASSERT_TRUE(cache.Lookup(Key(i), out));
+        for (int n = 0; n < 3; ++n)
+            ASSERT_TRUE(cache.Lookup(Key(i), out));
     cache.Add(Item("new"));
     EXPECT_EQ(cache.Count(), 251);
-    for (int i = 0; i < 500; i += 10) EXPECT_TRUE(cache.Lookup(Key(i), out)) << i;
+    for (int i = 0; i < 500; i += 10)
+        EXPECT_TRUE(cache.Lookup(Key(i), out)) << i;
     int kept = 0;
-    for (int i = 0; i < 500; ++i) kept += cache.Lookup(Key(i), out) ? 1 : 0;
+    for (int i = 0; i < 500; ++i)
+        kept += cache.Lookup(Key(i), out) ? 1 : 0;
     EXPECT_EQ(kept, 250);
 }
 
@@ -94,32 +101,39 @@ TEST(FastCache, EqualHitsGoInPostOrder) {
     // Keys 0..9 inserted in order form a right-leaning chain; post-order visits the deepest
     // (highest) key first, so with equal hits the highest keys go.
     TFastCache cache(10);
-    for (int i = 0; i < 10; ++i) cache.Add(Item(Key(i)));
+    for (int i = 0; i < 10; ++i)
+        cache.Add(Item(Key(i)));
     cache.Add(Item(Key(10)));
     EXPECT_EQ(cache.Count(), 6);
     TFastCache::TDataItem out;
-    for (int i = 0; i < 5; ++i) EXPECT_TRUE(cache.Lookup(Key(i), out)) << i;
-    for (int i = 5; i < 10; ++i) EXPECT_FALSE(cache.Lookup(Key(i), out)) << i;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(cache.Lookup(Key(i), out)) << i;
+    for (int i = 5; i < 10; ++i)
+        EXPECT_FALSE(cache.Lookup(Key(i), out)) << i;
 }
 
 TEST(FastCache, PruningRemovesNodesWithTwoChildren) {
     // A balanced shape: the inner nodes 1, 3 and 5 have two children each and are the
     // rarely hit ones, so they are removed while their children stay.
     TFastCache cache(7);
-    for (int i : {3, 1, 5, 0, 2, 4, 6}) cache.Add(Item(Key(i)));
+    for (int i : {3, 1, 5, 0, 2, 4, 6})
+        cache.Add(Item(Key(i)));
     TFastCache::TDataItem out;
     for (int i : {0, 2, 4, 6})
-        for (int n = 0; n < 5; ++n) cache.Lookup(Key(i), out);
+        for (int n = 0; n < 5; ++n)
+            cache.Lookup(Key(i), out);
     cache.Add(Item(Key(7)));
     EXPECT_EQ(cache.Count(), 4);
     // 1, 5 and 3 go in the first walk; the fourth is the first leaf of the next walk.
     const bool expected[] = {false, false, true, false, true, false, true, true};
-    for (int i = 0; i <= 7; ++i) EXPECT_EQ(cache.Lookup(Key(i), out), expected[i]) << i;
+    for (int i = 0; i <= 7; ++i)
+        EXPECT_EQ(cache.Lookup(Key(i), out), expected[i]) << i;
 }
 
 TEST(FastCache, ClearEmptiesTheCache) {
     TFastCache cache(500);
-    for (int i = 0; i < 300; ++i) cache.Add(Item(Key(i)));
+    for (int i = 0; i < 300; ++i)
+        cache.Add(Item(Key(i)));
     cache.Clear();
     EXPECT_EQ(cache.Count(), 0);
     EXPECT_EQ(cache.TotalHits(), 0);
@@ -138,8 +152,8 @@ TEST(FastCache, LongRunStaysWithinCapacity) {
         if (i % 7 == 0) cache.Lookup(Key(0), out);
         ASSERT_LE(cache.Count(), 500);
     }
-    EXPECT_TRUE(cache.Lookup(Key(0), out));   // the entry used all along survived
+    EXPECT_TRUE(cache.Lookup(Key(0), out)); // the entry used all along survived
 }
 
-}  // namespace
-}  // namespace tq
+} // namespace
+} // namespace tq

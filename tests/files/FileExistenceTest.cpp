@@ -13,8 +13,8 @@ namespace {
 TEST(FileExistence, IsValidFilePath) {
     struct Case {
         std::string path;
-        bool valid;          // without the control-character test
-        bool validStrict;    // with it
+        bool valid;       // without the control-character test
+        bool validStrict; // with it
     };
     const Case cases[] = {
         {"C:\\Windows", true, true},
@@ -51,8 +51,8 @@ TEST(FileExistence, CompareTextAscii) {
     EXPECT_EQ(CompareTextAscii("abc", "ABC"), 0);
     EXPECT_LT(CompareTextAscii("ab", "abc"), 0);
     EXPECT_GT(CompareTextAscii("abd", "ABC"), 0);
-    EXPECT_LT(CompareTextAscii("Z", "_"), 0);             // '_' sorts after the upper-case letters
-    EXPECT_GT(CompareTextAscii("\xC3\xA4", "\xC3\x84"), 0);   // non-ASCII bytes by value
+    EXPECT_LT(CompareTextAscii("Z", "_"), 0); // '_' sorts after the upper-case letters
+    EXPECT_GT(CompareTextAscii("\xC3\xA4", "\xC3\x84"), 0); // non-ASCII bytes by value
 }
 
 TEST(FileExistence, RealFilesAndFolders) {
@@ -109,7 +109,7 @@ TEST_F(MappedDrives, FixedDrivesLeaveOthersOut) {
     EXPECT_NE(drives.find('c'), std::string::npos);
     EXPECT_EQ(drives.find('d'), std::string::npos);
     EXPECT_EQ(drives.find('r'), std::string::npos);
-    EXPECT_EQ(drives.find('e'), std::string::npos);   // its root folder does not exist
+    EXPECT_EQ(drives.find('e'), std::string::npos); // its root folder does not exist
     EXPECT_EQ(GetDriveTypeOf("E:\\"), kDriveNoRootDir);
 }
 
@@ -139,5 +139,5 @@ TEST(DriveInfo, MissingDriveKeepsDefaults) {
     EXPECT_EQ(GetDriveTypeOf(std::string(1, missing)), kDriveNoRootDir);
 }
 
-}  // namespace
-}  // namespace tq
+} // namespace
+} // namespace tq

@@ -50,7 +50,9 @@ TEST_F(FileTree, FindFiles) {
 
 TEST_F(FileTree, FindFilesPutsSubfolderFilesWhereTheFolderWasMet) {
     const Names full = FindFiles(root.Path(), true, true);
-    auto at = [&](const std::string& p) { return std::find(full.begin(), full.end(), p) - full.begin(); };
+    auto at = [&](const std::string& p) {
+        return std::find(full.begin(), full.end(), p) - full.begin();
+    };
     // c.txt (in Sub\Deep) directly follows or precedes b.txt (in Sub), never a.txt between.
     EXPECT_EQ(std::abs(at(root / "Sub\\b.txt") - at(root / "Sub\\Deep\\c.txt")), 1);
 }
@@ -67,7 +69,7 @@ TEST_F(FileTree, ListSubfolders) {
     // Bare names that repeat ignoring case are listed once.
     root.Folder("Empty\\deep");
     const Names bare = Sorted(ListSubfolders(root.Path(), true, false));
-    ASSERT_EQ(bare.size(), 3u);   // "Deep" or "deep", whichever was met first
+    ASSERT_EQ(bare.size(), 3u); // "Deep" or "deep", whichever was met first
     EXPECT_TRUE(bare[0] == "Deep" || bare[2] == "deep");
     EXPECT_EQ(Sorted(ListFolderNames(root.Path())), (Names{"Empty", "Sub"}));
     EXPECT_TRUE(ListSubfolders(root / "missing", true, true).empty());
@@ -81,7 +83,8 @@ TEST_F(FileTree, ReadFileTextAndSize) {
     EXPECT_EQ(ReadFileText(c, 0), "");
     EXPECT_EQ(ReadFileText(c, 9000).size(), 5000u);
     EXPECT_EQ(ReadFileText(root / "missing.txt", -1), "");
-    EXPECT_EQ(ReadFileText(root.File("with-nul.bin", std::string("a\0b", 3)), -1), std::string("a\0b", 3));
+    EXPECT_EQ(ReadFileText(root.File("with-nul.bin", std::string("a\0b", 3)), -1),
+              std::string("a\0b", 3));
 
     EXPECT_EQ(FileSizeOf(c), 5000);
     EXPECT_EQ(FileSizeOf(root / "a.*"), 4);
@@ -95,7 +98,7 @@ TEST_F(FileTree, CreateDeleteAndAttributes) {
     SetInternalErrorNotifier([&](const std::string& m) { notices.push_back(m); });
 
     const std::string a = root / "a.txt";
-    EXPECT_TRUE(CreateEmptyFile(a));   // replaces the existing file
+    EXPECT_TRUE(CreateEmptyFile(a)); // replaces the existing file
     EXPECT_EQ(FileSizeOf(a), 0);
     EXPECT_TRUE(notices.empty());
 
@@ -105,17 +108,17 @@ TEST_F(FileTree, CreateDeleteAndAttributes) {
     EXPECT_EQ(notices[0], "Internal error cf-1 \"C:\\a\\\\b.txt\"");
     SetInternalErrorNotifier(nullptr);
 
-    EXPECT_FALSE(SafeDeleteFile(root / "Sub"));          // not a file
+    EXPECT_FALSE(SafeDeleteFile(root / "Sub")); // not a file
     EXPECT_FALSE(SafeDeleteFile(root / "missing.txt"));
     EXPECT_TRUE(SafeDeleteFile(a));
     EXPECT_FALSE(Exists(a));
 
     const std::string b = root / "Sub\\b.txt";
     ASSERT_TRUE(platform::SetReadOnly(b, true));
-    EXPECT_FALSE(SafeDeleteFile(b));                    // read-only files stay
+    EXPECT_FALSE(SafeDeleteFile(b)); // read-only files stay
     ClearFileAttribute(b, platform::kAttrReadOnly);
     EXPECT_EQ(platform::FileAttributesOf(b) & platform::kAttrReadOnly, 0u);
-    ClearFileAttribute(b, platform::kAttrReadOnly);     // not set: nothing flips back
+    ClearFileAttribute(b, platform::kAttrReadOnly); // not set: nothing flips back
     EXPECT_EQ(platform::FileAttributesOf(b) & platform::kAttrReadOnly, 0u);
     ClearFileAttribute(root / "missing", platform::kAttrReadOnly);
     EXPECT_TRUE(SafeDeleteFile(b));
@@ -125,7 +128,7 @@ TEST_F(FileTree, ForceFolders) {
     const std::string deep = root / "x\\y\\z";
     ForceFolders(deep);
     EXPECT_TRUE(SafeDirectoryExists(deep));
-    ForceFolders(root / "p\\q\\");                   // a trailing backslash is fine
+    ForceFolders(root / "p\\q\\"); // a trailing backslash is fine
     EXPECT_TRUE(SafeDirectoryExists(root / "p\\q"));
     const size_t before = ListFolderNames(root.Path()).size();
     for (const char* bad : {"r*", "r?", "r\"", "r<", "r|", "r/s"}) {
@@ -206,11 +209,11 @@ TEST(FindProgramForExtension, NeverCreatesProbeFiles) {
     // Whatever the association, no "temp.<ext>" file appears in a drive root.
     for (const char* ext : {"tqprobe", ".tqprobe"}) {
         const std::string program = FindProgramForExtension(ext);
-        EXPECT_EQ(program, "") << ext;   // nothing is associated with this extension
+        EXPECT_EQ(program, "") << ext; // nothing is associated with this extension
         EXPECT_FALSE(Exists("C:\\temp.tqprobe"));
         EXPECT_FALSE(Exists("Z:\\temp.tqprobe"));
     }
 }
 
-}  // namespace
-}  // namespace tq
+} // namespace
+} // namespace tq

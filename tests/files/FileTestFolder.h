@@ -23,8 +23,8 @@ class TempFolder {
 public:
     TempFolder() {
         static std::atomic<int> serial{0};
-        path_ = platform::TempFolder() + "tq-files-" + std::to_string(platform::TickCount()) +
-                "-" + std::to_string(serial++) + "\\";
+        path_ = platform::TempFolder() + "tq-files-" + std::to_string(platform::TickCount()) + "-" +
+                std::to_string(serial++) + "\\";
         EXPECT_TRUE(platform::MakeDirectory(path_.substr(0, path_.size() - 1))) << path_;
     }
     ~TempFolder() {
@@ -62,4 +62,4 @@ private:
     std::string path_;
 };
 
-}  // namespace tq::test
+} // namespace tq::test

@@ -20,32 +20,31 @@ std::string Read(const std::string& path) {
 }
 
 TEST(IniText, ReadsSectionsAndKeysIgnoringCase) {
-    const TIniFile ini(
-        "\xEF\xBB\xBF"
-        "orphan=before any section\r\n"
-        "; comment=not a key\r\n"
-        "[Main]\r\n"
-        "  Language = Deutsch.lng  \r\n"
-        "Empty=\r\n"
-        "Url=http://x/?a=b\r\n"
-        "Language=second copy\r\n"
-        "[ Other ]\n"
-        "Key=other\n"
-        "[Main]\n"
-        "Late=in a repeated section\n");
+    const TIniFile ini("\xEF\xBB\xBF"
+                       "orphan=before any section\r\n"
+                       "; comment=not a key\r\n"
+                       "[Main]\r\n"
+                       "  Language = Deutsch.lng  \r\n"
+                       "Empty=\r\n"
+                       "Url=http://x/?a=b\r\n"
+                       "Language=second copy\r\n"
+                       "[ Other ]\n"
+                       "Key=other\n"
+                       "[Main]\n"
+                       "Late=in a repeated section\n");
     struct Case {
         const char* section;
         const char* key;
         const char* value;
     };
     const Case cases[] = {
-        {"main", "LANGUAGE", "Deutsch.lng"},   // trimmed; the first of repeated keys
+        {"main", "LANGUAGE", "Deutsch.lng"}, // trimmed; the first of repeated keys
         {"Main", "Empty", ""},
-        {"Main", "Url", "http://x/?a=b"},      // split at the first "="
+        {"Main", "Url", "http://x/?a=b"}, // split at the first "="
         {"Main", "; comment", ""},
-        {"Main", "Key", ""},                  // belongs to the next section
+        {"Main", "Key", ""}, // belongs to the next section
         {"Other", "key", "other"},
-        {"Main", "Late", ""},                 // only the first of repeated sections counts
+        {"Main", "Late", ""}, // only the first of repeated sections counts
         {"", "orphan", ""},
         {"Missing", "Language", ""},
     };
@@ -60,7 +59,7 @@ TEST(IniText, WritingKeepsEveryOtherLine) {
     const std::string original =
         "\xEF\xBB\xBF; settings\r\n[Main]\r\nA=1\r\n\r\n[Next]\nB=2\n\x01\x02 binary junk";
     TIniFile ini(original);
-    EXPECT_EQ(ini.ToText(), original);   // parsing alone changes nothing
+    EXPECT_EQ(ini.ToText(), original); // parsing alone changes nothing
 
     ASSERT_TRUE(ini.WriteString("main", "a", "one"));
     ASSERT_TRUE(ini.WriteString("Main", "New", "x"));
@@ -79,18 +78,26 @@ TEST(IniText, RefusesWhatWouldNotReadBack) {
         const char* value;
     };
     const Case cases[] = {
-        {"Main", "A", "1\r\nInjected=yes"}, {"Main", "A\nB", "1"}, {"Ma]in", "A", "1"},
-        {"Main", "A=B", "1"},              {"Main", "", "1"},     {"Main", "  ", "1"},
-        {"Main", ";A", "1"},               {"Main", "[A", "1"},   {"Ma\nin", "A", "1"},
+        {"Main", "A", "1\r\nInjected=yes"},
+        {"Main", "A\nB", "1"},
+        {"Ma]in", "A", "1"},
+        {"Main", "A=B", "1"},
+        {"Main", "", "1"},
+        {"Main", "  ", "1"},
+        {"Main", ";A", "1"},
+        {"Main", "[A", "1"},
+        {"Ma\nin", "A", "1"},
     };
-    for (const Case& c : cases) EXPECT_FALSE(ini.WriteString(c.section, c.key, c.value)) << c.key;
+    for (const Case& c : cases)
+        EXPECT_FALSE(ini.WriteString(c.section, c.key, c.value)) << c.key;
     EXPECT_EQ(ini.ToText(), before);
 }
 
 TEST(IniText, CutToCharacters) {
     EXPECT_EQ(CutToCharacters("abc", 2), "ab");
     EXPECT_EQ(CutToCharacters("abc", 5), "abc");
-    EXPECT_EQ(CutToCharacters("\xC3\xA4\xC3\xB6x", 2), "\xC3\xA4\xC3\xB6");   // never half a character
+    EXPECT_EQ(CutToCharacters("\xC3\xA4\xC3\xB6x", 2),
+              "\xC3\xA4\xC3\xB6"); // never half a character
     EXPECT_EQ(CutToCharacters("", 0), "");
 }
 
@@ -101,7 +108,7 @@ protected:
 
 TEST_F(IniFiles, WriteThenRead) {
     const std::string path = folder / "Settings.dat";
-    EXPECT_EQ(ReadIniString(path, "Main", "Language"), "");   // missing file
+    EXPECT_EQ(ReadIniString(path, "Main", "Language"), ""); // missing file
     ASSERT_TRUE(WriteIniString(path, "Main", "Language", "English.lng"));
     ASSERT_TRUE(WriteIniString(path, "Main", "Sorting", "2"));
     ASSERT_TRUE(WriteIniString(path, "main", "language", "Suomi.lng"));
@@ -149,7 +156,8 @@ TEST_F(IniFiles, BareFileNameWritesNothing) {
 
 TEST_F(IniFiles, FileThatIsNotIniAtAll) {
     std::string junk;
-    for (int i = 0; i < 2048; ++i) junk += static_cast<char>((i * 37) & 0xFF);
+    for (int i = 0; i < 2048; ++i)
+        junk += static_cast<char>((i * 37) & 0xFF);
     const std::string path = folder.File("Settings.dat", junk);
     EXPECT_EQ(ReadIniString(path, "Main", "A"), "");
     ASSERT_TRUE(WriteIniString(path, "Main", "A", "1"));
@@ -165,9 +173,9 @@ TEST_F(IniFiles, RefusedValueLeavesTheFileAlone) {
 }
 
 TEST_F(IniFiles, LanguageStrings) {
-    const std::string path = folder.File(
-        "English.lng",
-        "\xEF\xBB\xBF[Main]\r\nSave=  Save list<BR>now // old text\r\nUrl=http://x\r\nPlain=Hi\r\n");
+    const std::string path =
+        folder.File("English.lng", "\xEF\xBB\xBF[Main]\r\nSave=  Save list<BR>now // old "
+                                   "text\r\nUrl=http://x\r\nPlain=Hi\r\n");
     TFileTools tools;
     EXPECT_EQ(tools.ReadLanguageString(path, "Main", "Save"), "Save list\r\nnow");
     EXPECT_EQ(tools.ReadLanguageString(path, "Main", "Url"), "http:");
@@ -198,5 +206,5 @@ TEST_F(IniFiles, CachedCopyFollowsTheFile) {
     EXPECT_EQ(tools.ReadCachedIniString(a, "S", "K"), "");
 }
 
-}  // namespace
-}  // namespace tq
+} // namespace
+} // namespace tq

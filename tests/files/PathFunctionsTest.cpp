@@ -29,7 +29,7 @@ TEST(PathText, SingleTextOperations) {
     };
     const Case cases[] = {
         {StripTrailingBackslash, "Strip", "C:\\a\\", "C:\\a"},
-        {StripTrailingBackslash, "Strip", "C:\\a\\\\", "C:\\a\\"},   // only one goes
+        {StripTrailingBackslash, "Strip", "C:\\a\\\\", "C:\\a\\"}, // only one goes
         {StripTrailingBackslash, "Strip", "C:\\a", "C:\\a"},
         {StripTrailingBackslash, "Strip", "", ""},
         {ParentFolder, "Parent", "C:\\a\\b", "C:\\a\\"},
@@ -51,8 +51,9 @@ TEST(PathText, SingleTextOperations) {
         {CollapseDoubleBackslashes, "Collapse", "C:\\\\a\\\\\\b", "C:\\a\\b"},
         {CollapseDoubleBackslashes, "Collapse", "\\\\\\\\", "\\"},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.function(c.input), c.expected) << c.name << " " << c.input;
+    for (const Case& c : cases)
+        EXPECT_EQ(c.function(c.input), c.expected) << c.name << " " << c.input;
 }
 
-}  // namespace
-}  // namespace tq
+} // namespace
+} // namespace tq

@@ -39,12 +39,12 @@ protected:
 };
 
 TEST_F(ShellFolders, EntriesGetATrailingBackslash) {
-    EXPECT_EQ(GetShellFolder("Desktop"), "");   // no key at all
+    EXPECT_EQ(GetShellFolder("Desktop"), ""); // no key at all
     SetFolder("Desktop", "C:\\Users\\me\\Desktop");
     SetFolder("Personal", "C:\\Users\\me\\Documents\\");
     EXPECT_EQ(GetShellFolder("Desktop"), "C:\\Users\\me\\Desktop\\");
     EXPECT_EQ(GetShellFolder("personal"), "C:\\Users\\me\\Documents\\");
-    EXPECT_EQ(GetShellFolder("Favorites"), "");   // no such entry
+    EXPECT_EQ(GetShellFolder("Favorites"), ""); // no such entry
 }
 
 TEST_F(ShellFolders, UserFolderTreeListsDesktopThenWindowsThenPersonal) {
@@ -63,5 +63,5 @@ TEST_F(ShellFolders, UserFolderTreeListsDesktopThenWindowsThenPersonal) {
     EXPECT_EQ(tree.back(), personal / "Docs\\");
 }
 
-}  // namespace
-}  // namespace tq
+} // namespace
+} // namespace tq

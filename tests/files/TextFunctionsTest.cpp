@@ -22,9 +22,9 @@ TEST(TextSearch, TextPos) {
         {"B", "abc", 1, false, 2},
         {"B", "abc", 1, true, 0},
         {"c", "abcabc", 4, true, 6},
-        {"c", "abcabc", 0, true, 3},     // a start below 1 counts as 1
+        {"c", "abcabc", 0, true, 3}, // a start below 1 counts as 1
         {"c", "abcabc", -5, true, 3},
-        {"c", "abcabc", 7, true, 0},     // past the end
+        {"c", "abcabc", 7, true, 0}, // past the end
         {"", "abc", 1, true, 0},
         {"a", "", 1, true, 0},
         {"abcd", "abc", 1, true, 0},
@@ -43,7 +43,7 @@ TEST(TextSearch, CharPosAndLastTextPos) {
     EXPECT_EQ(CharPos('q', "C:\\x"), 0);
     EXPECT_EQ(CharPos('a', ""), 0);
 
-    EXPECT_EQ(LastTextPos("aa", "aaaa"), 3);   // overlapping hits count
+    EXPECT_EQ(LastTextPos("aa", "aaaa"), 3); // overlapping hits count
     EXPECT_EQ(LastTextPos("EXE", "a.exe.Exe"), 7);
     EXPECT_EQ(LastTextPos("x", "abc"), 0);
     EXPECT_EQ(LastTextPos("", "abc"), 0);
@@ -54,7 +54,7 @@ TEST(TextSearch, TextEquals) {
     EXPECT_FALSE(TextEquals("", "a"));
     EXPECT_TRUE(TextEquals("hkcu", "HKCU"));
     EXPECT_FALSE(TextEquals("hkcu", "HKCU2"));
-    EXPECT_FALSE(TextEquals("[", "{"));   // not letters: no folding between them
+    EXPECT_FALSE(TextEquals("[", "{")); // not letters: no folding between them
     EXPECT_FALSE(TextEquals("\xC3\xA4", "\xC3\x84"));
 }
 
@@ -64,7 +64,7 @@ TEST(TextSearch, FindListItemInText) {
     EXPECT_EQ(FindListItemInText(&list, "C:\\TEMP\\x", true), -1);
     EXPECT_EQ(FindListItemInText(&list, "C:\\TEMP\\Cache", false), 1);
     EXPECT_EQ(FindListItemInText(&list, "C:\\Cache", false), 2);
-    EXPECT_EQ(FindListItemInText(&list, "nothing", false), -1);   // empty entries never match
+    EXPECT_EQ(FindListItemInText(&list, "nothing", false), -1); // empty entries never match
     EXPECT_EQ(FindListItemInText(nullptr, "C:\\Temp", false), -1);
 }
 
@@ -80,8 +80,9 @@ TEST(TextFormat, FormatPlaceholders) {
     EXPECT_EQ(FormatPlaceholders("[{1}]"), "[]");
     // A value holding a placeholder is not filled again.
     EXPECT_EQ(FormatPlaceholders("{1}-{2}", "{2}", "b"), "b-{2}");
-    EXPECT_EQ(FormatPlaceholders("{1}{2}{3}{4}{5}{6}{7}{8}", "1", "2", "3", "4", "5", "6", "7", "8"),
-              "12345678");
+    EXPECT_EQ(
+        FormatPlaceholders("{1}{2}{3}{4}{5}{6}{7}{8}", "1", "2", "3", "4", "5", "6", "7", "8"),
+        "12345678");
     EXPECT_EQ(FormatPlaceholders("plain"), "plain");
 }
 
@@ -114,13 +115,13 @@ TEST(TextFormat, ExpandEnvVars) {
 TEST(TextCleanup, CleanTextAndTrim) {
     EXPECT_EQ(CleanText("a\tb", false), "ab");
     EXPECT_EQ(CleanText("a\tb", true), "a\tb");
-    EXPECT_EQ(CleanText("\ta\tb\t", true), "a\tb");   // trimming takes leading and trailing TABs
+    EXPECT_EQ(CleanText("\ta\tb\t", true), "a\tb"); // trimming takes leading and trailing TABs
     EXPECT_EQ(CleanText(std::string("a\0b\r\nc ", 7), false), "abc");
     EXPECT_EQ(CleanText(std::string("a\0b\r\nc ", 7), true), "ab\r\nc");
     EXPECT_EQ(CleanText("", false), "");
 
     EXPECT_EQ(Trim(" \t\x01x y\x1F "), "x y");
-    EXPECT_EQ(Trim("\xC3\xA4 "), "\xC3\xA4");   // bytes above 127 are text, not blanks
+    EXPECT_EQ(Trim("\xC3\xA4 "), "\xC3\xA4"); // bytes above 127 are text, not blanks
     EXPECT_EQ(TrimLeft("  a "), "a ");
     EXPECT_EQ(TrimRight("  a "), "  a");
     EXPECT_EQ(Trim("   "), "");
@@ -133,8 +134,8 @@ TEST(TextCleanup, CaseTests) {
         bool lower;
     };
     const Case cases[] = {
-        {"OPEN", true, false},  {"open", false, true}, {"oPen", false, false},
-        {"123", false, false},  {"", false, false},    {"A1-B", true, false},
+        {"OPEN", true, false},      {"open", false, true}, {"oPen", false, false},
+        {"123", false, false},      {"", false, false},    {"A1-B", true, false},
         {"\xC3\xA4x", false, true},
     };
     for (const Case& c : cases) {
@@ -171,5 +172,5 @@ TEST(TextCleanup, SortAndRemoveDuplicates) {
     EXPECT_EQ(one, std::vector<std::string>{"Z"});
 }
 
-}  // namespace
-}  // namespace tq
+} // namespace
+} // namespace tq

@@ -30,7 +30,7 @@ TEST(Verificator, RepeatedPathInAnyCaseAsksOnce) {
     EXPECT_TRUE(verificator.Exists("c:\\windows"));
     EXPECT_TRUE(verificator.Exists("C:\\WINDOWS"));
     EXPECT_TRUE(verificator.Exists("  C:\\Windows\t"));
-    EXPECT_TRUE(verificator.Exists("C:\\Windows\" /x"));   // cleaned to the same path
+    EXPECT_TRUE(verificator.Exists("C:\\Windows\" /x")); // cleaned to the same path
     EXPECT_FALSE(verificator.Exists("C:\\Missing"));
     EXPECT_FALSE(verificator.Exists("c:\\MISSING"));
     EXPECT_EQ(fs.asked, (std::vector<std::string>{"c:\\windows", "C:\\Missing"}));
@@ -48,7 +48,7 @@ TEST(Verificator, NonAsciiLettersAreDifferentPaths) {
 TEST(Verificator, CleansTheTextBeforeAsking) {
     struct Case {
         const char* text;
-        const char* asked;   // nullptr: answered false without asking
+        const char* asked; // nullptr: answered false without asking
     };
     const Case cases[] = {
         {"C:\\Windows\\notepad.exe\" /param", "C:\\Windows\\notepad.exe"},
@@ -56,12 +56,12 @@ TEST(Verificator, CleansTheTextBeforeAsking) {
         {"C:\\a\\b.exe /s", "C:\\a\\b.exe"},
         {"C:\\a\\b.exe?x*y", "C:\\a\\b.exe"},
         {"C:\\a<b>c", "C:\\a"},
-        {"C:\\a\\\\b", "C:\\a"},                   // cut before the doubled backslash
-        {"  notepad.exe  ", "notepad.exe"},        // no drive form: asked as it is
-        {"C:\\a\tb", nullptr},                     // control character in a drive path
-        {"C:\\a:b", nullptr},                      // second colon
-        {"1:\\x", nullptr},                          // drive form without a letter
-        {"\"", nullptr},                           // nothing left after cleaning
+        {"C:\\a\\\\b", "C:\\a"},            // cut before the doubled backslash
+        {"  notepad.exe  ", "notepad.exe"}, // no drive form: asked as it is
+        {"C:\\a\tb", nullptr},              // control character in a drive path
+        {"C:\\a:b", nullptr},               // second colon
+        {"1:\\x", nullptr},                 // drive form without a letter
+        {"\"", nullptr},                    // nothing left after cleaning
         {"", nullptr},
     };
     for (const Case& c : cases) {
@@ -72,7 +72,7 @@ TEST(Verificator, CleansTheTextBeforeAsking) {
             EXPECT_EQ(fs.asked, std::vector<std::string>{c.asked}) << c.text;
         } else {
             EXPECT_TRUE(fs.asked.empty()) << c.text;
-            EXPECT_EQ(verificator.MemoSize(), 0u) << c.text;   // invalid paths are not kept
+            EXPECT_EQ(verificator.MemoSize(), 0u) << c.text; // invalid paths are not kept
         }
     }
 }
@@ -82,11 +82,11 @@ TEST(Verificator, AnswersStayForItsLife) {
     const std::string file = folder.File("present.txt", "x");
     TCachedFileVerificator verificator;
     EXPECT_TRUE(verificator.Exists(file));
-    EXPECT_TRUE(verificator.Exists(folder.Path()));        // folders count too
+    EXPECT_TRUE(verificator.Exists(folder.Path())); // folders count too
     EXPECT_FALSE(verificator.Exists(folder / "absent.txt"));
     ASSERT_TRUE(platform::RemoveFile(file));
     folder.File("absent.txt");
-    EXPECT_TRUE(verificator.Exists(file));                  // remembered, not asked again
+    EXPECT_TRUE(verificator.Exists(file)); // remembered, not asked again
     EXPECT_FALSE(verificator.Exists(folder / "absent.txt"));
     EXPECT_TRUE(TCachedFileVerificator().Exists(folder / "absent.txt"));
     EXPECT_FALSE(TCachedFileVerificator().Exists(file));
@@ -98,5 +98,5 @@ TEST(Verificator, CleanPath) {
     EXPECT_EQ(TCachedFileVerificator::CleanPath("\\\\server\\share"), "");
 }
 
-}  // namespace
-}  // namespace tq
+} // namespace
+} // namespace tq
