@@ -96,8 +96,8 @@ void BM_FindByName(benchmark::State& state) {
     std::vector<std::string> names;
     for (int i = 0; i < 4096; ++i) {
         std::string name = NameOf(i * 48 % kNames);
-        if (i % 2) name[0] = 'F';                  // found in another case
-        if (i % 8 == 0) name = "missing" + name;   // and some unknown names
+        if (i % 2) name[0] = 'F';                // found in another case
+        if (i % 8 == 0) name = "missing" + name; // and some unknown names
         names.push_back(name);
     }
     size_t i = 0, hits = 0;
@@ -114,7 +114,8 @@ void BM_SaveFileCache(benchmark::State& state) {
     TFileSystemCache cache;
     cache.LoadFromFile(CacheFile(), 0);
     std::string out = BenchFolder() + "Saved.dat";
-    for (auto _ : state) cache.SaveToFile(out);
+    for (auto _ : state)
+        cache.SaveToFile(out);
 }
 BENCHMARK(BM_SaveFileCache)->Unit(benchmark::kMillisecond);
 
@@ -143,7 +144,7 @@ void BM_BuildWinePrefixDriveC(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildWinePrefixDriveC)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

@@ -19,14 +19,16 @@ namespace tq {
 
 namespace {
 
-std::string RootOf(char letter) { return std::string(1, letter) + ":\\"; }
+std::string RootOf(char letter) {
+    return std::string(1, letter) + ":\\";
+}
 
 char LowerLetter(char c) {
     if (c >= 'A' && c <= 'Z') return static_cast<char>(c - 'A' + 'a');
     return c;
 }
 
-}  // namespace
+} // namespace
 
 TFileCacheBuilder::TFileCacheBuilder(TFileSystemCache& cache, std::string dataDir)
     : cache_(cache), dataDir_(std::move(dataDir)) {}
@@ -38,7 +40,8 @@ TFileCacheBuilder::~TFileCacheBuilder() {
     OnProgress = nullptr;
     OnFinished = nullptr;
     auto& dispatcher = platform::MainThreadDispatcher::Instance();
-    while (Running()) dispatcher.WaitAndRun(100);
+    while (Running())
+        dispatcher.WaitAndRun(100);
 }
 
 bool TFileCacheBuilder::IsUnixRootDrive(char letter) {
@@ -68,14 +71,14 @@ size_t TFileCacheBuilder::Start(std::string_view drives) {
     } else {
         for (char c : drives) {
             char letter = LowerLetter(c);
-            if (letter < 'a' || letter > 'z' || letters.find(letter) != std::string::npos)
-                continue;
+            if (letter < 'a' || letter > 'z' || letters.find(letter) != std::string::npos) continue;
             if (letters.size() >= kMaxDrives || IsUnixRootDrive(letter)) continue;
             letters += letter;
         }
     }
     std::vector<std::string> roots;
-    for (char letter : letters) roots.push_back(RootOf(letter));
+    for (char letter : letters)
+        roots.push_back(RootOf(letter));
     size_t started = StartRoots(roots);
     result_.Drives = letters;
     return started;
@@ -95,7 +98,8 @@ size_t TFileCacheBuilder::StartRoots(const std::vector<std::string>& roots) {
         auto* creator = new TFileCacheCreator(root);
         creator->OnFilesFound = [this](TFileCacheCreator& c,
                                        const std::vector<std::string>& batch) {
-            for (const std::string& path : batch) cache_.AddPath(path);
+            for (const std::string& path : batch)
+                cache_.AddPath(path);
             Progress(TFileCacheEvent::FilesFound, c.RootFolder());
         };
         creator->OnHeartbeat = [this](TFileCacheCreator& c) {
@@ -110,18 +114,21 @@ size_t TFileCacheBuilder::StartRoots(const std::vector<std::string>& roots) {
     // Their calls reach this object only when the main thread runs its queue, so the
     // bookkeeping above is complete before the first one arrives.
     std::vector<TFileCacheCreator*> toStart = creators_;
-    for (TFileCacheCreator* creator : toStart) creator->Resume();
+    for (TFileCacheCreator* creator : toStart)
+        creator->Resume();
     if (total_ == 0) Finish();
     return total_;
 }
 
 void TFileCacheBuilder::Stop() {
-    for (TFileCacheCreator* creator : creators_) creator->StopRequested = true;
+    for (TFileCacheCreator* creator : creators_)
+        creator->StopRequested = true;
 }
 
 const TFileCacheBuildResult& TFileCacheBuilder::WaitUntilDone() {
     auto& dispatcher = platform::MainThreadDispatcher::Instance();
-    while (Running()) dispatcher.WaitAndRun(200);
+    while (Running())
+        dispatcher.WaitAndRun(200);
     return result_;
 }
 
@@ -165,4 +172,4 @@ void TFileCacheBuilder::Finish() {
     if (OnFinished) OnFinished(result_);
 }
 
-}  // namespace tq
+} // namespace tq

@@ -29,19 +29,19 @@ enum class TFileCacheEvent { Started, FilesFound, Heartbeat, DriveDone };
 
 struct TFileCacheProgress {
     TFileCacheEvent Event = TFileCacheEvent::Started;
-    std::string Drive;         // root of the drive concerned ("c:\"); empty for Started
+    std::string Drive; // root of the drive concerned ("c:\"); empty for Started
     size_t DrivesTotal = 0;
     size_t DrivesDone = 0;
-    size_t PathCount = 0;      // paths in the cache so far
+    size_t PathCount = 0; // paths in the cache so far
 };
 
 struct TFileCacheBuildResult {
-    std::string Drives;        // letters that were walked
+    std::string Drives; // letters that were walked
     size_t NameCount = 0;
     size_t PathCount = 0;
-    int64_t Created = 0;       // the day recorded in the settings
-    bool Saved = false;        // FileCache.dat written
-    std::string Error;         // why it was not
+    int64_t Created = 0; // the day recorded in the settings
+    bool Saved = false;  // FileCache.dat written
+    std::string Error;   // why it was not
 };
 
 class TFileCacheBuilder {
@@ -92,10 +92,10 @@ private:
 
     TFileSystemCache& cache_;
     std::string dataDir_;
-    std::vector<TFileCacheCreator*> creators_;   // running ones; they free themselves
+    std::vector<TFileCacheCreator*> creators_; // running ones; they free themselves
     size_t total_ = 0;
     size_t running_ = 0;
     TFileCacheBuildResult result_;
 };
 
-}  // namespace tq
+} // namespace tq

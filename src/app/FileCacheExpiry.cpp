@@ -22,7 +22,7 @@ std::string InDataDir(std::string_view dataDir, std::string_view name) {
     return path;
 }
 
-}  // namespace
+} // namespace
 
 std::string FileCacheFileOf(std::string_view dataDir) {
     return InDataDir(dataDir, kFileCacheFileName);
@@ -98,4 +98,4 @@ TFileCacheStatus GetFileCacheStatus(std::string_view dataDir, int64_t today) {
     return status;
 }
 
-}  // namespace tq
+} // namespace tq

@@ -35,15 +35,15 @@ std::string DayNumberToIsoDate(int64_t dayNumber);
 
 // What the console's "cache status" shows.
 struct TFileCacheStatus {
-    std::string File;          // full path of FileCache.dat
+    std::string File; // full path of FileCache.dat
     bool Exists = false;
-    int64_t Created = 0;       // day number from the settings, 0 when none
-    int64_t AgeDays = 0;       // today - Created (meaningful when Created is not 0)
+    int64_t Created = 0; // day number from the settings, 0 when none
+    int64_t AgeDays = 0; // today - Created (meaningful when Created is not 0)
     bool Expired = true;
-    size_t NameCount = 0;      // names and paths in the file
+    size_t NameCount = 0; // names and paths in the file
     size_t PathCount = 0;
-    std::string Error;         // the file exists but could not be read
+    std::string Error; // the file exists but could not be read
 };
 TFileCacheStatus GetFileCacheStatus(std::string_view dataDir, int64_t today = TodayDayNumber());
 
-}  // namespace tq
+} // namespace tq

@@ -41,12 +41,12 @@ constexpr std::array<std::string_view, 5> kSkippedPathParts = {
 
 // One folder being walked: its entries, read at once, and how far the walk has come.
 struct TWalkFrame {
-    std::string folder;   // ends in a backslash
+    std::string folder; // ends in a backslash
     std::vector<platform::DirEntry> entries;
     size_t next = 0;
 };
 
-}  // namespace
+} // namespace
 
 TFileCacheCreator::TFileCacheCreator(std::string rootFolder)
     : TThread(true), rootFolder_(std::move(rootFolder)) {
@@ -125,8 +125,7 @@ void TFileCacheCreator::Walk() {
                 // Links and junctions are not entered: they lead back into the tree (a
                 // profile's compatibility junctions) or out of the drive (Wine's links to
                 // the home folders), and a cycle of them would never end.
-                if (entry.IsReparsePoint() || entry.name == "." || entry.name == "..")
-                    continue;
+                if (entry.IsReparsePoint() || entry.name == "." || entry.name == "..") continue;
                 if (IsWalkedFolder(frame.folder, entry.name)) enter(frame.folder + entry.name);
             } else if (IsCachedFileName(entry.name)) {
                 // The existence test uses the name as listed (the Linux build's file names
@@ -160,4 +159,4 @@ void TFileCacheCreator::DeliverBatch() {
     if (OnFilesFound) Synchronize([this, &batch] { OnFilesFound(*this, batch); });
 }
 
-}  // namespace tq
+} // namespace tq

@@ -64,4 +64,4 @@ private:
     uint32_t lastHeartbeat_ = 0;
 };
 
-}  // namespace tq
+} // namespace tq

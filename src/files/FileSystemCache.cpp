@@ -23,7 +23,7 @@ uint64_t FoldedHash(std::string_view text) {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
-}  // namespace
+} // namespace
 
 // The folders of one name. A name such as desktop.ini can sit in thousands of folders, so
 // past a few entries the duplicate test goes through a set of folded hashes instead of
@@ -36,9 +36,8 @@ struct TFileSystemCache::TFolderList {
 
     bool Contains(std::string_view folder) const {
         if (Hashes && !Hashes->count(FoldedHash(folder))) return false;
-        return std::any_of(Folders.begin(), Folders.end(), [&](const std::string& f) {
-            return EqualsIgnoreAsciiCase(f, folder);
-        });
+        return std::any_of(Folders.begin(), Folders.end(),
+                           [&](const std::string& f) { return EqualsIgnoreAsciiCase(f, folder); });
     }
 
     void Add(std::string folder) {
@@ -46,7 +45,8 @@ struct TFileSystemCache::TFolderList {
             Hashes->insert(FoldedHash(folder));
         } else if (Folders.size() + 1 >= kHashFrom) {
             Hashes = std::make_unique<std::unordered_set<uint64_t>>();
-            for (const std::string& f : Folders) Hashes->insert(FoldedHash(f));
+            for (const std::string& f : Folders)
+                Hashes->insert(FoldedHash(f));
             Hashes->insert(FoldedHash(folder));
         }
         Folders.push_back(std::move(folder));
@@ -68,8 +68,8 @@ void TFileSystemCache::Clear() {
 
 void TFileSystemCache::AddPath(std::string_view path) {
     size_t slash = path.rfind('\\');
-    std::string_view folder = slash == std::string_view::npos ? std::string_view{}
-                                                              : path.substr(0, slash + 1);
+    std::string_view folder =
+        slash == std::string_view::npos ? std::string_view{} : path.substr(0, slash + 1);
     std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
 
     std::lock_guard<std::mutex> hold(lock_);
@@ -92,7 +92,8 @@ std::vector<std::string> TFileSystemCache::FindByName(std::string_view name) con
     auto it = index_.find(name);
     if (it == index_.end()) return paths;
     paths.reserve(it->second->Folders.size());
-    for (const std::string& folder : it->second->Folders) paths.push_back(folder + it->first);
+    for (const std::string& folder : it->second->Folders)
+        paths.push_back(folder + it->first);
     return paths;
 }
 
@@ -112,7 +113,8 @@ void TFileSystemCache::SaveToFile(std::string_view path) const {
         std::lock_guard<std::mutex> hold(lock_);
         std::vector<const Index::value_type*> sorted;
         sorted.reserve(index_.size());
-        for (const auto& entry : index_) sorted.push_back(&entry);
+        for (const auto& entry : index_)
+            sorted.push_back(&entry);
 
         // Pre-order of the balanced tree over the sorted names (the middle name, then the
         // lower half, then the upper half), so that inserting the lines in file order builds
@@ -177,7 +179,8 @@ bool TFileSystemCache::InsertLineLocked(std::string name, std::vector<std::strin
     auto list = std::make_unique<TFolderList>();
     size_t added = folders.size();
     // Lines are taken as written: a folder listed twice in one line stays twice.
-    for (std::string& folder : folders) list->Add(std::move(folder));
+    for (std::string& folder : folders)
+        list->Add(std::move(folder));
     index_.emplace_hint(it, std::move(name), std::move(list));
     pathCount_ += added;
     return true;
@@ -216,4 +219,4 @@ void TFileSystemCache::LoadFromFile(std::string_view path, uint32_t pauseMs) {
     }
 }
 
-}  // namespace tq
+} // namespace tq

@@ -72,4 +72,4 @@ private:
     size_t pathCount_ = 0;
 };
 
-}  // namespace tq
+} // namespace tq

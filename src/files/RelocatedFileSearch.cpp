@@ -40,10 +40,11 @@ private:
 };
 
 void Append(std::vector<std::string>& to, std::vector<std::string> from) {
-    for (std::string& text : from) to.push_back(std::move(text));
+    for (std::string& text : from)
+        to.push_back(std::move(text));
 }
 
-}  // namespace
+} // namespace
 
 std::vector<std::string> FindFileInFolders(std::string_view name,
                                            const std::vector<std::string>* folders) {
@@ -97,16 +98,15 @@ std::vector<std::string> FindRelocationCandidates(std::string_view data,
 
     // A path written with doubled backslashes usually still names the right place once
     // they are collapsed; that answer beats every search.
-    std::string firstPath = parser.CutToFirstPath ? parser.CutToFirstPath(data)
-                                                  : std::string(data);
+    std::string firstPath = parser.CutToFirstPath ? parser.CutToFirstPath(data) : std::string(data);
     if (firstPath.find("\\\\") != std::string::npos) {
         std::string collapsed = CollapseDoubleBackslashes(firstPath);
         if (!collapsed.empty() && (SafeFileExists(collapsed) || SafeDirectoryExists(collapsed)))
             return {collapsed};
     }
 
-    std::string path = parser.ExtractFileReference ? parser.ExtractFileReference(data)
-                                                   : std::string();
+    std::string path =
+        parser.ExtractFileReference ? parser.ExtractFileReference(data) : std::string();
     if (path.empty()) {
         if (!IsValidFilePath(data, false)) return result;
         path = std::string(data);
@@ -160,11 +160,11 @@ std::vector<std::string> FindRelocationCandidates(std::string_view data,
 }
 
 std::string FindRelocatedFile(std::string_view data, const TFileSystemCache* cache,
-                              const std::vector<std::string>* folders,
-                              std::string_view drives, const TRelocationParser& parser) {
+                              const std::vector<std::string>* folders, std::string_view drives,
+                              const TRelocationParser& parser) {
     std::vector<std::string> candidates =
         FindRelocationCandidates(data, cache, folders, drives, parser);
     return candidates.empty() ? std::string() : candidates.front();
 }
 
-}  // namespace tq
+} // namespace tq

@@ -31,8 +31,8 @@ struct TRelocationParser {
 // The new data text, or empty when nothing was found. cache and folders may be null; drives
 // holds the letters of the fixed drives to try (lower case, as GetFixedDrives gives them).
 std::string FindRelocatedFile(std::string_view data, const TFileSystemCache* cache,
-                              const std::vector<std::string>* folders,
-                              std::string_view drives, const TRelocationParser& parser);
+                              const std::vector<std::string>* folders, std::string_view drives,
+                              const TRelocationParser& parser);
 
 // Every candidate data text, sorted ignoring case, each once (ignoring case).
 std::vector<std::string> FindRelocationCandidates(std::string_view data,
@@ -53,4 +53,4 @@ std::vector<std::string> FindFileInFolders(std::string_view name,
 std::vector<std::string> FindFolderMatches(std::string_view relativePath,
                                            const std::vector<std::string>* folders);
 
-}  // namespace tq
+} // namespace tq

@@ -44,7 +44,7 @@ TEST(FileCacheBuildTest, BuildsRecordsTheDayAndSaves) {
     const int64_t before = TodayDayNumber();
     EXPECT_EQ(builder.StartRoots({first.Path(), second.Path()}), 2u);
     EXPECT_TRUE(builder.Running());
-    EXPECT_FALSE(SafeFileExists(oldFile));   // the old cache goes at the start
+    EXPECT_FALSE(SafeFileExists(oldFile)); // the old cache goes at the start
     TFileCacheBuildResult result = builder.WaitUntilDone();
     const int64_t after = TodayDayNumber();
 
@@ -61,7 +61,7 @@ TEST(FileCacheBuildTest, BuildsRecordsTheDayAndSaves) {
     saved.LoadFromFile(data / "FileCache.dat");
     EXPECT_EQ(saved.FindByName("a.exe"), (Paths{AsciiLowerCase(a)}));
     EXPECT_EQ(saved.FindByName("c.ocx"), (Paths{AsciiLowerCase(c)}));
-    EXPECT_TRUE(saved.FindByName("old.exe").empty());   // the build replaced the old index
+    EXPECT_TRUE(saved.FindByName("old.exe").empty()); // the build replaced the old index
     EXPECT_TRUE(cache.FindByName("old.exe").empty());
 
     ASSERT_FALSE(progress.empty());
@@ -91,14 +91,14 @@ TEST(FileCacheBuildTest, NothingToWalkEndsAtOnceWithAnEmptyCache) {
 TEST(FileCacheBuildTest, SaveFailureIsReportedNotThrown) {
     test::TempFolder data, root;
     root.File("x.exe");
-    data.Folder("FileCache.dat");   // a folder where the file should go
+    data.Folder("FileCache.dat"); // a folder where the file should go
     TFileSystemCache cache;
     TFileCacheBuilder builder(cache, data.Path());
     builder.StartRoots({root.Path()});
     TFileCacheBuildResult result = builder.WaitUntilDone();
     EXPECT_FALSE(result.Saved);
     EXPECT_FALSE(result.Error.empty());
-    EXPECT_EQ(cache.PathCount(), 1u);   // what was found is still in memory
+    EXPECT_EQ(cache.PathCount(), 1u); // what was found is still in memory
 }
 
 TEST(FileCacheBuildTest, QualifyingDrivesLeaveOutTheListedAndTheUnixRoot) {
@@ -112,7 +112,8 @@ TEST(FileCacheBuildTest, QualifyingDrivesLeaveOutTheListedAndTheUnixRoot) {
     std::string letters = builder.QualifyingDrives();
     EXPECT_EQ(letters.find('c'), std::string::npos) << letters;
     EXPECT_EQ(letters.find('e'), std::string::npos) << letters;
-    for (char letter : letters) EXPECT_FALSE(TFileCacheBuilder::IsUnixRootDrive(letter));
+    for (char letter : letters)
+        EXPECT_FALSE(TFileCacheBuilder::IsUnixRootDrive(letter));
     if (mapped) EXPECT_NE(letters.find('d'), std::string::npos) << letters;
 
     // Z: is the whole host file system here (the Linux build's default and Wine's own);
@@ -140,5 +141,5 @@ TEST(FileCacheBuildTest, BuildsTheDrivesNamedByLetter) {
     EXPECT_EQ(Sorted(cache.FindByName("two.dll")), (Paths{"n:\\sub\\two.dll"}));
 }
 
-}  // namespace
-}  // namespace tq
+} // namespace
+} // namespace tq

@@ -15,7 +15,7 @@ TEST(FileCacheExpiryTest, DeletesTheCacheAtThirtyDaysOrWithoutADate) {
     const int64_t today = TodayDayNumber();
     struct Case {
         const char* what;
-        std::string created;   // "-" leaves the key out
+        std::string created; // "-" leaves the key out
         bool deleted;
     };
     const Case cases[] = {
@@ -43,7 +43,7 @@ TEST(FileCacheExpiryTest, RemovesLeftOverTemporaryFiles) {
     std::string a = data.File("FileCache_a.tmp");
     std::string z = data.File("FileCache_z.tmp");
     std::string other = data.File("FileCache_1.tmp");
-    EXPECT_FALSE(ExpireFileCache(data.Path()));   // no FileCache.dat: nothing else to do
+    EXPECT_FALSE(ExpireFileCache(data.Path())); // no FileCache.dat: nothing else to do
     EXPECT_FALSE(SafeFileExists(a));
     EXPECT_FALSE(SafeFileExists(z));
     EXPECT_TRUE(SafeFileExists(other));
@@ -55,7 +55,9 @@ TEST(FileCacheExpiryTest, DayNumbersAsDates) {
         const char* text;
     };
     const Case cases[] = {
-        {1899, 12, 30, "1899-12-30"}, {2000, 2, 29, "2000-02-29"}, {2024, 12, 31, "2024-12-31"},
+        {1899, 12, 30, "1899-12-30"},
+        {2000, 2, 29, "2000-02-29"},
+        {2024, 12, 31, "2024-12-31"},
         {2025, 1, 1, "2025-01-01"},
     };
     for (const Case& c : cases) {
@@ -87,5 +89,5 @@ TEST(FileCacheExpiryTest, StatusReportsFileDateCountsAndExpiry) {
     EXPECT_TRUE(GetFileCacheStatus(data.Path(), 44990 + 30).Expired);
 }
 
-}  // namespace
-}  // namespace tq
+} // namespace
+} // namespace tq

@@ -18,12 +18,12 @@ namespace {
 struct TCreatorRun {
     std::vector<std::string> paths;
     std::vector<size_t> batchSizes;
-    std::vector<std::string> events;   // "batch", "heartbeat", "done" in arrival order
+    std::vector<std::string> events; // "batch", "heartbeat", "done" in arrival order
     bool onMainThread = true;
 
     explicit TCreatorRun(const std::string& root, bool stopAtFirstBatch = false) {
         auto creator = std::make_unique<TFileCacheCreator>(root);
-        creator->FreeOnTerminate = false;   // the test waits for it and frees it
+        creator->FreeOnTerminate = false; // the test waits for it and frees it
         auto& dispatcher = platform::MainThreadDispatcher::Instance();
         creator->OnFilesFound = [&, stopAtFirstBatch](TFileCacheCreator& c,
                                                       const std::vector<std::string>& batch) {
@@ -43,7 +43,7 @@ struct TCreatorRun {
         };
         EXPECT_EQ(creator->Priority(), platform::ThreadPriority::Idle);
         creator->Resume();
-        creator->WaitFor();   // runs the creator's calls on this (main) thread meanwhile
+        creator->WaitFor(); // runs the creator's calls on this (main) thread meanwhile
         std::sort(paths.begin(), paths.end());
     }
 };
@@ -60,22 +60,24 @@ TEST(FileCacheCreatorTest, WalksMatchingFilesAndSkipsCacheAndTempFolders) {
     cached("App\\Tool.EXE");
     cached("App\\b.dll");
     cached("App\\Conf.INI");
-    cached("App\\.hidden.exe");   // hidden files count too
+    cached("App\\.hidden.exe"); // hidden files count too
     ignored("App\\readme.txt");
     ignored("App\\setup.exe.bak");
     root.Folder("App\\Sub");
     root.Folder("App\\Sub\\Deep");
     cached("App\\Sub\\Deep\\driver.sys");
-    root.Folder("Templates");   // not "Temp", and no "Tempo" in it
+    root.Folder("Templates"); // not "Temp", and no "Tempo" in it
     cached("Templates\\tpl.cmd");
     cached("top.bat");
 
     // Folders left out by name or by a part of their path; each holds a file that would
     // otherwise be cached. Temp and TEMP sit apart: on Windows they would be one folder.
-    const char* skipped[] = {"One", "One\\Temp", "Two", "Two\\TEMP", "MyCacheFiles",
-                             "Tempora", "Tmp", "Old Backups", "$NtUninstallKB123$",
-                             "System Volume Information", "Archived", "DLLCache"};
-    for (const char* folder : skipped) root.Folder(folder);
+    const char* skipped[] = {
+        "One",      "One\\Temp", "Two",         "Two\\TEMP",          "MyCacheFiles",
+        "Tempora",  "Tmp",       "Old Backups", "$NtUninstallKB123$", "System Volume Information",
+        "Archived", "DLLCache"};
+    for (const char* folder : skipped)
+        root.Folder(folder);
     for (const char* folder : skipped)
         if (std::string(folder) != "One" && std::string(folder) != "Two")
             ignored(std::string(folder) + "\\hidden.exe");
@@ -100,7 +102,8 @@ TEST(FileCacheCreatorTest, WalksMatchingFilesAndSkipsCacheAndTempFolders) {
 TEST(FileCacheCreatorTest, DeliversBatchesOfMoreThanAHundred) {
     test::TempFolder root;
     root.Folder("Many");
-    for (int i = 0; i < 250; ++i) root.File("Many\\f" + std::to_string(i) + ".dll");
+    for (int i = 0; i < 250; ++i)
+        root.File("Many\\f" + std::to_string(i) + ".dll");
     TCreatorRun run(root.Path());
     EXPECT_EQ(run.batchSizes, (std::vector<size_t>{101, 101, 48}));
     EXPECT_EQ(run.paths.size(), 250u);
@@ -110,7 +113,8 @@ TEST(FileCacheCreatorTest, DeliversBatchesOfMoreThanAHundred) {
 
 TEST(FileCacheCreatorTest, StopDeliversWhatWasFoundAndStillSignalsDone) {
     test::TempFolder root;
-    for (int i = 0; i < 250; ++i) root.File("f" + std::to_string(i) + ".exe");
+    for (int i = 0; i < 250; ++i)
+        root.File("f" + std::to_string(i) + ".exe");
     TCreatorRun run(root.Path(), /*stopAtFirstBatch=*/true);
     EXPECT_EQ(run.batchSizes, (std::vector<size_t>{101}));
     EXPECT_EQ(run.events.back(), "done");
@@ -123,5 +127,5 @@ TEST(FileCacheCreatorTest, MissingRootOnlySignalsDone) {
     EXPECT_EQ(run.events, (std::vector<std::string>{"done"}));
 }
 
-}  // namespace
-}  // namespace tq
+} // namespace
+} // namespace tq

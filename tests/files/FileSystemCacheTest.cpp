@@ -24,9 +24,9 @@ std::string ReadBack(const std::string& path) {
 TEST(FileSystemCacheTest, AddPathKeysByNameIgnoringCase) {
     TFileSystemCache cache;
     cache.AddPath("c:\\a\\x.dll");
-    cache.AddPath("C:\\A\\X.DLL");   // same folder in other case: not added again
-    cache.AddPath("d:\\b\\X.Dll");   // same name, new folder
-    cache.AddPath("plain.exe");      // no folder at all
+    cache.AddPath("C:\\A\\X.DLL"); // same folder in other case: not added again
+    cache.AddPath("d:\\b\\X.Dll"); // same name, new folder
+    cache.AddPath("plain.exe");    // no folder at all
     cache.AddPath("c:\\a\\y.dll");
 
     EXPECT_EQ(cache.NameCount(), 3u);
@@ -48,8 +48,10 @@ TEST(FileSystemCacheTest, ManyFoldersOfOneNameStayUnique) {
     // Past a handful of folders the duplicate test switches to hashes; it must still catch
     // every case variant and keep the order.
     TFileSystemCache cache;
-    for (int i = 0; i < 50; ++i) cache.AddPath("c:\\d" + std::to_string(i) + "\\desktop.ini");
-    for (int i = 0; i < 50; ++i) cache.AddPath("C:\\D" + std::to_string(i) + "\\DESKTOP.INI");
+    for (int i = 0; i < 50; ++i)
+        cache.AddPath("c:\\d" + std::to_string(i) + "\\desktop.ini");
+    for (int i = 0; i < 50; ++i)
+        cache.AddPath("C:\\D" + std::to_string(i) + "\\DESKTOP.INI");
     EXPECT_EQ(cache.PathCount(), 50u);
     Paths paths = cache.FindByName("desktop.ini");
     ASSERT_EQ(paths.size(), 50u);
@@ -72,7 +74,7 @@ TEST(FileSystemCacheTest, SaveWritesOneLinePerNameAndLoadsBack) {
                               "<c.exe>@<c:\\tools\\>\r\n");
 
     TFileSystemCache loaded;
-    loaded.AddPath("c:\\stale\\gone.exe");   // loading replaces what was there
+    loaded.AddPath("c:\\stale\\gone.exe"); // loading replaces what was there
     loaded.LoadFromFile(file);
     EXPECT_EQ(loaded.NameCount(), 3u);
     EXPECT_EQ(loaded.PathCount(), 4u);
@@ -93,15 +95,21 @@ TEST(FileSystemCacheTest, SaveWritesOneLinePerNameAndLoadsBack) {
 TEST(FileSystemCacheTest, NonAsciiNamesRoundTrip) {
     test::TempFolder dir;
     TFileSystemCache cache;
-    cache.AddPath("c:\\programme\\\xC3\xBC" "ber.exe");   // "über.exe" in UTF-8
+    cache.AddPath("c:\\programme\\\xC3\xBC"
+                  "ber.exe"); // "über.exe" in UTF-8
     std::string file = dir / "FileCache.dat";
     cache.SaveToFile(file);
     TFileSystemCache loaded;
     loaded.LoadFromFile(file);
-    EXPECT_EQ(loaded.FindByName("\xC3\xBC" "BER.EXE"),
-              (Paths{"c:\\programme\\\xC3\xBC" "ber.exe"}));
+    EXPECT_EQ(loaded.FindByName("\xC3\xBC"
+                                "BER.EXE"),
+              (Paths{"c:\\programme\\\xC3\xBC"
+                     "ber.exe"}));
     // A different character never matches, whatever its case relation outside ASCII.
-    EXPECT_TRUE(loaded.FindByName("\xC3\x9C" "ber.exe").empty());
+    EXPECT_TRUE(loaded
+                    .FindByName("\xC3\x9C"
+                                "ber.exe")
+                    .empty());
 }
 
 TEST(FileSystemCacheTest, LineRules) {
@@ -115,10 +123,10 @@ TEST(FileSystemCacheTest, LineRules) {
         {"<x.exe>@<c:\\a\\><c:\\b\\>", true, "x.exe", {"c:\\a\\", "c:\\b\\"}},
         {"<x.exe>@", true, "x.exe", {}},
         {"<x.exe>junk<c:\\a\\>more", true, "x.exe", {"c:\\a\\"}},
-        {"<x.exe>@<c:\\a\\><c:\\b\\", false, "", {}},   // three "<", two ">"
+        {"<x.exe>@<c:\\a\\><c:\\b\\", false, "", {}}, // three "<", two ">"
         {"", false, "", {}},
         {"no brackets at all", false, "", {}},
-        {" <x.exe>@<c:\\a\\>", false, "", {}},          // no name at the line's start
+        {" <x.exe>@<c:\\a\\>", false, "", {}}, // no name at the line's start
         {"><x.exe>@<", false, "", {}},
     };
     for (const Case& c : cases) {
@@ -140,14 +148,14 @@ TEST(FileSystemCacheTest, LoadSkipsBadLinesAndKeepsTheFirstOfAName) {
                                 "<bare.exe>@\r\n"
                                 "<FIRST.EXE>@<c:\\two\\>\r\n"
                                 "<unix.dll>@<c:\\lf\\>\n"
-                                "<last.dll>@<c:\\end\\>");   // no line break at the end
+                                "<last.dll>@<c:\\end\\>"); // no line break at the end
     TFileSystemCache cache;
     cache.LoadFromFile(file);
     EXPECT_EQ(cache.NameCount(), 4u);
     EXPECT_EQ(cache.PathCount(), 3u);
     EXPECT_EQ(cache.FindByName("first.exe"), (Paths{"c:\\one\\first.exe"}));
     EXPECT_TRUE(cache.FindByName("broken.exe").empty());
-    EXPECT_TRUE(cache.FindByName("bare.exe").empty());   // known, but without folders
+    EXPECT_TRUE(cache.FindByName("bare.exe").empty()); // known, but without folders
     EXPECT_EQ(cache.FindByName("unix.dll"), (Paths{"c:\\lf\\unix.dll"}));
     EXPECT_EQ(cache.FindByName("last.dll"), (Paths{"c:\\end\\last.dll"}));
 }
@@ -173,7 +181,7 @@ TEST(FileSystemCacheTest, RandomBytesKeepTheGoodLines) {
     cache.LoadFromFile(file);
     for (const std::string& name : good)
         EXPECT_EQ(cache.FindByName(name), (Paths{"c:\\g\\" + name})) << name;
-    cache.SaveToFile(dir / "Saved.dat");   // whatever was read can be written again
+    cache.SaveToFile(dir / "Saved.dat"); // whatever was read can be written again
 }
 
 TEST(FileSystemCacheTest, LargeSortedFileLoadsAndSavesBalanced) {
@@ -246,9 +254,9 @@ TEST(FileSystemCacheTest, MissingFileChangesNothingAndErrorsRaise) {
 
     std::string folder = dir.Folder("AFolder");
     EXPECT_THROW(cache.LoadFromFile(folder.substr(0, folder.size() - 1)), std::runtime_error);
-    EXPECT_EQ(cache.PathCount(), 1u);   // a failed load keeps the index
+    EXPECT_EQ(cache.PathCount(), 1u); // a failed load keeps the index
     EXPECT_THROW(cache.SaveToFile(dir / "NoSuchFolder\\FileCache.dat"), std::runtime_error);
 }
 
-}  // namespace
-}  // namespace tq
+} // namespace
+} // namespace tq

@@ -44,7 +44,7 @@ TEST(RelocatedFileSearchTest, OtherDrivesAndTheCacheKeepTheArguments) {
     d.Folder("Old");
     d.File("Old\\tool.exe");
     TFileSystemCache cache;
-    cache.AddPath("c:\\new\\tool.exe");   // no longer there: the cache is believed anyway
+    cache.AddPath("c:\\new\\tool.exe"); // no longer there: the cache is believed anyway
 
     EXPECT_EQ(Candidates("C:\\Old\\tool.exe /s", &cache, nullptr, "cd"),
               (Paths{"c:\\new\\tool.exe /s", "d:\\Old\\tool.exe /s"}));
@@ -67,9 +67,10 @@ TEST(RelocatedFileSearchTest, OtherDrivesAndTheCacheKeepTheArguments) {
 TEST(RelocatedFileSearchTest, GenericNamesAreNeverRelocated) {
     test::TempFolder found;
     TFileSystemCache cache;
-    const char* names[] = {"Setup.exe", "install.exe", "HELP.EXE", "Uninst.exe",
-                           "autorun.inf", "net.exe", "Instal.dll"};
-    for (const char* name : names) cache.AddPath(found.File(name));
+    const char* names[] = {"Setup.exe",   "install.exe", "HELP.EXE",  "Uninst.exe",
+                           "autorun.inf", "net.exe",     "Instal.dll"};
+    for (const char* name : names)
+        cache.AddPath(found.File(name));
     found.File("Tool.exe");
     cache.AddPath(found / "Tool.exe");
     Paths folders{found.Path()};
@@ -144,5 +145,5 @@ TEST(RelocatedFileSearchTest, NoPlacesToLookGivesNothing) {
     EXPECT_EQ(FindRelocatedFile("", nullptr, nullptr, "cdz", kParser), "");
 }
 
-}  // namespace
-}  // namespace tq
+} // namespace
+} // namespace tq
