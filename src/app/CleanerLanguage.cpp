@@ -31,4 +31,4 @@ TCleanerLanguage MakeCleanerLanguage(const TLanguage& language) {
     return c;
 }
 
-}  // namespace tq
+} // namespace tq

@@ -11,4 +11,4 @@ namespace tq {
 // the file leaves them empty.
 TCleanerLanguage MakeCleanerLanguage(const TLanguage& language);
 
-}  // namespace tq
+} // namespace tq

@@ -33,4 +33,4 @@ std::vector<std::string> LoadIgnoreList(std::string_view dataDir) {
     return list;
 }
 
-}  // namespace tq
+} // namespace tq

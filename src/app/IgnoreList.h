@@ -11,8 +11,8 @@
 namespace tq {
 
 // The three files' names, in the order they are read.
-inline constexpr std::string_view kIgnoreListFiles[] = {
-    "IgnoreList.dat", "Default IgnoreList.dat", "Custom IgnoreList.dat"};
+inline constexpr std::string_view kIgnoreListFiles[] = {"IgnoreList.dat", "Default IgnoreList.dat",
+                                                        "Custom IgnoreList.dat"};
 
 // The merged list: the entries of the files that exist in dataDir (a folder path ending
 // with a backslash), in file and line order, trimmed, lower-cased, comments and empty
@@ -22,4 +22,4 @@ std::vector<std::string> LoadIgnoreList(std::string_view dataDir);
 // The entries of one file's text (the rules above; a UTF-8 byte order mark is skipped).
 void AppendIgnoreListEntries(std::string_view text, std::vector<std::string>& list);
 
-}  // namespace tq
+} // namespace tq

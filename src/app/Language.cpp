@@ -38,34 +38,41 @@ constexpr TLanguageField kFields[] = {
 };
 
 constexpr TLanguageKey kFileKeys[] = {
-    {"Header", "Language"}, {"Header", "Language2"},
-    {"Columns", "0"}, {"Columns", "1"}, {"Columns", "2"}, {"Columns", "3"}, {"Columns", "4"},
-    {"InfoPanel", "1"}, {"InfoPanel", "2"},
-    {"Confirmations", "1"},
-    {"Info", "1"}, {"Info", "2"}, {"Info", "3"}, {"Info", "4"},
-    {"Buttons", "1"}, {"Buttons", "2"}, {"Buttons", "3"}, {"Buttons", "4"}, {"Buttons", "5"},
-    {"Buttons", "6"}, {"Buttons", "7"}, {"Buttons", "8"}, {"Buttons", "9"}, {"Buttons", "10"},
-    {"Cleaner mode", "0"}, {"Cleaner mode", "1"}, {"Cleaner mode", "2"},
+    {"Header", "Language"},  {"Header", "Language2"}, {"Columns", "0"},
+    {"Columns", "1"},        {"Columns", "2"},        {"Columns", "3"},
+    {"Columns", "4"},        {"InfoPanel", "1"},      {"InfoPanel", "2"},
+    {"Confirmations", "1"},  {"Info", "1"},           {"Info", "2"},
+    {"Info", "3"},           {"Info", "4"},           {"Buttons", "1"},
+    {"Buttons", "2"},        {"Buttons", "3"},        {"Buttons", "4"},
+    {"Buttons", "5"},        {"Buttons", "6"},        {"Buttons", "7"},
+    {"Buttons", "8"},        {"Buttons", "9"},        {"Buttons", "10"},
+    {"Cleaner mode", "0"},   {"Cleaner mode", "1"},   {"Cleaner mode", "2"},
     {"Cleaner status", "1"}, {"Cleaner status", "2"}, {"Cleaner status", "3"},
-    {"Misc", "1"}, {"Misc", "2"}, {"Misc", "3"}, {"Misc", "4"}, {"Misc", "5"}, {"Misc", "6"},
-    {"Misc", "7"},
-    {"Cleaner", "1"}, {"Cleaner", "3"}, {"Cleaner", "4"}, {"Cleaner", "5"}, {"Cleaner", "10"},
-    {"Cleaner", "11"}, {"Cleaner", "13"}, {"Cleaner", "14"}, {"Cleaner", "15"},
-    {"Cleaner", "16"}, {"Cleaner", "17"}, {"Cleaner", "18"}, {"Cleaner", "19"},
-    {"Cleaner", "20"}, {"Cleaner", "21"}, {"Cleaner", "22"},
-    {"Backups", "1"}, {"Backups", "2"},
-    {"Reports", "1"}, {"Reports", "2"}, {"Reports", "3"},
-    {"Select menu", "0"}, {"Select menu", "1"}, {"Select menu", "2"}, {"Select menu", "3"},
-    {"Select menu", "4"}, {"Select menu", "5"},
-    {"File menu", "0"}, {"File menu", "1"}, {"File menu", "2"},
-    {"Help menu", "0"}, {"Help menu", "1"}, {"Help menu", "2"}, {"Help menu", "3"},
+    {"Misc", "1"},           {"Misc", "2"},           {"Misc", "3"},
+    {"Misc", "4"},           {"Misc", "5"},           {"Misc", "6"},
+    {"Misc", "7"},           {"Cleaner", "1"},        {"Cleaner", "3"},
+    {"Cleaner", "4"},        {"Cleaner", "5"},        {"Cleaner", "10"},
+    {"Cleaner", "11"},       {"Cleaner", "13"},       {"Cleaner", "14"},
+    {"Cleaner", "15"},       {"Cleaner", "16"},       {"Cleaner", "17"},
+    {"Cleaner", "18"},       {"Cleaner", "19"},       {"Cleaner", "20"},
+    {"Cleaner", "21"},       {"Cleaner", "22"},       {"Backups", "1"},
+    {"Backups", "2"},        {"Reports", "1"},        {"Reports", "2"},
+    {"Reports", "3"},        {"Select menu", "0"},    {"Select menu", "1"},
+    {"Select menu", "2"},    {"Select menu", "3"},    {"Select menu", "4"},
+    {"Select menu", "5"},    {"File menu", "0"},      {"File menu", "1"},
+    {"File menu", "2"},      {"Help menu", "0"},      {"Help menu", "1"},
+    {"Help menu", "2"},      {"Help menu", "3"},
 };
 
-}  // namespace
+} // namespace
 
-std::span<const TLanguageField> LanguageFields() { return kFields; }
+std::span<const TLanguageField> LanguageFields() {
+    return kFields;
+}
 
-std::span<const TLanguageKey> LanguageFileKeys() { return kFileKeys; }
+std::span<const TLanguageKey> LanguageFileKeys() {
+    return kFileKeys;
+}
 
 void ReadLanguageTexts(TFileTools& tools, std::string_view languageFile, TLanguage& language) {
     language = TLanguage{};
@@ -73,4 +80,4 @@ void ReadLanguageTexts(TFileTools& tools, std::string_view languageFile, TLangua
         language.*field.Field = tools.ReadLanguageString(languageFile, field.Section, field.Key);
 }
 
-}  // namespace tq
+} // namespace tq

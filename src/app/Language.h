@@ -64,4 +64,4 @@ std::span<const TLanguageKey> LanguageFileKeys();
 // at "//", "<br>" as a line break). A missing file, section or key gives an empty field.
 void ReadLanguageTexts(TFileTools& tools, std::string_view languageFile, TLanguage& language);
 
-}  // namespace tq
+} // namespace tq

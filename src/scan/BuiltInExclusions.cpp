@@ -35,13 +35,16 @@ std::string_view WithoutTrailingBackslash(std::string_view text) {
 }
 
 std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && static_cast<unsigned char>(text.front()) <= 32) text.remove_prefix(1);
-    while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32) text.remove_suffix(1);
+    while (!text.empty() && static_cast<unsigned char>(text.front()) <= 32)
+        text.remove_prefix(1);
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32)
+        text.remove_suffix(1);
     return text;
 }
 
 void AppendLower(std::string& out, std::string_view text) {
-    for (char c : text) out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+    for (char c : text)
+        out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
 }
 
 struct TRuleTexts {
@@ -50,11 +53,16 @@ struct TRuleTexts {
 
     std::string_view Field(TField field) const {
         switch (field) {
-            case TField::Key: return Key;
-            case TField::Entry: return Entry;
-            case TField::Data: return Data;
-            case TField::Full: return Full;
-            case TField::EntryData: return EntryData;
+        case TField::Key:
+            return Key;
+        case TField::Entry:
+            return Entry;
+        case TField::Data:
+            return Data;
+        case TField::Full:
+            return Full;
+        case TField::EntryData:
+            return EntryData;
         }
         return {};
     }
@@ -63,9 +71,12 @@ struct TRuleTexts {
 bool ClauseHolds(const TRuleTexts& t, const TClause& clause) {
     std::string_view text = t.Field(clause.Field);
     switch (clause.Match) {
-        case TMatch::Contains: return Contains(text, clause.Text);
-        case TMatch::Equals: return EqualsIgnoreAsciiCase(text, clause.Text);
-        case TMatch::ExactEquals: return text == clause.Text;
+    case TMatch::Contains:
+        return Contains(text, clause.Text);
+    case TMatch::Equals:
+        return EqualsIgnoreAsciiCase(text, clause.Text);
+    case TMatch::ExactEquals:
+        return text == clause.Text;
     }
     return false;
 }
@@ -90,7 +101,7 @@ bool MatchesProtectedList(std::string_view key) {
 constexpr std::string_view kMachineClasses = "HKEY_LOCAL_MACHINE\\Software\\Classes";
 constexpr std::string_view kClassesRoot = "HKEY_CLASSES_ROOT";
 
-}  // namespace
+} // namespace
 
 bool IsProtectedSystemKey(std::string_view key) {
     key = WithoutTrailingBackslash(key);
@@ -136,9 +147,8 @@ bool IsNotBuiltInExclusion(std::string_view key, std::string_view entry, std::st
     return true;
 }
 
-std::string MatchExactIgnoreRules(const std::vector<std::string>& ignoreList,
-                                  std::string_view key, std::string_view entry,
-                                  std::string_view keyEntryText,
+std::string MatchExactIgnoreRules(const std::vector<std::string>& ignoreList, std::string_view key,
+                                  std::string_view entry, std::string_view keyEntryText,
                                   const std::function<bool()>& stop) {
     constexpr std::string_view kPrefix = "ravur:";
     std::string target;
@@ -189,4 +199,4 @@ std::string MatchExtraRules(const std::vector<std::string>& rules, std::string_v
     return {};
 }
 
-}  // namespace tq
+} // namespace tq

@@ -23,9 +23,8 @@ bool IsProtectedSystemKey(std::string_view key);
 // The first ignore-list entry of the exact form "ravur:<key>\<entry>" (lower case) that
 // names this item, without its prefix; empty when none does or when stop() turns true.
 // An entry equal to keyEntryText (a whole-key item) counts as empty.
-std::string MatchExactIgnoreRules(const std::vector<std::string>& ignoreList,
-                                  std::string_view key, std::string_view entry,
-                                  std::string_view keyEntryText,
+std::string MatchExactIgnoreRules(const std::vector<std::string>& ignoreList, std::string_view key,
+                                  std::string_view entry, std::string_view keyEntryText,
                                   const std::function<bool()>& stop);
 
 // The match text of the first extra rule line that excuses the item; empty when none.
@@ -35,4 +34,4 @@ std::string MatchExactIgnoreRules(const std::vector<std::string>& ignoreList,
 std::string MatchExtraRules(const std::vector<std::string>& rules, std::string_view key,
                             std::string_view entry, std::string_view data);
 
-}  // namespace tq
+} // namespace tq

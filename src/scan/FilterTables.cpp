@@ -142,14 +142,9 @@ constexpr std::string_view kRule3FullContainsExactCase[] = {
 
 // Protected keys: K contains one of these.
 constexpr std::string_view kProtectedKeyContains[] = {
-    "HKEY_Classes_Root\\exefile",
-    "HKEY_Classes_Root\\scrfile",
-    "HKEY_Classes_Root\\comfile",
-    "HKEY_Classes_Root\\batfile",
-    "HKEY_Classes_Root\\piffile",
-    "HKEY_Classes_Root\\htafile",
-    "HKEY_Classes_Root\\htcfile",
-    "HKEY_Classes_Root\\regfile",
+    "HKEY_Classes_Root\\exefile", "HKEY_Classes_Root\\scrfile", "HKEY_Classes_Root\\comfile",
+    "HKEY_Classes_Root\\batfile", "HKEY_Classes_Root\\piffile", "HKEY_Classes_Root\\htafile",
+    "HKEY_Classes_Root\\htcfile", "HKEY_Classes_Root\\regfile",
 };
 
 // Protected keys: K equals one of these.
@@ -276,36 +271,66 @@ constexpr TClause kEpsonTempFile[] = {
     {1, F::Entry, M::Equals, "TempFile"},
 };
 constexpr std::span<const TClause> kRule7Combined[] = {
-    kAutoCad,    kCardScan,          kControlIni,    kElevationPolicy,
-    kSnapInHelp, kInstallerSource,   kVbSettingsPath, kExplorerBlankPage,
-    kDeviceManager, kMozillaFolder,  kEpsonTempFile,
+    kAutoCad,       kCardScan,        kControlIni,     kElevationPolicy,
+    kSnapInHelp,    kInstallerSource, kVbSettingsPath, kExplorerBlankPage,
+    kDeviceManager, kMozillaFolder,   kEpsonTempFile,
 };
 
 constexpr std::string_view kHistoryListWords[] = {
-    "MRU",         "WinZip\\Filemenu", "history list", "RecentFile",
-    "Recent File", "Closed File",      "Saved File",   "MUICache",
-    "player classic\\favorites",
+    "MRU",        "WinZip\\Filemenu", "history list",
+    "RecentFile", "Recent File",      "Closed File",
+    "Saved File", "MUICache",         "player classic\\favorites",
 };
 
 constexpr std::string_view kComSystemWords[] = {"Microsoft", "Windows", "System32", "vmappsdk"};
 constexpr std::string_view kComSystemPrefixes[] = {"MS", "WMP"};
 
-}  // namespace
+} // namespace
 
-std::span<const std::string_view> Rule1KeyEquals() { return kRule1KeyEquals; }
-std::span<const std::string_view> Rule2KeyContains() { return kRule2KeyContains; }
-std::span<const std::string_view> Rule3FullContains() { return kRule3FullContains; }
-std::span<const std::string_view> Rule3FullContainsExactCase() { return kRule3FullContainsExactCase; }
-std::span<const std::string_view> Rule4EntryDataContains() { return kRule4EntryDataContains; }
-std::span<const std::string_view> Rule5EntryContains() { return kRule5EntryContains; }
-std::span<const std::string_view> Rule6EntryEquals() { return kRule6EntryEquals; }
-std::span<const std::span<const TClause>> Rule7Combined() { return kRule7Combined; }
-std::span<const std::string_view> ProtectedKeyContains() { return kProtectedKeyContains; }
-std::span<const std::string_view> ProtectedKeyEquals() { return kProtectedKeyEquals; }
-std::span<const std::string_view> ClassKeyEquals() { return kClassKeyEquals; }
-std::span<const std::string_view> ClassKeyContains() { return kClassKeyContains; }
-std::span<const std::string_view> HistoryListWords() { return kHistoryListWords; }
-std::span<const std::string_view> ComSystemWords() { return kComSystemWords; }
-std::span<const std::string_view> ComSystemPrefixes() { return kComSystemPrefixes; }
+std::span<const std::string_view> Rule1KeyEquals() {
+    return kRule1KeyEquals;
+}
+std::span<const std::string_view> Rule2KeyContains() {
+    return kRule2KeyContains;
+}
+std::span<const std::string_view> Rule3FullContains() {
+    return kRule3FullContains;
+}
+std::span<const std::string_view> Rule3FullContainsExactCase() {
+    return kRule3FullContainsExactCase;
+}
+std::span<const std::string_view> Rule4EntryDataContains() {
+    return kRule4EntryDataContains;
+}
+std::span<const std::string_view> Rule5EntryContains() {
+    return kRule5EntryContains;
+}
+std::span<const std::string_view> Rule6EntryEquals() {
+    return kRule6EntryEquals;
+}
+std::span<const std::span<const TClause>> Rule7Combined() {
+    return kRule7Combined;
+}
+std::span<const std::string_view> ProtectedKeyContains() {
+    return kProtectedKeyContains;
+}
+std::span<const std::string_view> ProtectedKeyEquals() {
+    return kProtectedKeyEquals;
+}
+std::span<const std::string_view> ClassKeyEquals() {
+    return kClassKeyEquals;
+}
+std::span<const std::string_view> ClassKeyContains() {
+    return kClassKeyContains;
+}
+std::span<const std::string_view> HistoryListWords() {
+    return kHistoryListWords;
+}
+std::span<const std::string_view> ComSystemWords() {
+    return kComSystemWords;
+}
+std::span<const std::string_view> ComSystemPrefixes() {
+    return kComSystemPrefixes;
+}
 
-}  // namespace tq::filter_tables
+} // namespace tq::filter_tables

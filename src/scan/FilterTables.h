@@ -53,4 +53,4 @@ std::span<const std::string_view> HistoryListWords();
 std::span<const std::string_view> ComSystemWords();
 std::span<const std::string_view> ComSystemPrefixes();
 
-}  // namespace tq::filter_tables
+} // namespace tq::filter_tables

@@ -28,9 +28,13 @@ TRarAzuvezo::TRarAzuvezo(const TScanOptions& options) : platform::TThread(true),
 
 TRarAzuvezo::~TRarAzuvezo() = default;
 
-void TRarAzuvezo::SetLanguage(const TCleanerLanguage& language) { Language = language; }
+void TRarAzuvezo::SetLanguage(const TCleanerLanguage& language) {
+    Language = language;
+}
 
-void TRarAzuvezo::SetMirrorToUsers(bool mirror) { MirrorToUsers = mirror; }
+void TRarAzuvezo::SetMirrorToUsers(bool mirror) {
+    MirrorToUsers = mirror;
+}
 
 void TRarAzuvezo::Execute() {
     // Released by the thread layer once Execute has returned and OnFinished has run.
@@ -196,4 +200,4 @@ std::string TRarAzuvezo::FindCurrentUserTwin() {
     return result;
 }
 
-}  // namespace tq
+} // namespace tq

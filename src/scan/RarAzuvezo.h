@@ -151,4 +151,4 @@ private:
     TNewItem item_;
 };
 
-}  // namespace tq
+} // namespace tq

@@ -34,7 +34,7 @@ TCivil ToCivil(double dateTime) {
     int64_t days = static_cast<int64_t>(std::floor(totalSeconds / 86400.0));
     int64_t secs = static_cast<int64_t>(totalSeconds) - days * 86400;
     TCivil c{};
-    CivilFromDays(days - 25569, c.Year, c.Month, c.Day);  // 25569 = 1970-01-01
+    CivilFromDays(days - 25569, c.Year, c.Month, c.Day); // 25569 = 1970-01-01
     c.Hour = static_cast<int>(secs / 3600);
     c.Minute = static_cast<int>(secs / 60 % 60);
     c.Second = static_cast<int>(secs % 60);
@@ -48,7 +48,7 @@ void AppendNumber(std::string& out, int64_t value, size_t minDigits) {
     out += digits;
 }
 
-}  // namespace
+} // namespace
 
 double FileTimeToDateTime(std::uint64_t fileTime) {
     if (fileTime == 0) return 0;
@@ -58,9 +58,12 @@ double FileTimeToDateTime(std::uint64_t fileTime) {
 double UtcToLocalDateWith(double utc, TTimeZoneState state, std::int32_t bias,
                           std::int32_t daylightBias) {
     switch (state) {
-        case TTimeZoneState::Standard: return utc - bias / 60.0 / 24.0;
-        case TTimeZoneState::Daylight: return utc - (bias + daylightBias) / 60.0 / 24.0;
-        case TTimeZoneState::Unknown: break;
+    case TTimeZoneState::Standard:
+        return utc - bias / 60.0 / 24.0;
+    case TTimeZoneState::Daylight:
+        return utc - (bias + daylightBias) / 60.0 / 24.0;
+    case TTimeZoneState::Unknown:
+        break;
     }
     return utc;
 }
@@ -74,22 +77,37 @@ std::string FormatDateTimeText(double dateTime, std::string_view format) {
         char ch = format[i];
         char lower = (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch + 32) : ch;
         size_t run = 1;
-        while (i + run < format.size() && (format[i + run] | 0x20) == lower) ++run;
+        while (i + run < format.size() && (format[i + run] | 0x20) == lower)
+            ++run;
         switch (lower) {
-            case 'y':
-                if (run >= 4) AppendNumber(out, c.Year, 4);
-                else AppendNumber(out, c.Year % 100, 2);
-                break;
-            case 'm': AppendNumber(out, c.Month, run >= 2 ? 2 : 1); break;
-            case 'd': AppendNumber(out, c.Day, run >= 2 ? 2 : 1); break;
-            case 'h': AppendNumber(out, c.Hour, run >= 2 ? 2 : 1); break;
-            case 'n': AppendNumber(out, c.Minute, run >= 2 ? 2 : 1); break;
-            case 's': AppendNumber(out, c.Second, run >= 2 ? 2 : 1); break;
-            default: out.append(format.substr(i, run)); break;
+        case 'y':
+            if (run >= 4)
+                AppendNumber(out, c.Year, 4);
+            else
+                AppendNumber(out, c.Year % 100, 2);
+            break;
+        case 'm':
+            AppendNumber(out, c.Month, run >= 2 ? 2 : 1);
+            break;
+        case 'd':
+            AppendNumber(out, c.Day, run >= 2 ? 2 : 1);
+            break;
+        case 'h':
+            AppendNumber(out, c.Hour, run >= 2 ? 2 : 1);
+            break;
+        case 'n':
+            AppendNumber(out, c.Minute, run >= 2 ? 2 : 1);
+            break;
+        case 's':
+            AppendNumber(out, c.Second, run >= 2 ? 2 : 1);
+            break;
+        default:
+            out.append(format.substr(i, run));
+            break;
         }
         i += run;
     }
     return out;
 }
 
-}  // namespace tq
+} // namespace tq

@@ -25,4 +25,4 @@ double UtcToLocalDateWith(double utc, TTimeZoneState state, std::int32_t bias,
 // short date followed by the long time, "yyyy-mm-dd hh:nn:ss".
 std::string FormatDateTimeText(double dateTime, std::string_view format);
 
-}  // namespace tq
+} // namespace tq

@@ -64,27 +64,27 @@ struct TCleanerLanguage {
 
 // One reported problem as the main window receives it.
 struct TNewItem {
-    std::string DisplayKey;  // Key as shown (abbreviated by KeyAbbreviation)
-    std::string Key;         // full path from the root's long name, no trailing backslash
-    std::string Entry;       // value name, "@" for the default value, KeyEntryText for a key
+    std::string DisplayKey; // Key as shown (abbreviated by KeyAbbreviation)
+    std::string Key;        // full path from the root's long name, no trailing backslash
+    std::string Entry;      // value name, "@" for the default value, KeyEntryText for a key
     std::string Problem;
-    std::string Spare;       // never filled
-    std::string SourceKey;   // the same text as Key
-    std::string DateText;    // local last-write time, or NotAvailableText
-    std::string Data;        // first line of the data (" ..." when cut), or NotAvailableText
+    std::string Spare;     // never filled
+    std::string SourceKey; // the same text as Key
+    std::string DateText;  // local last-write time, or NotAvailableText
+    std::string Data;      // first line of the data (" ..." when cut), or NotAvailableText
     bool Ignored = false;
-    std::string Severity;    // SeverityLevel1 .. SeverityLevel4
+    std::string Severity; // SeverityLevel1 .. SeverityLevel4
 };
 
 // A finding collected before it is reported (the COM section gathers these first).
 struct TInvalidItem {
     RegKey RootKey = kNoKey;
-    std::string Key;         // below RootKey
+    std::string Key; // below RootKey
     std::string Entry;
     std::string Data;
-    double Date = 0;         // days since 1899-12-30
+    double Date = 0; // days since 1899-12-30
     std::string Problem;
     std::int32_t Marker = 0;
 };
 
-}  // namespace tq
+} // namespace tq

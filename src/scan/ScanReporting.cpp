@@ -41,11 +41,11 @@ struct TProblemRow {
 
 constexpr TProblemRow kProblemRows[] = {
     {pcUninstall, &TCleanerLanguage::UninstallProblem, 2},
-    {pcMissingFile, &TCleanerLanguage::MissingFileProblem, 3},  // "{1}" = the missing file
+    {pcMissingFile, &TCleanerLanguage::MissingFileProblem, 3}, // "{1}" = the missing file
     {pcAppPath, &TCleanerLanguage::AppPathProblem, 2},
     {pcFileType, &TCleanerLanguage::FileTypeProblem, 2},
     {pcFont, &TCleanerLanguage::FontProblem, 2},
-    {pcCom, &TCleanerLanguage::ComProblem, 2},  // the detail text when there is one
+    {pcCom, &TCleanerLanguage::ComProblem, 2}, // the detail text when there is one
     {pcHelpFile, &TCleanerLanguage::HelpFileProblem, 2},
     {pcStartMenuOrder, &TCleanerLanguage::InvalidEntryProblem, 1},
     {pcApplication, &TCleanerLanguage::InvalidEntryProblem, 2},
@@ -73,10 +73,14 @@ void ProblemFor(const TCleanerLanguage& language, std::int32_t code, const std::
 
 const std::string& SeverityText(const TCleanerLanguage& language, int level) {
     switch (level) {
-        case 1: return language.SeverityLevel2;
-        case 2: return language.SeverityLevel3;
-        case 3: return language.SeverityLevel4;
-        default: return language.SeverityLevel1;
+    case 1:
+        return language.SeverityLevel2;
+    case 2:
+        return language.SeverityLevel3;
+    case 3:
+        return language.SeverityLevel4;
+    default:
+        return language.SeverityLevel1;
     }
 }
 
@@ -90,7 +94,7 @@ bool IsSystemComponentItem(const std::string& key, const std::string& entry,
     return ContainsAnyText(key + "\\" + entry + " : " + data, ComSystemWords());
 }
 
-}  // namespace
+} // namespace
 
 void TRarAzuvezo::ReportInvalidItem(std::string Key, std::string Entry, std::string Data,
                                     double Date, std::int32_t Code, const std::string& Detail,
@@ -109,8 +113,7 @@ void TRarAzuvezo::ReportInvalidItem(std::string Key, std::string Entry, std::str
 
     Key = StripTrailingBackslash(Key);
     const std::string probe = Key + "\\" + Entry;
-    if (size_t at = Key.find("SOFTWARE"); at != std::string::npos)
-        Key.replace(at, 8, "Software");
+    if (size_t at = Key.find("SOFTWARE"); at != std::string::npos) Key.replace(at, 8, "Software");
 
     const bool history = ContainsAnyText(probe, HistoryListWords());
     if (Options.SkipHistoryLists && history) return;
@@ -152,8 +155,8 @@ void TRarAzuvezo::ReportInvalidItem(std::string Key, std::string Entry, std::str
     const std::string root = slash == std::string::npos ? std::string() : Key.substr(0, slash);
     const std::string rest = slash == std::string::npos ? std::string() : Key.substr(slash + 1);
     if (TextEquals(root, "HKEY_CLASSES_ROOT"))
-        ReportInvalidItem("HKEY_LOCAL_MACHINE\\Software\\classes\\" + rest, Entry, Data, Date,
-                          Code, Detail, true);
+        ReportInvalidItem("HKEY_LOCAL_MACHINE\\Software\\classes\\" + rest, Entry, Data, Date, Code,
+                          Detail, true);
     if (MirrorToUsers && TextEquals(root, "HKEY_CURRENT_USER") && !UsersTwinPath.empty() &&
         slash != std::string::npos)
         ReportInvalidItem(UsersTwinPath + "\\" + rest, Entry, Data, Date, Code, Detail, true);
@@ -186,8 +189,7 @@ void TRarAzuvezo::DeliverItem() {
     }
 }
 
-void TRarAzuvezo::ReportKeyContents(std::string Key, std::int32_t Code,
-                                    const std::string& Detail) {
+void TRarAzuvezo::ReportKeyContents(std::string Key, std::int32_t Code, const std::string& Detail) {
     if (Stopping() || Key.empty()) return;
     TFastRegistry registry;
     // Listing needs read access only; write access would hide the contents of every key
@@ -230,4 +232,4 @@ std::string TRarAzuvezo::MatchExtraRules(std::string_view key, std::string_view 
     return tq::MatchExtraRules(ExtraRules, key, entry, data);
 }
 
-}  // namespace tq
+} // namespace tq

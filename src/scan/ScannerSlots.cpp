@@ -8,8 +8,7 @@ std::int32_t ScannerCountForMode(bool deepMode) {
     return deepMode ? kDeepModeSections : kNormalModeSections;
 }
 
-std::int32_t CreateScanners(bool deepMode, TScanOptions options,
-                            const TCleanerLanguage& language,
+std::int32_t CreateScanners(bool deepMode, TScanOptions options, const TCleanerLanguage& language,
                             const TScannerCallbacks& callbacks, TScannerSlots& slots) {
     slots.fill(nullptr);
     const std::int32_t count = ScannerCountForMode(deepMode);
@@ -42,4 +41,4 @@ void RequestStopAll(const TScannerSlots& slots) {
         if (scanner) scanner->RequestStop();
 }
 
-}  // namespace tq
+} // namespace tq

@@ -28,8 +28,7 @@ std::int32_t ScannerCountForMode(bool deepMode);
 // Clears every slot, then creates the scanners of sections 1..count (suspended) with
 // options (Section set per scanner), the callbacks, mirroring to HKEY_USERS on and the
 // language. Returns the number created. Nothing runs until ResumeScanners.
-std::int32_t CreateScanners(bool deepMode, TScanOptions options,
-                            const TCleanerLanguage& language,
+std::int32_t CreateScanners(bool deepMode, TScanOptions options, const TCleanerLanguage& language,
                             const TScannerCallbacks& callbacks, TScannerSlots& slots);
 
 // Resumes every scanner in the table, in slot order. Main thread.
@@ -41,4 +40,4 @@ void ClearSlot(TScannerSlots& slots, const TRarAzuvezo& scanner);
 // RequestStop on every scanner still named in the table. Main thread.
 void RequestStopAll(const TScannerSlots& slots);
 
-}  // namespace tq
+} // namespace tq

@@ -10,16 +10,26 @@ namespace tq {
 namespace {
 
 // Sections 1 to 5 and -1 walk a whole root key.
-void WalkLocalMachine(TRarAzuvezo& s) { ScanWholeKey(s, "HKEY_LOCAL_MACHINE"); }
-void WalkUsers(TRarAzuvezo& s) { ScanWholeKey(s, "HKEY_USERS"); }
-void WalkClassesRoot(TRarAzuvezo& s) { ScanWholeKey(s, "HKEY_CLASSES_ROOT"); }
+void WalkLocalMachine(TRarAzuvezo& s) {
+    ScanWholeKey(s, "HKEY_LOCAL_MACHINE");
+}
+void WalkUsers(TRarAzuvezo& s) {
+    ScanWholeKey(s, "HKEY_USERS");
+}
+void WalkClassesRoot(TRarAzuvezo& s) {
+    ScanWholeKey(s, "HKEY_CLASSES_ROOT");
+}
 void WalkCurrentUser(TRarAzuvezo& s) {
     // What is found under HKEY_CURRENT_USER is also reported under this path.
     s.UsersTwinPath = TRarAzuvezo::FindCurrentUserTwin();
     ScanWholeKey(s, "HKEY_CURRENT_USER");
 }
-void WalkCurrentConfig(TRarAzuvezo& s) { ScanWholeKey(s, "HKEY_CURRENT_CONFIG"); }
-void WalkCustomRoot(TRarAzuvezo& s) { ScanWholeKey(s, s.Options.CustomRoot); }
+void WalkCurrentConfig(TRarAzuvezo& s) {
+    ScanWholeKey(s, "HKEY_CURRENT_CONFIG");
+}
+void WalkCustomRoot(TRarAzuvezo& s) {
+    ScanWholeKey(s, s.Options.CustomRoot);
+}
 
 struct TSectionRow {
     std::int32_t Section;
@@ -27,26 +37,26 @@ struct TSectionRow {
 };
 
 constexpr TSectionRow kSections[] = {
-    {1, WalkLocalMachine},    // walk HKEY_LOCAL_MACHINE
-    {2, WalkUsers},           // walk HKEY_USERS
-    {3, WalkClassesRoot},     // walk HKEY_CLASSES_ROOT
-    {4, WalkCurrentUser},     // UsersTwinPath := FindCurrentUserTwin, walk HKEY_CURRENT_USER
-    {5, WalkCurrentConfig},   // walk HKEY_CURRENT_CONFIG
-    {6, nullptr},             // uninstall entries (CheckUninstallEntries)
-    {7, nullptr},             // file types and extensions (CheckFileTypes)
-    {8, nullptr},             // fonts (CheckFonts)
-    {9, nullptr},             // Start menu order (CheckStartMenuOrder)
-    {10, nullptr},            // software keys (CheckSoftwareKeys)
-    {11, nullptr},            // help files (CheckHelpFiles)
-    {12, nullptr},            // App Paths (CheckAppPaths)
-    {13, nullptr},            // applications (CheckApplications)
-    {14, nullptr},            // Shared Tools (CheckSharedTools)
-    {15, nullptr},            // installer folders and UserAssist (CheckInstallerFolders)
-    {16, nullptr},            // COM registrations (CheckComRegistrations)
-    {-1, WalkCustomRoot},     // walk Options.CustomRoot
+    {1, WalkLocalMachine},  // walk HKEY_LOCAL_MACHINE
+    {2, WalkUsers},         // walk HKEY_USERS
+    {3, WalkClassesRoot},   // walk HKEY_CLASSES_ROOT
+    {4, WalkCurrentUser},   // UsersTwinPath := FindCurrentUserTwin, walk HKEY_CURRENT_USER
+    {5, WalkCurrentConfig}, // walk HKEY_CURRENT_CONFIG
+    {6, nullptr},           // uninstall entries (CheckUninstallEntries)
+    {7, nullptr},           // file types and extensions (CheckFileTypes)
+    {8, nullptr},           // fonts (CheckFonts)
+    {9, nullptr},           // Start menu order (CheckStartMenuOrder)
+    {10, nullptr},          // software keys (CheckSoftwareKeys)
+    {11, nullptr},          // help files (CheckHelpFiles)
+    {12, nullptr},          // App Paths (CheckAppPaths)
+    {13, nullptr},          // applications (CheckApplications)
+    {14, nullptr},          // Shared Tools (CheckSharedTools)
+    {15, nullptr},          // installer folders and UserAssist (CheckInstallerFolders)
+    {16, nullptr},          // COM registrations (CheckComRegistrations)
+    {-1, WalkCustomRoot},   // walk Options.CustomRoot
 };
 
-}  // namespace
+} // namespace
 
 TSectionBody FindSectionBody(std::int32_t section) {
     for (const TSectionRow& row : kSections)
@@ -54,4 +64,4 @@ TSectionBody FindSectionBody(std::int32_t section) {
     return nullptr;
 }
 
-}  // namespace tq
+} // namespace tq

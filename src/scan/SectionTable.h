@@ -19,4 +19,4 @@ TSectionBody FindSectionBody(std::int32_t section);
 constexpr std::int32_t kNormalModeSections = 14;
 constexpr std::int32_t kDeepModeSections = 16;
 
-}  // namespace tq
+} // namespace tq

@@ -22,7 +22,9 @@ TEST(IgnoreList, EntriesAreTrimmedLowerCasedAndFreeOfComments) {
         {"   \t \r\n", {}},
         {"C:\\Tools\\x.exe// right after", {"c:\\tools\\x.exe"}},
         {"a\nb\rc\r\n\r\nd", {"a", "b", "c", "d"}},
-        {"\xEF\xBB\xBF" "First\r\n", {"first"}},
+        {"\xEF\xBB\xBF"
+         "First\r\n",
+         {"first"}},
         {"Grüße\r\n", {"grüße"}},
     };
     for (const TCase& c : cases) {
@@ -47,5 +49,5 @@ TEST(IgnoreList, MissingFilesAreSkipped) {
     EXPECT_EQ(LoadIgnoreList(data.Path()), (Lines{"only"}));
 }
 
-}  // namespace
-}  // namespace tq
+} // namespace
+} // namespace tq

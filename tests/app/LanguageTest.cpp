@@ -14,7 +14,9 @@
 namespace tq {
 namespace {
 
-std::string ShippedEnglish() { return platform::ExecutableFolder() + "Languages\\English.lng"; }
+std::string ShippedEnglish() {
+    return platform::ExecutableFolder() + "Languages\\English.lng";
+}
 
 TEST(EnglishLanguageFile, GivesEveryKeyTheProgramReads) {
     TFileTools tools;
@@ -60,10 +62,9 @@ TEST(EnglishLanguageFile, WholeKeyEntrySurvivesTheBuiltInRules) {
 
 TEST(ReadLanguageTexts, TakesValuesAsWrittenAndEmptiesMissingKeys) {
     test::TempFolder folder;
-    const std::string file = folder.File("Test.lng",
-                                         "[Misc]\r\n1=n/a // not available\r\n"
-                                         "[Cleaner]\r\n1=  (key)  \r\n5=Broken\r\n"
-                                         "[Reports]\r\n3=Fixed {1}<BR>Removed {2}\r\n");
+    const std::string file = folder.File("Test.lng", "[Misc]\r\n1=n/a // not available\r\n"
+                                                     "[Cleaner]\r\n1=  (key)  \r\n5=Broken\r\n"
+                                                     "[Reports]\r\n3=Fixed {1}<BR>Removed {2}\r\n");
     TFileTools tools;
     TLanguage language;
     language.FontProblem = "left over from the last file";
@@ -107,5 +108,5 @@ TEST(MakeCleanerLanguage, FillsTheScannerTextsWithTheirFallbacks) {
     EXPECT_EQ(c.InstallerFolderProblem, "Folder");
 }
 
-}  // namespace
-}  // namespace tq
+} // namespace
+} // namespace tq

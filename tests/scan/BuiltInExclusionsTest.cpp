@@ -17,7 +17,9 @@ struct TExclusionCase {
     bool Reported;
 };
 
-void PrintTo(const TExclusionCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const TExclusionCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class BuiltInExclusionTest : public ::testing::TestWithParam<TExclusionCase> {};
 
@@ -49,8 +51,8 @@ const TExclusionCase kCases[] = {
     {"R3Malformed", "HKEY_CLASSES_ROOT\\CLSID\\{74246BFC-11DO-ABEF-0020AF6BOB7A}", "@", "x", false},
     {"R3MalformedCorrected", "HKEY_CLASSES_ROOT\\CLSID\\{74246BFC-11D0-ABEF-0020AF6B0B7A}", "@",
      "x", true},
-    {"R3TestDataFile", kRun, "Path",
-     "C:\\TavenquistTestData3F9C_unit_test_data_ignored_filename", false},
+    {"R3TestDataFile", kRun, "Path", "C:\\TavenquistTestData3F9C_unit_test_data_ignored_filename",
+     false},
     {"R3ExactCase", "HKEY_CLASSES_ROOT\\applications\\radrun.exe\\shell", "@", "x", false},
     {"R3ExactCaseMiss", "HKEY_CLASSES_ROOT\\Applications\\Radrun.exe\\shell", "@", "x", true},
     {"R3HpExact", kRun, "Path", "C:\\HP\\HPdigitalimaging.exe", false},
@@ -77,16 +79,21 @@ const TExclusionCase kCases[] = {
     {"R7DeviceManager", kRun, "@", "device manager", false},
     {"R7DeviceManagerNamed", kRun, "Name", "Device Manager", true},
     {"R7DevMgrSnapin", kRun, "@", "C:\\x\\DevMgrSnapin.dll", false},
-    {"R7AutoCad", "HKEY_CURRENT_USER\\Software\\Autodesk\\AutoCAD\\R15", "P", "C:\\ACCOV\\a", false},
+    {"R7AutoCad", "HKEY_CURRENT_USER\\Software\\Autodesk\\AutoCAD\\R15", "P", "C:\\ACCOV\\a",
+     false},
     {"R7AutoCadOther", "HKEY_CURRENT_USER\\Software\\Autodesk\\AutoCAD\\R15", "P", "C:\\b", true},
-    {"R7InstallerSource", "HKEY_CLASSES_ROOT\\Installer\\Products\\1", "InstallSource", "C:\\x", false},
+    {"R7InstallerSource", "HKEY_CLASSES_ROOT\\Installer\\Products\\1", "InstallSource", "C:\\x",
+     false},
     {"R7InstallerOther", "HKEY_CLASSES_ROOT\\Installer\\Products\\1", "PackageName", "C:\\x", true},
-    {"R7VbPath", "HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\C:\\x", "P", "y", false},
+    {"R7VbPath", "HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\C:\\x", "P", "y",
+     false},
     {"R7VbPlain", "HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\App", "P", "y", true},
     {"R7Mozilla", kRun, "Program Folder Path", "C:\\Mozilla", false},
     {"R7MozillaAlone", kRun, "Path", "C:\\Mozilla\\x.exe", true},
-    {"R7Elevation", "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Internet Explorer\\Low Rights\\"
-                    "ElevationPolicy\\{1}", "AppPath", "C:\\x", false},
+    {"R7Elevation",
+     "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Internet Explorer\\Low Rights\\"
+     "ElevationPolicy\\{1}",
+     "AppPath", "C:\\x", false},
     {"R7ExplorerBlank", "HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main", "Start",
      "C:\\blank.htm", false},
     {"R7SnapInHelp", "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\MMC\\SnapIns\\{1}", "Help",
@@ -109,10 +116,14 @@ const TExclusionCase kCases[] = {
     {"ClsidSubkey", "HKEY_CLASSES_ROOT\\CLSID\\{11111111-2222-3333-4444-555555555555}", "@", "x",
      true},
     // The two class registrations that are never offered.
-    {"ClassKeyEquals", "HKEY_CLASSES_ROOT\\CLSID\\{80EE4901-33A8-11d1-A213-0080C88593A5}\\"
-                       "LocalServer32", "@", "C:\\x.exe", false},
-    {"ClassKeyContains", "HKEY_LOCAL_MACHINE\\Software\\Classes\\CLSID\\"
-                         "{7478EF65-8C46-11D1-8D99-00A0C913CAD4}\\InprocServer32", "@", "x", false},
+    {"ClassKeyEquals",
+     "HKEY_CLASSES_ROOT\\CLSID\\{80EE4901-33A8-11d1-A213-0080C88593A5}\\"
+     "LocalServer32",
+     "@", "C:\\x.exe", false},
+    {"ClassKeyContains",
+     "HKEY_LOCAL_MACHINE\\Software\\Classes\\CLSID\\"
+     "{7478EF65-8C46-11D1-8D99-00A0C913CAD4}\\InprocServer32",
+     "@", "x", false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rules, BuiltInExclusionTest, ::testing::ValuesIn(kCases),
@@ -139,22 +150,25 @@ TEST(MatchExactIgnoreRules, NamesExactlyOneItemWhateverTheCaseFound) {
         "ravur:hkey_current_user\\software\\vendor\\whole\\",
     };
     auto never = [] { return false; };
-    EXPECT_EQ(MatchExactIgnoreRules(list, "HKEY_CURRENT_USER\\Software\\Vendor", "Path", "(k)", never),
-              "hkey_current_user\\software\\vendor\\path");
+    EXPECT_EQ(
+        MatchExactIgnoreRules(list, "HKEY_CURRENT_USER\\Software\\Vendor", "Path", "(k)", never),
+        "hkey_current_user\\software\\vendor\\path");
     EXPECT_EQ(MatchExactIgnoreRules(list, " HKEY_current_USER\\SOFTWARE\\VENDOR ", " PATH ", "(k)",
                                     never),
               "hkey_current_user\\software\\vendor\\path");
-    EXPECT_EQ(MatchExactIgnoreRules(list, "HKEY_CURRENT_USER\\Software\\Vendor", "Path2", "(k)", never),
-              "");
+    EXPECT_EQ(
+        MatchExactIgnoreRules(list, "HKEY_CURRENT_USER\\Software\\Vendor", "Path2", "(k)", never),
+        "");
     EXPECT_EQ(MatchExactIgnoreRules(list, "HKEY_CURRENT_USER\\Software\\Vendor\\Sub", "Path", "(k)",
                                     never),
               "");
     // A whole-key item counts with an empty entry.
-    EXPECT_EQ(MatchExactIgnoreRules(list, "HKEY_CURRENT_USER\\Software\\Vendor\\Whole", "(k)", "(k)",
-                                    never),
+    EXPECT_EQ(MatchExactIgnoreRules(list, "HKEY_CURRENT_USER\\Software\\Vendor\\Whole", "(k)",
+                                    "(k)", never),
               "hkey_current_user\\software\\vendor\\whole\\");
     // The prefix itself is compared ignoring case.
-    EXPECT_EQ(MatchExactIgnoreRules({"RAVUR:hkcr\\x\\y"}, "HKCR\\X", "Y", "(k)", never), "hkcr\\x\\y");
+    EXPECT_EQ(MatchExactIgnoreRules({"RAVUR:hkcr\\x\\y"}, "HKCR\\X", "Y", "(k)", never),
+              "hkcr\\x\\y");
 }
 
 TEST(MatchExactIgnoreRules, GivesNothingOnceStopped) {
@@ -177,8 +191,8 @@ TEST(MatchExtraRules, ExcusesByTextOrByKeyAndValue) {
         {{"::needle"}, "HKCU\\A", "B", "C", ""},
         {{"::"}, "HKCU\\A", "B", "C", ""},
         {{"[HKCU\\A]"}, "hkcu\\a", "B", "C", "HKCU\\A"},
-        {{"[HKCU\\A]"}, "HKCU\\A\\Sub", "B", "C", "HKCU\\A"},   // key contains the name
-        {{"[HKCU\\A\\Deeper]"}, "HKCU\\A", "B", "C", "HKCU\\A\\Deeper"},  // key lies within it
+        {{"[HKCU\\A]"}, "HKCU\\A\\Sub", "B", "C", "HKCU\\A"},            // key contains the name
+        {{"[HKCU\\A\\Deeper]"}, "HKCU\\A", "B", "C", "HKCU\\A\\Deeper"}, // key lies within it
         {{"[HKCU\\Other]"}, "HKCU\\A", "B", "C", ""},
         {{"[HKCU\\A]B="}, "HKCU\\A", "b", "C", "HKCU\\A"},
         {{"[HKCU\\A]B="}, "HKCU\\A", "Z", "C", ""},
@@ -191,5 +205,5 @@ TEST(MatchExtraRules, ExcusesByTextOrByKeyAndValue) {
     }
 }
 
-}  // namespace
-}  // namespace tq
+} // namespace
+} // namespace tq

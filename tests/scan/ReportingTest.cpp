@@ -26,7 +26,9 @@ public:
                        const TCleanerLanguage& language = EnglishCleanerLanguage())
         : scanner(std::make_unique<TRarAzuvezo>(options)) {
         scanner->SetLanguage(language);
-        scanner->OnItemFound = [this](TRarAzuvezo&, const TNewItem& item) { items.push_back(item); };
+        scanner->OnItemFound = [this](TRarAzuvezo&, const TNewItem& item) {
+            items.push_back(item);
+        };
     }
     // A value report of a section (not nested).
     void Report(const std::string& key, const std::string& entry, const std::string& data,
@@ -41,7 +43,8 @@ public:
     }
     std::vector<std::string> Keys() const {
         std::vector<std::string> keys;
-        for (const TNewItem& item : items) keys.push_back(item.Key + " | " + item.Entry);
+        for (const TNewItem& item : items)
+            keys.push_back(item.Key + " | " + item.Entry);
         return keys;
     }
 
@@ -49,7 +52,9 @@ public:
     std::vector<TNewItem> items;
 };
 
-const std::string& WholeKey() { return EnglishCleanerLanguage().KeyEntryText; }
+const std::string& WholeKey() {
+    return EnglishCleanerLanguage().KeyEntryText;
+}
 
 TEST(Reporting, FillsTheItemFromAValueReport) {
     TScanOptions options;
@@ -81,8 +86,9 @@ TEST(Reporting, ShowsKeysDataAndDatesAsTheListExpects) {
         const char* WantData;
     } cases[] = {
         // Only the first SOFTWARE, only in exact upper case, becomes Software.
-        {0, "HKEY_LOCAL_MACHINE\\SOFTWARE\\X\\SOFTWARE", "d", "HKEY_LOCAL_MACHINE\\Software\\X\\SOFTWARE",
-         "HKEY_LOCAL_MACHINE\\Software\\X\\SOFTWARE", "d"},
+        {0, "HKEY_LOCAL_MACHINE\\SOFTWARE\\X\\SOFTWARE", "d",
+         "HKEY_LOCAL_MACHINE\\Software\\X\\SOFTWARE", "HKEY_LOCAL_MACHINE\\Software\\X\\SOFTWARE",
+         "d"},
         {0, "HKEY_LOCAL_MACHINE\\software\\X", "d", "HKEY_LOCAL_MACHINE\\software\\X",
          "HKEY_LOCAL_MACHINE\\software\\X", "d"},
         {1, "HKEY_LOCAL_MACHINE\\Software\\Vendor", "d", "HKEY_LOCAL_MACHINE\\Software\\Vendor",
@@ -96,8 +102,8 @@ TEST(Reporting, ShowsKeysDataAndDatesAsTheListExpects) {
          "HKEY_CURRENT_USER\\Vendor", "first ..."},
         {0, "HKEY_CURRENT_USER\\Vendor", "a\tb", "HKEY_CURRENT_USER\\Vendor",
          "HKEY_CURRENT_USER\\Vendor", "ab"},
-        {0, "HKEY_CURRENT_USER\\Vendor", "", "HKEY_CURRENT_USER\\Vendor", "HKEY_CURRENT_USER\\Vendor",
-         nullptr},
+        {0, "HKEY_CURRENT_USER\\Vendor", "", "HKEY_CURRENT_USER\\Vendor",
+         "HKEY_CURRENT_USER\\Vendor", nullptr},
     };
     for (const TCase& c : cases) {
         TScanOptions options;
@@ -107,7 +113,8 @@ TEST(Reporting, ShowsKeysDataAndDatesAsTheListExpects) {
         ASSERT_EQ(r.items.size(), 1u) << c.Key;
         EXPECT_EQ(r.items[0].Key, c.WantKey);
         EXPECT_EQ(r.items[0].DisplayKey, c.WantDisplay);
-        EXPECT_EQ(r.items[0].Data, c.WantData ? c.WantData : EnglishCleanerLanguage().NotAvailableText);
+        EXPECT_EQ(r.items[0].Data,
+                  c.WantData ? c.WantData : EnglishCleanerLanguage().NotAvailableText);
     }
 }
 
@@ -157,7 +164,7 @@ TEST(Reporting, ChoosesProblemTextAndSeverityByCode) {
 
 TEST(Reporting, DropsItemsWithoutAProblemText) {
     TCleanerLanguage language = EnglishCleanerLanguage();
-    language.MissingFileProblem = "File missing";  // lost its "{1}"
+    language.MissingFileProblem = "File missing"; // lost its "{1}"
     language.FileTypeProblem.clear();
     TReporter r({}, language);
     r.Report("HKEY_CURRENT_USER\\Vendor", "Path", "d", pcMissingFile, "C:\\x.exe");
@@ -196,7 +203,8 @@ TEST(Reporting, HistoryListItemsGetTheLowestSeverityOrAreSkipped) {
 }
 
 TEST(Reporting, IgnoreListEntriesSuppressByTextAnywhere) {
-    const std::vector<std::string> ignore = {"nero", "ravur:hkey_current_user\\software\\vendor\\keep"};
+    const std::vector<std::string> ignore = {"nero",
+                                             "ravur:hkey_current_user\\software\\vendor\\keep"};
     TScanOptions options;
     options.IgnoreList = &ignore;
     struct TCase {
@@ -320,7 +328,8 @@ TEST(Reporting, WholeKeyUnderClassesRootGivesMirrorThenContents) {
     TScopedMemoryRegistry registry(
         "Windows Registry Editor Version 5.00\r\n\r\n"
         "[HKEY_LOCAL_MACHINE\\Software\\Classes\\Stale.Doc]\r\n@=\"Stale document\"\r\n"
-        "[HKEY_LOCAL_MACHINE\\Software\\Classes\\Stale.Doc\\Alpha]\r\n\"Cmd\"=\"C:\\\\Gone\\\\a.exe\"\r\n"
+        "[HKEY_LOCAL_MACHINE\\Software\\Classes\\Stale.Doc\\Alpha]\r\n\"Cmd\"=\"C:\\\\Gone\\\\a."
+        "exe\"\r\n"
         "[HKEY_LOCAL_MACHINE\\Software\\Classes\\Stale.Doc\\Beta]\r\n\"Flags\"=dword:00000001\r\n"
         "[HKEY_LOCAL_MACHINE\\Software\\Classes\\Stale.Doc\\Beta\\Inner]\r\n@=\"x\"\r\n"
         "[HKEY_LOCAL_MACHINE\\Software\\Classes\\Stale.Doc\\Empty]\r\n");
@@ -339,16 +348,16 @@ TEST(Reporting, WholeKeyUnderClassesRootGivesMirrorThenContents) {
     const TCleanerLanguage& en = EnglishCleanerLanguage();
     EXPECT_EQ(r.items[0].Data, en.KeyEntryText);
     EXPECT_EQ(r.items[2].Data, "Stale document");
-    EXPECT_EQ(r.items[4].Data, en.NotAvailableText);  // not a string value
-    for (const TNewItem& item : r.items) EXPECT_EQ(item.Problem, en.FileTypeProblem);
+    EXPECT_EQ(r.items[4].Data, en.NotAvailableText); // not a string value
+    for (const TNewItem& item : r.items)
+        EXPECT_EQ(item.Problem, en.FileTypeProblem);
 }
 
 TEST(Reporting, WholeKeyUnderCurrentUserGivesItsUsersTwinThenContents) {
     TScopedMemoryRegistry registry(
         "Windows Registry Editor Version 5.00\r\n\r\n"
         "[HKEY_CURRENT_USER\\Software\\Old]\r\n\"Path\"=\"C:\\\\Gone\"\r\n");
-    const std::string twin =
-        "HKEY_USERS\\" + std::string(MemoryRegistryStore::kDefaultUserSid);
+    const std::string twin = "HKEY_USERS\\" + std::string(MemoryRegistryStore::kDefaultUserSid);
     TReporter r;
     r.scanner->UsersTwinPath = twin;
     r.ReportKey("HKEY_CURRENT_USER\\Software\\Old", pcSoftwareKey);
@@ -377,9 +386,9 @@ TEST(Reporting, NestedReportsMakeNoFollowUps) {
     // A value report under HKEY_CLASSES_ROOT has its mirror but lists no contents.
     r.items.clear();
     r.Report("HKEY_CLASSES_ROOT\\Stale.Doc", "@", "x", pcFileType, "");
-    EXPECT_EQ(r.Keys(), (std::vector<std::string>{
-                            "HKEY_CLASSES_ROOT\\Stale.Doc | @",
-                            "HKEY_LOCAL_MACHINE\\Software\\classes\\Stale.Doc | @"}));
+    EXPECT_EQ(r.Keys(),
+              (std::vector<std::string>{"HKEY_CLASSES_ROOT\\Stale.Doc | @",
+                                        "HKEY_LOCAL_MACHINE\\Software\\classes\\Stale.Doc | @"}));
 }
 
 TEST(Reporting, AKeyThatCannotBeOpenedListsNoContents) {
@@ -402,8 +411,9 @@ TEST(LooksLikeGuid, NeedsBracesADashAndTenCharacters) {
         {"{abcdefgh}", false},
         {"", false},
     };
-    for (const TCase& c : cases) EXPECT_EQ(TRarAzuvezo::LooksLikeGuid(c.Text), c.Guid) << c.Text;
+    for (const TCase& c : cases)
+        EXPECT_EQ(TRarAzuvezo::LooksLikeGuid(c.Text), c.Guid) << c.Text;
 }
 
-}  // namespace
-}  // namespace tq
+} // namespace
+} // namespace tq

@@ -15,9 +15,9 @@ TEST(UtcToLocalDate, AppliesTheBiasOfTheSeasonInEffect) {
         int Bias, DaylightBias;
         double Shift;
     } cases[] = {
-        {TTimeZoneState::Standard, -60, -60, +1},  // an hour east of UTC, standard time
+        {TTimeZoneState::Standard, -60, -60, +1}, // an hour east of UTC, standard time
         {TTimeZoneState::Daylight, -60, -60, +2},
-        {TTimeZoneState::Standard, 300, -60, -5},  // five hours west
+        {TTimeZoneState::Standard, 300, -60, -5}, // five hours west
         {TTimeZoneState::Daylight, 300, -60, -4},
         {TTimeZoneState::Unknown, 300, -60, 0},
     };
@@ -53,5 +53,5 @@ TEST(ScanDates, ConvertsFileTimesAndFormats) {
               "1999-12-31 23:59:59");
 }
 
-}  // namespace
-}  // namespace tq
+} // namespace
+} // namespace tq

@@ -46,7 +46,8 @@ TEST(ScannerThread, ASectionWithoutFindingsStillReportsCountsThenItsEnd) {
 TEST(ScannerThread, SectionTableCoversTheScanSections) {
     for (int section : {1, 2, 3, 4, 5, -1})
         EXPECT_NE(FindSectionBody(section), nullptr) << section;
-    for (int section : {0, 17, 21, -2}) EXPECT_EQ(FindSectionBody(section), nullptr) << section;
+    for (int section : {0, 17, 21, -2})
+        EXPECT_EQ(FindSectionBody(section), nullptr) << section;
 }
 
 // A key under HKEY_CLASSES_ROOT whose default value names a missing program, walked as
@@ -94,7 +95,7 @@ TEST_F(CustomRootScan, DeliversRowsOnTheMainThreadThenCountsThenTheEnd) {
     EXPECT_EQ(tail, kEndEvents);
     EXPECT_EQ(run.Finished, 1);
     EXPECT_EQ(run.FinalCounts, 1);
-    EXPECT_GE(run.Keys, 4u);  // the walked keys were counted
+    EXPECT_GE(run.Keys, 4u); // the walked keys were counted
 }
 
 TEST_F(CustomRootScan, AStopRequestedBeforeTheStartDeliversNothingButStillEnds) {
@@ -113,7 +114,7 @@ TEST(ScannerSlots, NormalAndDeepModeFillTheirSlotsAndEachEndsOnce) {
     for (bool deep : {false, true}) {
         const int expected = deep ? 16 : 14;
         TScannerSlots slots;
-        slots.fill(reinterpret_cast<TRarAzuvezo*>(&slots));  // stale entries must be cleared
+        slots.fill(reinterpret_cast<TRarAzuvezo*>(&slots)); // stale entries must be cleared
         TScanRecorder recorder;
         recorder.AfterFinished = [&slots](TRarAzuvezo& s) { ClearSlot(slots, s); };
         TScanOptions options;
@@ -147,7 +148,8 @@ TEST(ScannerSlots, NormalAndDeepModeFillTheirSlotsAndEachEndsOnce) {
         EXPECT_EQ(records.at(4).UsersTwinPath,
                   "HKEY_USERS\\" + std::string(MemoryRegistryStore::kDefaultUserSid));
         EXPECT_EQ(records.at(1).UsersTwinPath, "");
-        for (TRarAzuvezo* slot : slots) EXPECT_EQ(slot, nullptr);
+        for (TRarAzuvezo* slot : slots)
+            EXPECT_EQ(slot, nullptr);
     }
 }
 
@@ -163,7 +165,8 @@ TEST(ScannerSlots, StopReachesOnlyScannersStillNamed) {
         if (scanner) EXPECT_TRUE(scanner->StopRequested());
     // Never resumed: their owner deletes them.
     delete first;
-    for (TRarAzuvezo* scanner : slots) delete scanner;
+    for (TRarAzuvezo* scanner : slots)
+        delete scanner;
 }
 
 // ---- progress throttling ----------------------------------------------------------------
@@ -177,9 +180,9 @@ TEST(StepProgress, ThrottlesOverTheWrappingTick) {
         {1000, 1101, true, false},
         {1000, 1999, true, false},
         {1000, 2000, true, true},
-        {0xFFFFFFF0u, 0x00000054u, false, false},  // 100 ms across the wrap
+        {0xFFFFFFF0u, 0x00000054u, false, false}, // 100 ms across the wrap
         {0xFFFFFFF0u, 0x00000055u, true, false},
-        {0xFFFFFF00u, 0x000002E8u, true, true},    // 1000 ms across the wrap
+        {0xFFFFFF00u, 0x000002E8u, true, true}, // 1000 ms across the wrap
     };
     for (const TCase& c : cases) {
         EXPECT_EQ(TRarAzuvezo::CountsDue(c.Now, c.Last), c.Counts) << c.Last << " " << c.Now;
@@ -188,7 +191,7 @@ TEST(StepProgress, ThrottlesOverTheWrappingTick) {
 }
 
 TEST(StepProgress, ReportsDueCountsWithAHeartbeatAndOnlyCountsWithoutReceiver) {
-    TRarAzuvezo scanner{TScanOptions{}};  // never resumed: runs here on the main thread
+    TRarAzuvezo scanner{TScanOptions{}}; // never resumed: runs here on the main thread
     int heartbeats = 0;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> counts;
     scanner.OnHeartbeat = [&](TRarAzuvezo&) { ++heartbeats; };
@@ -233,5 +236,5 @@ TEST(ListNonFixedDrives, NamesEveryLetterThatIsNotAFixedDisk) {
     EXPECT_EQ(TRarAzuvezo::DriveTypeOfText(""), platform::DriveType::Unknown);
 }
 
-}  // namespace
-}  // namespace tq
+} // namespace
+} // namespace tq

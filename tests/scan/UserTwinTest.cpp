@@ -112,8 +112,9 @@ TEST(FindCurrentUserTwin, AgreesWithTheSystemRegistry) {
     const std::vector<std::string> before = MarkerKeys();
     const std::string twin = TRarAzuvezo::FindCurrentUserTwin();
     EXPECT_EQ(MarkerKeys(), before);
-    // Whatever name it gives must show the current user's keys: a key created under
-    // HKEY_CURRENT_USER appears below it.
+    // Windows (and Wine) show the user's hive under HKEY_USERS\<SID>; the name found must
+    // show the current user's keys: a key created under HKEY_CURRENT_USER appears below it.
+    EXPECT_FALSE(twin.empty());
     if (!twin.empty()) {
         TFastRegistry user;
         user.SetRootKey(kHKeyCurrentUser);
@@ -127,5 +128,5 @@ TEST(FindCurrentUserTwin, AgreesWithTheSystemRegistry) {
     SetDefaultRegistryStore(previous);
 }
 
-}  // namespace
-}  // namespace tq
+} // namespace
+} // namespace tq

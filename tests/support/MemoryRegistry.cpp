@@ -15,7 +15,9 @@ TScopedMemoryRegistry::TScopedMemoryRegistry(std::string_view regText)
     if (!regText.empty()) Load(regText);
 }
 
-TScopedMemoryRegistry::~TScopedMemoryRegistry() { SetDefaultRegistryStore(previous_); }
+TScopedMemoryRegistry::~TScopedMemoryRegistry() {
+    SetDefaultRegistryStore(previous_);
+}
 
 void TScopedMemoryRegistry::Load(std::string_view regText) {
     RegFileContent content;
@@ -25,4 +27,4 @@ void TScopedMemoryRegistry::Load(std::string_view regText) {
         ADD_FAILURE() << "registry fixture: " << error;
 }
 
-}  // namespace tq::testing
+} // namespace tq::testing

@@ -33,4 +33,4 @@ private:
     std::shared_ptr<RegistryStore> previous_;
 };
 
-}  // namespace tq::testing
+} // namespace tq::testing

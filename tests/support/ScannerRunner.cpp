@@ -11,9 +11,11 @@
 namespace tq::testing {
 namespace {
 
-bool OnMainThread() { return platform::MainThreadDispatcher::Instance().IsMainThread(); }
+bool OnMainThread() {
+    return platform::MainThreadDispatcher::Instance().IsMainThread();
+}
 
-}  // namespace
+} // namespace
 
 TScanRecord& TScanRecorder::RecordOf(const TRarAzuvezo& scanner) {
     return records_[scanner.Options.Section];
@@ -128,4 +130,4 @@ TScanRecord RunScanner(const TScanOptions& options, const TCleanerLanguage& lang
     return records.empty() ? TScanRecord{} : records.begin()->second;
 }
 
-}  // namespace tq::testing
+} // namespace tq::testing

@@ -2,9 +2,8 @@
 // Runs scanners (TRarAzuvezo) in-process to their end and records what they delivered.
 //
 //   tq::testing::TScanRecorder recorder;
-//   auto* scanner = new tq::TRarAzuvezo(options);   // or CreateScanners(..., recorder.Callbacks(), slots)
-//   scanner->SetLanguage(tq::testing::EnglishCleanerLanguage());
-//   recorder.Attach(*scanner);
+//   auto* scanner = new tq::TRarAzuvezo(options);   // or CreateScanners(..., recorder.Callbacks(),
+//   slots) scanner->SetLanguage(tq::testing::EnglishCleanerLanguage()); recorder.Attach(*scanner);
 //   scanner->Resume();
 //   ASSERT_TRUE(recorder.WaitForFinished(1));
 //   recorder.Items()  -> every delivered TNewItem in delivery order
@@ -31,11 +30,11 @@ namespace tq::testing {
 
 // What one scanner (one section) delivered.
 struct TScanRecord {
-    std::vector<TNewItem> Items;       // in delivery order
-    std::uint64_t Values = 0;          // sum of every OnCounts
+    std::vector<TNewItem> Items; // in delivery order
+    std::uint64_t Values = 0;    // sum of every OnCounts
     std::uint64_t Keys = 0;
-    int CountsDuringScan = 0;          // OnCounts calls off the main thread
-    int FinalCounts = 0;               // OnCounts calls on the main thread
+    int CountsDuringScan = 0; // OnCounts calls off the main thread
+    int FinalCounts = 0;      // OnCounts calls on the main thread
     int Heartbeats = 0;
     int Finished = 0;
     // A callback that must run on the main thread (OnItemFound, OnHeartbeat, OnFinished)
@@ -44,9 +43,9 @@ struct TScanRecord {
     bool WrongThread = false;
     // The main-thread events in order: "item", "heartbeat", "counts", "finished".
     std::vector<std::string> Events;
-    bool TimedOut = false;             // RunScanner gave up waiting for the end
-    std::string UsersTwinPath;         // the scanner's, read in OnFinished
-    std::string RemovableDrives;       // likewise
+    bool TimedOut = false;       // RunScanner gave up waiting for the end
+    std::string UsersTwinPath;   // the scanner's, read in OnFinished
+    std::string RemovableDrives; // likewise
 };
 
 class TScanRecorder {
@@ -80,10 +79,11 @@ private:
 // The scanner texts of the shipped English.lng (found next to the test executable).
 const TCleanerLanguage& EnglishCleanerLanguage();
 
-// Runs one scanner with these options to its end. prepare runs before Resume (set the
-// mirror flag, replace callbacks ...).
+// Runs one scanner with these options to its end. prepare runs before Resume, after the
+// recording callbacks are in place (set the mirror flag, request a stop ...); replacing a
+// callback there stops that part of the record.
 TScanRecord RunScanner(const TScanOptions& options,
                        const TCleanerLanguage& language = EnglishCleanerLanguage(),
                        const std::function<void(TRarAzuvezo&)>& prepare = {});
 
-}  // namespace tq::testing
+} // namespace tq::testing
