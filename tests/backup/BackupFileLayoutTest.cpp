@@ -228,6 +228,10 @@ TEST_F(BackupLayout, BeginBackupFailsWithAReasonWhenTheFolderCannotBeMade) {
     EXPECT_TRUE(readOnly.EntriesFile().empty());
 }
 
+#ifndef _WIN32
+// Native build only: under Wine every new name in a folder of thousands costs a scan of
+// the whole folder, and filling it takes minutes. The logic is the same in both builds.
+//
 // A backups folder holding every one of the 10,000 names: the last free name is found, and
 // when none is left the backup fails instead of drawing forever. Most names are taken by
 // empty files, which block a folder name just as well and cost far less to make and clean up.
@@ -253,6 +257,7 @@ TEST_F(BackupLayout, FolderNamesRunOutWithAnError) {
     EXPECT_NE(full.ErrorText().find("10000"), std::string::npos) << full.ErrorText();
     EXPECT_TRUE(full.BackupFolder().empty());
 }
+#endif
 
 }  // namespace
 }  // namespace tq

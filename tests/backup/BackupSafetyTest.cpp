@@ -5,6 +5,7 @@
 
 #include "BackupTestSupport.h"
 #include "backup/BackupTool.h"
+#include "registry/RegistryStores.h"
 
 namespace tq {
 namespace {
@@ -14,12 +15,39 @@ using test::Raw;
 using test::TempFolder;
 
 constexpr std::string_view kRoot = "HKEY_CURRENT_USER";
-constexpr std::string_view kKey = "Software\\Safety";
-const std::string kRooted = "HKEY_CURRENT_USER\\Software\\Safety";
+constexpr std::string_view kKey = "Software\\TavenquistBackupTest\\Safety";
+const std::string kRooted = "HKEY_CURRENT_USER\\Software\\TavenquistBackupTest\\Safety";
 
-class BackupSafety : public ::testing::Test {
+// The memory store, and in the Windows build the real registry as well.
+enum class StoreKind { Memory, System };
+
+std::shared_ptr<RegistryStore> MakeStore(StoreKind kind) {
+    if (kind == StoreKind::System) return DefaultRegistryStore();
+    return std::make_shared<MemoryRegistryStore>();
+}
+
+void DeleteScratch(const std::shared_ptr<RegistryStore>& store) {
+    TFastRegistry reg(store);
+    reg.SetRootKey(kHKeyCurrentUser);
+    reg.DeleteKey("\\Software\\TavenquistBackupTest");
+}
+
+std::vector<StoreKind> StoreKinds() {
+#ifdef _WIN32
+    return {StoreKind::Memory, StoreKind::System};
+#else
+    return {StoreKind::Memory};
+#endif
+}
+
+std::string StoreName(const ::testing::TestParamInfo<StoreKind>& info) {
+    return info.param == StoreKind::System ? "SystemRegistry" : "MemoryStore";
+}
+
+class BackupSafety : public ::testing::TestWithParam<StoreKind> {
 protected:
     void SetUp() override {
+        DeleteScratch(store_);
         test::SeedValues(store_, kRooted, {{"", kRegSz, Raw("old default\0"sv)},
                                            {"Sz", kRegSz, Raw("C:\\old\\a.exe\0"sv)},
                                            {"Expand", kRegExpandSz, Raw("%X%\\a.exe\0"sv)},
@@ -29,6 +57,7 @@ protected:
         test::SeedValues(store_, kRooted + "\\Sub\\Deeper", {{"v", kRegSz, Raw("1\0"sv)}});
         ASSERT_TRUE(tool_.BeginBackup(temp_.Path(), "d", "Tavenquist", "1.0", 1));
     }
+    void TearDown() override { DeleteScratch(store_); }
 
     test::TValueState Value(std::string_view key, std::string_view name) {
         return test::WalkTree(store_, key)[""][std::string(name)];
@@ -37,12 +66,12 @@ protected:
         test::SeedValues(store_, key, {{std::string(name), type, std::move(data)}});
     }
 
-    std::shared_ptr<MemoryRegistryStore> store_ = std::make_shared<MemoryRegistryStore>();
+    std::shared_ptr<RegistryStore> store_ = MakeStore(GetParam());
     TempFolder temp_;
     TBackupTool tool_{store_};
 };
 
-TEST_F(BackupSafety, NothingIsRemovedOrRepairedWithoutABackup) {
+TEST_P(BackupSafety, NothingIsRemovedOrRepairedWithoutABackup) {
     const test::TTreeState before = test::WalkTree(store_, kRooted);
     EXPECT_FALSE(tool_.RemoveValue(kRoot, kKey, "Sz"));
     EXPECT_FALSE(tool_.RepairValue(kRoot, kKey, "C:\\new\\a.exe", "Sz"));
@@ -54,7 +83,7 @@ TEST_F(BackupSafety, NothingIsRemovedOrRepairedWithoutABackup) {
     EXPECT_EQ(test::WalkTree(store_, kRooted), before);
 }
 
-TEST_F(BackupSafety, BackedUpValuesOfEveryTypeAreRemoved) {
+TEST_P(BackupSafety, BackedUpValuesOfEveryTypeAreRemoved) {
     for (const char* name : {"Sz", "Expand", "Multi", "Dword", "None", "@"}) {
         ASSERT_TRUE(tool_.BackupValue(kRoot, kKey, name)) << name;
         EXPECT_TRUE(tool_.RemoveValue(kRoot, kKey, name)) << name;
@@ -64,7 +93,7 @@ TEST_F(BackupSafety, BackedUpValuesOfEveryTypeAreRemoved) {
     EXPECT_EQ(test::WalkTree(store_, kRooted)[""].size(), 0u);
 }
 
-TEST_F(BackupSafety, AValueChangedAfterItsBackupStays) {
+TEST_P(BackupSafety, AValueChangedAfterItsBackupStays) {
     struct Case {
         const char* name;
         std::uint32_t type;
@@ -84,7 +113,7 @@ TEST_F(BackupSafety, AValueChangedAfterItsBackupStays) {
     }
 }
 
-TEST_F(BackupSafety, RepairKeepsTheTypeAndReadsBack) {
+TEST_P(BackupSafety, RepairKeepsTheTypeAndReadsBack) {
     struct Case {
         const char* name;
         const char* newData;
@@ -113,7 +142,7 @@ TEST_F(BackupSafety, RepairKeepsTheTypeAndReadsBack) {
     EXPECT_EQ(test::WalkTree(store_, kRooted)[""].count("None"), 0u);
 }
 
-TEST_F(BackupSafety, AKeyTreeIsRemovedWholeWhenUnchanged) {
+TEST_P(BackupSafety, AKeyTreeIsRemovedWholeWhenUnchanged) {
     ASSERT_TRUE(tool_.BackupKey(kRoot, kKey));
     EXPECT_TRUE(tool_.RemoveKeyTree(kRoot, kKey));
     EXPECT_FALSE(test::KeyExists(store_, kRooted));
@@ -122,14 +151,14 @@ TEST_F(BackupSafety, AKeyTreeIsRemovedWholeWhenUnchanged) {
     EXPECT_FALSE(tool_.RemoveKeyTree(kRoot, kKey));
 }
 
-TEST_F(BackupSafety, AKeyDeletedBetweenBackupAndRemovalIsNotCounted) {
+TEST_P(BackupSafety, AKeyDeletedBetweenBackupAndRemovalIsNotCounted) {
     ASSERT_TRUE(tool_.BackupKey(kRoot, kKey));
     TFastRegistry reg(store_);
-    ASSERT_TRUE(reg.DeleteKey("\\Software\\Safety"));
+    ASSERT_TRUE(reg.DeleteKey("\\Software\\TavenquistBackupTest\\Safety"));
     EXPECT_FALSE(tool_.RemoveKeyTree(kRoot, kKey));
 }
 
-TEST_F(BackupSafety, WhatTheBackupDoesNotHoldSurvivesAKeyRemoval) {
+TEST_P(BackupSafety, WhatTheBackupDoesNotHoldSurvivesAKeyRemoval) {
     ASSERT_TRUE(tool_.BackupKey(kRoot, kKey));
     Put(kRooted + "\\Sub\\New", "n", kRegSz, Raw("new\0"sv));   // a subkey added since
     Put(kRooted, "Added", kRegDword, RegBytes{7, 0, 0, 0});     // a value added since
@@ -145,7 +174,7 @@ TEST_F(BackupSafety, WhatTheBackupDoesNotHoldSurvivesAKeyRemoval) {
     EXPECT_EQ(left, expected);
 }
 
-TEST_F(BackupSafety, AValueNamedAtCannotBeCopiedSoItsKeyIsNotBackedUp) {
+TEST_P(BackupSafety, AValueNamedAtCannotBeCopiedSoItsKeyIsNotBackedUp) {
     // "@" stands for the default value everywhere a name is passed, so a value literally
     // called "@" cannot be read apart from it.
     TFastRegistry reg(store_);
@@ -159,8 +188,8 @@ TEST_F(BackupSafety, AValueNamedAtCannotBeCopiedSoItsKeyIsNotBackedUp) {
 
 // Without a backup folder (a backups folder that refuses new entries) nothing is backed
 // up, so nothing is removed or repaired and nothing is reported done.
-TEST(BackupFaults, AnUnwritableBackupsFolderChangesNothing) {
-    auto store = std::make_shared<MemoryRegistryStore>();
+TEST_P(BackupSafety, AnUnwritableBackupsFolderChangesNothing) {
+    std::shared_ptr<RegistryStore> store = store_;
     test::SeedScratchTree(store, kRooted);
     const test::TTreeState before = test::WalkTree(store, kRooted);
     TBackupTool tool(store);
@@ -172,6 +201,8 @@ TEST(BackupFaults, AnUnwritableBackupsFolderChangesNothing) {
     EXPECT_FALSE(tool.RepairValue(kRoot, kKey, "x", "Text"));
     EXPECT_EQ(test::WalkTree(store, kRooted), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, BackupSafety, ::testing::ValuesIn(StoreKinds()), StoreName);
 
 }  // namespace
 }  // namespace tq
