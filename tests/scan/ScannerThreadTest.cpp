@@ -43,6 +43,17 @@ TEST(ScannerThread, ASectionWithoutFindingsStillReportsCountsThenItsEnd) {
     }
 }
 
+TEST(ScannerThread, RunsAtIdlePriorityWhenAsked) {
+    for (bool idle : {true, false}) {
+        TScanOptions options;
+        options.Section = 99;
+        options.IdlePriority = idle;
+        const TScanRecord run = RunScanner(options);
+        EXPECT_EQ(run.Priority,
+                  idle ? platform::ThreadPriority::Idle : platform::ThreadPriority::Normal);
+    }
+}
+
 TEST(ScannerThread, SectionTableCoversTheScanSections) {
     for (int section : {1, 2, 3, 4, 5, -1})
         EXPECT_NE(FindSectionBody(section), nullptr) << section;

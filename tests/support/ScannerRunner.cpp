@@ -61,6 +61,7 @@ TScannerCallbacks TScanRecorder::Callbacks() {
             r.Events.push_back("finished");
             r.UsersTwinPath = s.UsersTwinPath;
             r.RemovableDrives = s.RemovableDrives;
+            r.Priority = s.Priority();
             ++finished_;
         }
         if (AfterFinished) AfterFinished(s);

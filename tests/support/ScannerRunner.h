@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Thread.h"
 #include "scan/RarAzuvezo.h"
 #include "scan/ScannerSlots.h"
 
@@ -46,6 +47,7 @@ struct TScanRecord {
     bool TimedOut = false;       // RunScanner gave up waiting for the end
     std::string UsersTwinPath;   // the scanner's, read in OnFinished
     std::string RemovableDrives; // likewise
+    platform::ThreadPriority Priority = platform::ThreadPriority::Normal; // likewise
 };
 
 class TScanRecorder {
