@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <map>
 #include <vector>
 
 #include "files/CaseFold.h"
@@ -56,12 +55,43 @@ struct MemoryRegistryStore::Node {
         RegBytes data;
     };
 
-    std::map<std::string, NodePtr, LessSubKey> subkeys;
+    struct SubKey {
+        std::string name;
+        NodePtr node;
+    };
+    // Sorted as the store enumerates them; a vector keeps enumeration by index cheap for
+    // keys with thousands of subkeys (HKEY_CLASSES_ROOT, CLSID).
+    std::vector<SubKey> subkeys;
     std::vector<Value> values;  // creation order
     std::uint64_t lastWrite = NowFileTime();
     bool deleted = false;
     bool pinned = false;     // a root or the target of a linked root: never deleted
     Node* parent = nullptr;  // the key holding this one; null for roots
+
+    std::vector<SubKey>::iterator LowerBound(std::string_view name) {
+        return std::lower_bound(
+            subkeys.begin(), subkeys.end(), name,
+            [](const SubKey& entry, std::string_view n) { return LessSubKey()(entry.name, n); });
+    }
+
+    NodePtr FindSubKey(std::string_view name) {
+        auto it = LowerBound(name);
+        return (it != subkeys.end() && !LessSubKey()(name, it->name)) ? it->node : nullptr;
+    }
+
+    NodePtr AddSubKey(std::string_view name) {
+        auto child = std::make_shared<Node>();
+        child->parent = this;
+        subkeys.insert(LowerBound(name), SubKey{std::string(name), child});
+        lastWrite = NowFileTime();
+        return child;
+    }
+
+    void RemoveSubKey(const Node* child) {
+        subkeys.erase(std::find_if(subkeys.begin(), subkeys.end(),
+                                   [&](const SubKey& entry) { return entry.node.get() == child; }));
+        lastWrite = NowFileTime();
+    }
 
     Value* FindValue(std::string_view name) {
         for (Value& v : values)
@@ -99,12 +129,8 @@ MemoryRegistryStore::MemoryRegistryStore(std::string currentUserSid)
     auto makePath = [](const NodePtr& from, std::initializer_list<const char*> names) {
         NodePtr node = from;
         for (const char* name : names) {
-            NodePtr& child = node->subkeys[name];
-            if (!child) {
-                child = std::make_shared<Node>();
-                child->parent = node.get();
-            }
-            node = child;
+            NodePtr child = node->FindSubKey(name);
+            node = child ? child : node->AddSubKey(name);
         }
         node->pinned = true;
         return node;
@@ -168,9 +194,8 @@ RegResult MemoryRegistryStore::OpenKey(RegKey parent, std::string_view subKey,
         return kErrorSuccess;
     }
     for (std::string_view name : names) {
-        auto it = node->subkeys.find(name);
-        if (it == node->subkeys.end()) return kErrorFileNotFound;
-        node = it->second;
+        node = node->FindSubKey(name);
+        if (!node) return kErrorFileNotFound;
     }
     result = AddHandle(std::move(node), access);
     return kErrorSuccess;
@@ -189,14 +214,9 @@ RegResult MemoryRegistryStore::CreateKey(RegKey parent, std::string_view subKey,
     if (node->deleted) return kErrorKeyDeleted;
     bool madeLast = false;
     for (std::string_view name : names) {
-        auto it = node->subkeys.find(name);
-        madeLast = it == node->subkeys.end();
-        if (madeLast) {
-            node->lastWrite = NowFileTime();
-            it = node->subkeys.emplace(std::string(name), std::make_shared<Node>()).first;
-            it->second->parent = node.get();
-        }
-        node = it->second;
+        NodePtr child = node->FindSubKey(name);
+        madeLast = !child;
+        node = child ? child : node->AddSubKey(name);
     }
     if (created) *created = madeLast;
     result = AddHandle(std::move(node), access);
@@ -222,23 +242,19 @@ RegResult MemoryRegistryStore::DeleteKey(RegKey parent, std::string_view subKey)
     Node* victim = node.get();
     if (!names.empty()) {
         for (size_t i = 0; i + 1 < names.size(); ++i) {
-            auto it = node->subkeys.find(names[i]);
-            if (it == node->subkeys.end()) return kErrorFileNotFound;
-            node = it->second;
+            node = node->FindSubKey(names[i]);
+            if (!node) return kErrorFileNotFound;
         }
-        auto it = node->subkeys.find(names.back());
-        if (it == node->subkeys.end()) return kErrorFileNotFound;
+        NodePtr child = node->FindSubKey(names.back());
+        if (!child) return kErrorFileNotFound;
         owner = node.get();
-        victim = it->second.get();
+        victim = child.get();
     }
     if (victim->pinned || !owner) return kErrorAccessDenied;
     if (!victim->subkeys.empty()) return kErrorAccessDenied;
-    auto it = std::find_if(owner->subkeys.begin(), owner->subkeys.end(),
-                           [&](const auto& entry) { return entry.second.get() == victim; });
     victim->deleted = true;
     victim->parent = nullptr;
-    owner->subkeys.erase(it);
-    owner->lastWrite = NowFileTime();
+    owner->RemoveSubKey(victim);  // may free victim
     return kErrorSuccess;
 }
 
@@ -264,7 +280,7 @@ RegResult MemoryRegistryStore::EnumKey(RegKey key, std::uint32_t index, std::str
     std::shared_lock lock(treeMutex_);
     if (node->deleted) return kErrorKeyDeleted;
     if (index >= node->subkeys.size()) return kErrorNoMoreItems;
-    name = std::next(node->subkeys.begin(), index)->first;
+    name = node->subkeys[index].name;
     return kErrorSuccess;
 }
 
@@ -292,8 +308,8 @@ RegResult MemoryRegistryStore::QueryInfoKey(RegKey key, TRegKeyInfo& info) {
     std::shared_lock lock(treeMutex_);
     if (node->deleted) return kErrorKeyDeleted;
     info.NumSubKeys = static_cast<std::uint32_t>(node->subkeys.size());
-    for (const auto& entry : node->subkeys)
-        info.MaxSubKeyLen = std::max(info.MaxSubKeyLen, Utf16Length(entry.first));
+    for (const Node::SubKey& entry : node->subkeys)
+        info.MaxSubKeyLen = std::max(info.MaxSubKeyLen, Utf16Length(entry.name));
     info.NumValues = static_cast<std::uint32_t>(node->values.size());
     for (const Node::Value& v : node->values) {
         info.MaxValueLen = std::max(info.MaxValueLen, Utf16Length(v.name));
