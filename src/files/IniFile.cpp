@@ -172,7 +172,9 @@ bool TIniFile::WriteString(std::string_view section, std::string_view key, std::
 
 std::string ReadIniString(std::string_view filePath, std::string_view section,
                           std::string_view key) {
-    const std::string path = CutToCharacters(filePath, kIniTextLimit);
+    // A longer path is refused, not cut: cut, it would name some other file.
+    if (CutToCharacters(filePath, kIniTextLimit).size() != filePath.size()) return {};
+    const std::string path(filePath);
     std::string bytes;
     try {
         if (!platform::ReadWholeFile(path, bytes)) return {};
@@ -188,7 +190,8 @@ std::string ReadIniString(std::string_view filePath, std::string_view section,
 bool WriteIniString(std::string_view filePath, std::string_view section, std::string_view key,
                     std::string_view value) {
     static std::atomic<uint32_t> serial{0};
-    const std::string path = CutToCharacters(filePath, kIniTextLimit);
+    if (CutToCharacters(filePath, kIniTextLimit).size() != filePath.size()) return false;
+    const std::string path(filePath);
     const std::string folder = ExtractFolder(path);
     if (folder.empty()) return false;
     std::string temporary;

@@ -135,6 +135,16 @@ TEST_F(IniFiles, LongTextsAreCutTo255Characters) {
     EXPECT_EQ(ReadIniString(path, "Main", longKey.substr(0, 255)), "x");
 }
 
+TEST_F(IniFiles, OverlongPathIsRefusedNotCut) {
+    // Cut to 255 characters, the path would name a file in a folder "xxx...x" beside it.
+    const std::string longFolder = folder / std::string(300 - folder.Path().size(), 'x');
+    const std::string path = longFolder + "\\Settings.dat";
+    EXPECT_FALSE(WriteIniString(path, "Main", "A", "1"));
+    EXPECT_TRUE(FindFiles(folder.Path(), true, false).empty());
+    EXPECT_TRUE(ListFolderNames(folder.Path()).empty());
+    EXPECT_EQ(ReadIniString(path, "Main", "A"), "");
+}
+
 TEST_F(IniFiles, MissingFolderIsCreated) {
     const std::string path = folder / "Data\\Deeper\\Settings.dat";
     ASSERT_TRUE(WriteIniString(path, "Main", "A", "1"));
