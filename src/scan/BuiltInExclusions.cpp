@@ -1,5 +1,7 @@
 #include "scan/BuiltInExclusions.h"
 
+#include <vector>
+
 #include "files/CaseFold.h"
 #include "scan/FilterTables.h"
 
@@ -11,22 +13,6 @@ using namespace filter_tables;
 // Text search as the rules mean it: ignoring ASCII case, an empty needle never found.
 bool Contains(std::string_view hay, std::string_view needle) {
     return !needle.empty() && FindIgnoreAsciiCase(hay, needle) != std::string_view::npos;
-}
-
-bool ContainsExactCase(std::string_view hay, std::string_view needle) {
-    return !needle.empty() && hay.find(needle) != std::string_view::npos;
-}
-
-bool ContainsAny(std::string_view hay, std::span<const std::string_view> needles) {
-    for (std::string_view n : needles)
-        if (Contains(hay, n)) return true;
-    return false;
-}
-
-bool EqualsAny(std::string_view text, std::span<const std::string_view> candidates) {
-    for (std::string_view c : candidates)
-        if (EqualsIgnoreAsciiCase(text, c)) return true;
-    return false;
 }
 
 std::string_view WithoutTrailingBackslash(std::string_view text) {
@@ -47,11 +33,104 @@ void AppendLower(std::string& out, std::string_view text) {
         out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
 }
 
+std::string Lower(std::string_view text) {
+    std::string out;
+    AppendLower(out, text);
+    return out;
+}
+
+// A rule table lower-cased once: every case-ignoring test is then a plain search over
+// texts lower-cased once per item (most items pass every rule, so all tables are read).
+class TLoweredTable {
+public:
+    explicit TLoweredTable(std::span<const std::string_view> table) {
+        for (std::string_view text : table)
+            texts_.push_back(Lower(text));
+    }
+    bool FoundIn(std::string_view loweredHay) const {
+        for (const std::string& text : texts_)
+            if (!text.empty() && loweredHay.find(text) != std::string_view::npos) return true;
+        return false;
+    }
+    bool Equals(std::string_view loweredText) const {
+        for (const std::string& text : texts_)
+            if (loweredText == text) return true;
+        return false;
+    }
+
+private:
+    std::vector<std::string> texts_;
+};
+
+struct TLoweredClause {
+    int Group;
+    TField Field;
+    TMatch Match;
+    std::string Text; // lower-cased unless Match is ExactEquals
+};
+
+struct TRuleSet {
+    TLoweredTable Rule1{Rule1KeyEquals()};
+    TLoweredTable Rule2{Rule2KeyContains()};
+    TLoweredTable Rule3{Rule3FullContains()};
+    TLoweredTable Rule4{Rule4EntryDataContains()};
+    TLoweredTable Rule5{Rule5EntryContains()};
+    TLoweredTable Rule6{Rule6EntryEquals()};
+    TLoweredTable ProtectedContains{ProtectedKeyContains()};
+    TLoweredTable ProtectedEquals{ProtectedKeyEquals()};
+    TLoweredTable ClassEquals{ClassKeyEquals()};
+    TLoweredTable ClassContains{ClassKeyContains()};
+    std::vector<std::vector<TLoweredClause>> Rule7;
+
+    TRuleSet() {
+        for (std::span<const TClause> rule : Rule7Combined()) {
+            std::vector<TLoweredClause>& lowered = Rule7.emplace_back();
+            for (const TClause& c : rule)
+                lowered.push_back(
+                    {c.Group, c.Field, c.Match,
+                     c.Match == TMatch::ExactEquals ? std::string(c.Text) : Lower(c.Text)});
+        }
+    }
+};
+
+const TRuleSet& Rules() {
+    static const TRuleSet rules;
+    return rules;
+}
+
+// The texts of one item, as given and lower-cased.
 struct TRuleTexts {
     std::string_view Key, Entry, Data;
-    std::string Full, EntryData;
+    std::string Full;
+    std::string LowKey, LowEntry, LowData, LowFull, LowEntryData;
 
-    std::string_view Field(TField field) const {
+    TRuleTexts(std::string_view key, std::string_view entry, std::string_view data)
+        : Key(key), Entry(entry), Data(data) {
+        Full.reserve(key.size() + entry.size() + data.size() + 4);
+        Full.append(key).append("\\").append(entry).append(" : ").append(data);
+        LowFull = Lower(Full);
+        LowKey = LowFull.substr(0, key.size());
+        LowEntry = Lower(entry);
+        LowData = Lower(data);
+        LowEntryData = LowFull.substr(key.size() + 1);
+    }
+
+    std::string_view Lowered(TField field) const {
+        switch (field) {
+        case TField::Key:
+            return LowKey;
+        case TField::Entry:
+            return LowEntry;
+        case TField::Data:
+            return LowData;
+        case TField::Full:
+            return LowFull;
+        case TField::EntryData:
+            return LowEntryData;
+        }
+        return {};
+    }
+    std::string_view AsGiven(TField field) const {
         switch (field) {
         case TField::Key:
             return Key;
@@ -62,27 +141,27 @@ struct TRuleTexts {
         case TField::Full:
             return Full;
         case TField::EntryData:
-            return EntryData;
+            return std::string_view(Full).substr(Key.size() + 1);
         }
         return {};
     }
 };
 
-bool ClauseHolds(const TRuleTexts& t, const TClause& clause) {
-    std::string_view text = t.Field(clause.Field);
+bool ClauseHolds(const TRuleTexts& t, const TLoweredClause& clause) {
     switch (clause.Match) {
     case TMatch::Contains:
-        return Contains(text, clause.Text);
+        return !clause.Text.empty() &&
+               t.Lowered(clause.Field).find(clause.Text) != std::string_view::npos;
     case TMatch::Equals:
-        return EqualsIgnoreAsciiCase(text, clause.Text);
+        return t.Lowered(clause.Field) == clause.Text;
     case TMatch::ExactEquals:
-        return text == clause.Text;
+        return t.AsGiven(clause.Field) == clause.Text;
     }
     return false;
 }
 
 // Every group of the rule must hold; clauses of one group (adjacent) are alternatives.
-bool CombinedRuleHolds(const TRuleTexts& t, std::span<const TClause> rule) {
+bool CombinedRuleHolds(const TRuleTexts& t, const std::vector<TLoweredClause>& rule) {
     size_t i = 0;
     while (i < rule.size()) {
         int group = rule[i].Group;
@@ -94,12 +173,13 @@ bool CombinedRuleHolds(const TRuleTexts& t, std::span<const TClause> rule) {
     return !rule.empty();
 }
 
-bool MatchesProtectedList(std::string_view key) {
-    return ContainsAny(key, ProtectedKeyContains()) || EqualsAny(key, ProtectedKeyEquals());
+bool MatchesProtectedList(std::string_view loweredKey) {
+    const TRuleSet& rules = Rules();
+    return rules.ProtectedContains.FoundIn(loweredKey) || rules.ProtectedEquals.Equals(loweredKey);
 }
 
-constexpr std::string_view kMachineClasses = "HKEY_LOCAL_MACHINE\\Software\\Classes";
-constexpr std::string_view kClassesRoot = "HKEY_CLASSES_ROOT";
+constexpr std::string_view kMachineClasses = "hkey_local_machine\\software\\classes";
+constexpr std::string_view kClassesRoot = "hkey_classes_root";
 
 } // namespace
 
@@ -108,42 +188,35 @@ bool IsProtectedSystemKey(std::string_view key) {
     if (key.size() <= 2) return false;
     // A root key itself is never an item to remove.
     if (key.find('\\') == std::string_view::npos) return true;
-    if (MatchesProtectedList(key)) return true;
+    const std::string lowered = Lower(key);
+    if (MatchesProtectedList(lowered)) return true;
     // HKEY_CLASSES_ROOT shows HKEY_LOCAL_MACHINE\Software\Classes: protect both spellings.
-    if (key.size() >= kMachineClasses.size() &&
-        EqualsIgnoreAsciiCase(key.substr(0, kMachineClasses.size()), kMachineClasses) &&
-        (key.size() == kMachineClasses.size() || key[kMachineClasses.size()] == '\\')) {
-        std::string alias(kClassesRoot);
-        alias += key.substr(kMachineClasses.size());
-        if (alias == kClassesRoot) return true;
-        return MatchesProtectedList(alias);
+    if (lowered.starts_with(kMachineClasses) &&
+        (lowered.size() == kMachineClasses.size() || lowered[kMachineClasses.size()] == '\\')) {
+        if (lowered.size() == kMachineClasses.size()) return true;
+        return MatchesProtectedList(std::string(kClassesRoot) +
+                                    lowered.substr(kMachineClasses.size()));
     }
     return false;
 }
 
 bool IsNotBuiltInExclusion(std::string_view key, std::string_view entry, std::string_view data) {
-    TRuleTexts t;
-    t.Key = WithoutTrailingBackslash(key);
-    t.Entry = entry;
-    t.Data = data;
-    t.EntryData.reserve(entry.size() + data.size() + 3);
-    t.EntryData.append(entry).append(" : ").append(data);
-    t.Full.reserve(t.Key.size() + 1 + t.EntryData.size());
-    t.Full.append(t.Key).append("\\").append(t.EntryData);
+    const TRuleSet& rules = Rules();
+    const TRuleTexts t(WithoutTrailingBackslash(key), entry, data);
 
-    if (EqualsAny(t.Key, Rule1KeyEquals())) return false;
-    if (ContainsAny(t.Key, Rule2KeyContains())) return false;
-    if (ContainsAny(t.Full, Rule3FullContains())) return false;
+    if (rules.Rule1.Equals(t.LowKey)) return false;
+    if (rules.Rule2.FoundIn(t.LowKey)) return false;
+    if (rules.Rule3.FoundIn(t.LowFull)) return false;
     for (std::string_view text : Rule3FullContainsExactCase())
-        if (ContainsExactCase(t.Full, text)) return false;
-    if (ContainsAny(t.EntryData, Rule4EntryDataContains())) return false;
-    if (ContainsAny(t.Entry, Rule5EntryContains())) return false;
-    if (EqualsAny(t.Entry, Rule6EntryEquals())) return false;
-    for (std::span<const TClause> rule : Rule7Combined())
+        if (t.Full.find(text) != std::string::npos) return false;
+    if (rules.Rule4.FoundIn(t.LowEntryData)) return false;
+    if (rules.Rule5.FoundIn(t.LowEntry)) return false;
+    if (rules.Rule6.Equals(t.LowEntry)) return false;
+    for (const std::vector<TLoweredClause>& rule : rules.Rule7)
         if (CombinedRuleHolds(t, rule)) return false;
 
     if (IsProtectedSystemKey(t.Key)) return false;
-    if (EqualsAny(t.Key, ClassKeyEquals()) || ContainsAny(t.Key, ClassKeyContains())) return false;
+    if (rules.ClassEquals.Equals(t.LowKey) || rules.ClassContains.FoundIn(t.LowKey)) return false;
     return true;
 }
 
