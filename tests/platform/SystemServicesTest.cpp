@@ -92,6 +92,10 @@ TEST(RunProgram, StartsByFullPathWithArgumentsAsGiven) {
     const std::string cmd = WindowsFolder() + "\\system32\\cmd.exe";
     EXPECT_EQ(RunProgramAndWait(cmd, "/c exit 7"), 7);
     EXPECT_EQ(RunProgramAndWait(WindowsFolder() + "\\system32\\no-such-program.exe", ""), -1);
+    // Windows and every Wine prefix open .ini files with Notepad.
+    const std::string ini = ProgramForExtension(".ini");
+    ASSERT_GE(ini.size(), 11u) << ini;
+    EXPECT_TRUE(EqualsIgnoreAsciiCase(ini.substr(ini.size() - 11), "notepad.exe")) << ini;
 #else
     const std::string sh = FromHostPath("/bin/sh");
     // sh -c 'exit $#' sh "a b" "" c: three arguments after the script name.
