@@ -23,8 +23,7 @@ public:
     Prefix()
         : root_(std::filesystem::temp_directory_path() /
                 ("tq-bench-analysis-" + std::to_string(::getpid()))),
-          mapped_(root_),
-          texts_(tq::corpus::ReadLines("texts.txt")) {}
+          mapped_(root_), texts_(tq::corpus::ReadLines("texts.txt")) {}
     ~Prefix() {
         std::error_code ignored;
         std::filesystem::remove_all(root_, ignored);
@@ -61,7 +60,8 @@ void BM_CorpusWarmCaches(benchmark::State& state) {
     const auto& texts = ThePrefix().Texts();
     tq::TDataAnalyzer analyzer(tq::TAnalysisHost{});
     AnalyseAll(analyzer, texts);
-    for (auto _ : state) AnalyseAll(analyzer, texts);
+    for (auto _ : state)
+        AnalyseAll(analyzer, texts);
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(texts.size()));
 }
 BENCHMARK(BM_CorpusWarmCaches)->Unit(benchmark::kMicrosecond);
@@ -91,11 +91,12 @@ void BM_TextWithoutDrivePath(benchmark::State& state) {
     };
     const std::string& text = texts[state.range(0)];
     tq::TDataAnalyzer analyzer(tq::TAnalysisHost{});
-    for (auto _ : state) benchmark::DoNotOptimize(analyzer.CheckDataForMissingFiles(text));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(analyzer.CheckDataForMissingFiles(text));
     state.SetLabel(std::to_string(text.size()) + " bytes");
 }
 BENCHMARK(BM_TextWithoutDrivePath)->DenseRange(0, 4);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

@@ -20,13 +20,20 @@ namespace {
 
 uint32_t PathHash(std::string_view path) {
     uint32_t h = 2166136261u;
-    for (char c : path) h = (h ^ tq::FoldAscii(static_cast<unsigned char>(c))) * 16777619u;
+    for (char c : path)
+        h = (h ^ tq::FoldAscii(static_cast<unsigned char>(c))) * 16777619u;
     return h;
 }
 
-bool FakeFile(std::string_view p) { return tq::IsValidFilePath(p, false) && PathHash(p) % 4 == 0; }
-bool FakeFolder(std::string_view p) { return tq::IsValidFilePath(p, false) && PathHash(p) % 5 == 1; }
-bool FakeEntry(std::string_view p) { return PathHash(p) % 3 == 0; }
+bool FakeFile(std::string_view p) {
+    return tq::IsValidFilePath(p, false) && PathHash(p) % 4 == 0;
+}
+bool FakeFolder(std::string_view p) {
+    return tq::IsValidFilePath(p, false) && PathHash(p) % 5 == 1;
+}
+bool FakeEntry(std::string_view p) {
+    return PathHash(p) % 3 == 0;
+}
 
 void Check(bool condition) {
     if (!condition) __builtin_trap();
@@ -36,7 +43,8 @@ void FuzzText(tq::TDataAnalyzer& analyzer, std::string_view text) {
     for (const std::string& name : tq::ExtractFileNames(text))
         Check(text.find(name) != std::string_view::npos && name.size() >= 3 && name[1] == ':');
     for (const std::string& candidate : tq::ExtractPathCandidates(text))
-        Check(tq::IsValidFilePath(candidate, true) && text.find(candidate) != std::string_view::npos);
+        Check(tq::IsValidFilePath(candidate, true) &&
+              text.find(candidate) != std::string_view::npos);
     (void)tq::ExtractFileReference(text, FakeFile);
 
     const tq::TAnalyzerResult r = analyzer.CheckDataForMissingFiles(text);
@@ -47,7 +55,7 @@ void FuzzText(tq::TDataAnalyzer& analyzer, std::string_view text) {
     Check(analyzer.CheckDataForMissingFiles(text) == r);
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     setenv("TQ_FUZZ_DIR", "C:\\Fuzz Dir", 1);
@@ -63,9 +71,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             .FindIgnoreMatch = [](std::string_view t) -> std::string {
                 return tq::FindIgnoreAsciiCase(t, "nero") != std::string_view::npos ? "Nero" : "";
             },
-            .IsNotBuiltInExclusion = [](std::string_view k, std::string_view, std::string_view) {
-                return tq::FindIgnoreAsciiCase(k, "firewall") == std::string_view::npos;
-            },
+            .IsNotBuiltInExclusion =
+                [](std::string_view k, std::string_view, std::string_view) {
+                    return tq::FindIgnoreAsciiCase(k, "firewall") == std::string_view::npos;
+                },
             .RemovableDrives = []() -> std::string_view { return "dq"; },
             .StopRequested = [] { return false; },
         },

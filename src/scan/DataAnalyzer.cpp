@@ -45,9 +45,11 @@ int NextPercent(const std::string& text, int from) {
 }
 
 // A "%" pair that can enclose a variable name of 3 to 18 characters.
-bool IsNamePair(int open, int close) { return close - open > 3 && close - open < 20; }
+bool IsNamePair(int open, int close) {
+    return close - open > 3 && close - open < 20;
+}
 
-}  // namespace
+} // namespace
 
 // The running tally of one CheckDataForMissingFiles call.
 struct TDataAnalyzer::TEvaluation {
@@ -60,8 +62,7 @@ struct TDataAnalyzer::TEvaluation {
 TDataAnalyzer::TDataAnalyzer(TAnalysisHost host) : TDataAnalyzer(std::move(host), {}) {}
 
 TDataAnalyzer::TDataAnalyzer(TAnalysisHost host, TAnalysisFileLayer files)
-    : host_(std::move(host)),
-      files_(WithDefaults(std::move(files))),
+    : host_(std::move(host)), files_(WithDefaults(std::move(files))),
       resultCache_(std::make_unique<TFastCache>(kCacheCapacity)),
       candidateCache_(std::make_unique<TFastCache>(kCacheCapacity)),
       verificator_(std::make_unique<TCachedFileVerificator>(files_.Exists)) {}
@@ -76,13 +77,14 @@ void TDataAnalyzer::Clear() {
 bool TDataAnalyzer::IsRemovableDrive(char letter) const {
     if (!host_.RemovableDrives) return false;
     const std::string_view drives = host_.RemovableDrives();
-    const char lower = static_cast<char>(LetterCase(static_cast<unsigned char>(letter)) == 1
-                                             ? letter + ('a' - 'A')
-                                             : letter);
+    const char lower = static_cast<char>(
+        LetterCase(static_cast<unsigned char>(letter)) == 1 ? letter + ('a' - 'A') : letter);
     return drives.find(lower) != npos;
 }
 
-bool TDataAnalyzer::StopRequested() const { return host_.StopRequested && host_.StopRequested(); }
+bool TDataAnalyzer::StopRequested() const {
+    return host_.StopRequested && host_.StopRequested();
+}
 
 TAnalyzerResult TDataAnalyzer::CheckDataForMissingFiles(std::string_view input) {
     TAnalyzerResult r;
@@ -217,8 +219,8 @@ TAnalyzerResult TDataAnalyzer::CheckDataForMissingFiles(std::string_view input) 
 
         // Every further drive path of the text on its own (at most 100 of them).
         int paths = 0;
-        for (size_t q = text.find(":\\", 2); q != npos && paths < 100 && state.Found == 0 &&
-                                             state.Excused == 0;
+        for (size_t q = text.find(":\\", 2);
+             q != npos && paths < 100 && state.Found == 0 && state.Excused == 0;
              q = text.find(":\\", q + 3), ++paths) {
             const std::string_view sub = std::string_view(text).substr(q - 1);
             if (sub.size() > 3) Evaluate(AnalyzeCandidate(sub), text, state);
@@ -339,7 +341,8 @@ bool TDataAnalyzer::RunPrefixWalk(const std::string& t) {
         if (m >= length) m = length - 1;
     }
     for (int l = m; l <= length; ++l)
-        if (verificator_->Exists(std::string_view(t).substr(0, static_cast<size_t>(l)))) return true;
+        if (verificator_->Exists(std::string_view(t).substr(0, static_cast<size_t>(l))))
+            return true;
     return false;
 }
 
@@ -354,25 +357,25 @@ void TDataAnalyzer::Evaluate(const TAnalyzerResult& candidate, std::string_view 
     candidateCache_->Add(item);
 
     switch (candidate.Status) {
-        case 2:
-            ++state.Count;
-            if (!candidate.Detail.empty()) {
-                state.Result.Detail = candidate.Detail;
-                std::string reference = ExtractFileReference(state.Result.Detail, files_.FileExists);
-                if (!reference.empty()) state.Result.Detail = std::move(reference);
-            }
-            break;
-        case 0:
-            ++state.Found;
-            break;
-        case 3:
-            if (!candidate.Detail.empty()) state.Result.Detail = candidate.Detail;
-            state.Result.Match = candidate.Match;
-            ++state.Excused;
-            break;
-        default:
-            break;
+    case 2:
+        ++state.Count;
+        if (!candidate.Detail.empty()) {
+            state.Result.Detail = candidate.Detail;
+            std::string reference = ExtractFileReference(state.Result.Detail, files_.FileExists);
+            if (!reference.empty()) state.Result.Detail = std::move(reference);
+        }
+        break;
+    case 0:
+        ++state.Found;
+        break;
+    case 3:
+        if (!candidate.Detail.empty()) state.Result.Detail = candidate.Detail;
+        state.Result.Match = candidate.Match;
+        ++state.Excused;
+        break;
+    default:
+        break;
     }
 }
 
-}  // namespace tq
+} // namespace tq

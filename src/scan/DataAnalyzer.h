@@ -100,4 +100,4 @@ private:
     std::unique_ptr<TCachedFileVerificator> verificator_;
 };
 
-}  // namespace tq
+} // namespace tq

@@ -8,6 +8,7 @@ namespace tq {
 
 namespace {
 
+// clang-format off
 constexpr std::array<std::string_view, 598> kKnownExtensions = {
     "0", "000", "04", "1", "10", "11", "12", "13", "16", "2", "3", "4", "5", "6", "7", "7z", "8",
     "9", "95", "98", "_", "access", "acl", "acm", "acrodata", "acs", "ad", "adfilt", "adm", "ado",
@@ -64,18 +65,21 @@ constexpr std::array<std::string_view, 598> kKnownExtensions = {
     "xsn_1033", "xsql", "xtra", "yaml", "z", "zd", "zfsendtotarget", "zh", "zh_cn_gb18030",
     "zh_tw", "zh_tw_ms950_hkscs", "zi", "zip", "zl", "zres",
 };
+// clang-format on
 static_assert(std::is_sorted(kKnownExtensions.begin(), kKnownExtensions.end()),
               "binary search needs the byte order");
 
 // In the order the extension guess looks for them. The non-ASCII ones are the Latin-1
 // characters of the same names, written as UTF-8.
+// clang-format off
 constexpr std::array<std::string_view, 40> kExtensionSeparators = {
-    " ",  "<",  ">",  "|",  ",",  ";", ".",  ":",  "'",  "*",
+    " ", "<", ">", "|", ",", ";", ".", ":", "'", "*",
     "\xC2\xA8" /* diaeresis */, "^", "~", "\xC2\xB4" /* acute accent */, "`",
     "\xC2\xBD" /* one half */, "\xC2\xA7" /* section sign */, "!", "\"", "#",
     "\xC2\xA4" /* currency sign */, "%", "&", "/", "(", ")", "=", "?", "@",
     "\xC2\xA3" /* pound sign */, "$", "\xE2\x82\xAC" /* euro sign */, "{", "[", "]", "}",
     "\\", "+", "-", "_"};
+// clang-format on
 
 constexpr auto kBadExtensionChars = [] {
     std::array<std::string_view, 39> out{};
@@ -85,27 +89,29 @@ constexpr auto kBadExtensionChars = [] {
     return out;
 }();
 
-}  // namespace
+} // namespace
 
 const std::array<std::string_view, 29> CommonExtensionsUpper = {
     "CLASS", "HTML", "JAVA", "JPEG", "MPEG", "JUDE", "EXE", "DLL", "OCX", "VCX",
     "DAT",   "INF",  "INI",  "REG",  "ZIP",  "RAR",  "JAR", "ACE", "BMP", "ICO",
     "TMP",   "JPG",  "GIF",  "MP3",  "AVI",  "TXT",  "DOC", "HTM", "PDF"};
 
-std::span<const std::string_view> KnownExtensions() { return kKnownExtensions; }
+std::span<const std::string_view> KnownExtensions() {
+    return kKnownExtensions;
+}
 
 const TSeparatorSet ExtensionSeparators{kExtensionSeparators};
 const TSeparatorSet BadExtensionChars{kBadExtensionChars};
 
 const std::array<std::string_view, 21> CutSeparators = {
-    " ", "%", "-", ";", ".", ",", "+", "&", "$", "\xC2\xA3" /* pound sign */, "@", "(", "{",
-    "[", ")", "}", "]", "=", "'", "^", "\xC2\xA8" /* diaeresis */};
+    " ", "%", "-", ";", ".", ",", "+", "&", "$",       "\xC2\xA3" /* pound sign */, "@", "(",
+    "{", "[", ")", "}", "]", "=", "'", "^", "\xC2\xA8" /* diaeresis */};
 
 const std::array<std::string_view, 17> MailClientFiles = {
-    "Bin\\ImSpool.dll",  "Bin\\ImFeat.dll",  "Bin\\ImFoldrs.dll", "Bin\\ImParser.dll",
-    "Bin\\ImTools.dll",  "Bin\\ImView.dll",  "Bin\\ImSupp.dll",   "Bin\\ImMangr.dll",
-    "Bin\\ImImprt.dll",  "Bin\\ImNotfy.dll", "Bin\\ImAnim.dll",   "Bin\\ImBook.dll",
-    "Bin\\ImServ.dll",   "Bin\\ImShExt.dll", "Bin\\ImpCnt.exe",   "Bin\\IncMail.exe",
+    "Bin\\ImSpool.dll", "Bin\\ImFeat.dll",  "Bin\\ImFoldrs.dll", "Bin\\ImParser.dll",
+    "Bin\\ImTools.dll", "Bin\\ImView.dll",  "Bin\\ImSupp.dll",   "Bin\\ImMangr.dll",
+    "Bin\\ImImprt.dll", "Bin\\ImNotfy.dll", "Bin\\ImAnim.dll",   "Bin\\ImBook.dll",
+    "Bin\\ImServ.dll",  "Bin\\ImShExt.dll", "Bin\\ImpCnt.exe",   "Bin\\IncMail.exe",
     "Bin\\ImPackr.exe"};
 
 size_t TSeparatorSet::MatchAt(std::string_view text, size_t offset) const {
@@ -121,4 +127,4 @@ size_t TSeparatorSet::FindFirst(std::string_view text) const {
     return std::string_view::npos;
 }
 
-}  // namespace tq
+} // namespace tq

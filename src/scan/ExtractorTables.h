@@ -31,7 +31,8 @@ class TSeparatorSet {
 public:
     constexpr explicit TSeparatorSet(std::span<const std::string_view> characters)
         : characters_(characters) {
-        for (std::string_view c : characters) leads_[static_cast<unsigned char>(c[0])] = true;
+        for (std::string_view c : characters)
+            leads_[static_cast<unsigned char>(c[0])] = true;
     }
     // Length in bytes of the separator that begins at text[offset], 0 when none does.
     size_t MatchAt(std::string_view text, size_t offset) const;
@@ -41,7 +42,7 @@ public:
 
 private:
     std::span<const std::string_view> characters_;
-    std::array<bool, 256> leads_{};   // first bytes of the separators, for a quick reject
+    std::array<bool, 256> leads_{}; // first bytes of the separators, for a quick reject
 };
 
 // Characters that may end an extension guess (40, the dot among them).
@@ -53,4 +54,4 @@ extern const std::array<std::string_view, 21> CutSeparators;
 // Files of another maker's mail client; a text naming one is never examined.
 extern const std::array<std::string_view, 17> MailClientFiles;
 
-}  // namespace tq
+} // namespace tq

@@ -16,7 +16,9 @@ constexpr size_t npos = std::string_view::npos;
 
 // A character after a dot that may stand in an extension. Bytes from 0x80 up are letters
 // of other scripts in UTF-8 and count as letters here.
-bool IsExtensionChar(unsigned char c) { return IsAsciiLetter(c) || IsAsciiDigit(c) || c >= 0x80; }
+bool IsExtensionChar(unsigned char c) {
+    return IsAsciiLetter(c) || IsAsciiDigit(c) || c >= 0x80;
+}
 
 // Runs the path machine from the drive letter at start up to limit (inclusive) and returns
 // the longest name it accepted, empty when none.
@@ -27,48 +29,48 @@ std::string_view RunPathMachine(std::string_view text, size_t start, size_t limi
     for (size_t j = start; j <= limit && j < text.size(); ++j) {
         unsigned char c = static_cast<unsigned char>(text[j]);
         switch (state) {
-            case kDrive:
-                if (!IsAsciiLetter(c)) return found;
-                state = kColon;
-                break;
-            case kColon:
-                if (c != ':') return found;
-                state = kRoot;
-                break;
-            case kRoot:
-                if (c != '\\') return found;
+        case kDrive:
+            if (!IsAsciiLetter(c)) return found;
+            state = kColon;
+            break;
+        case kColon:
+            if (c != ':') return found;
+            state = kRoot;
+            break;
+        case kRoot:
+            if (c != '\\') return found;
+            state = kComponentStart;
+            break;
+        case kComponentStart:
+            if (!IsFileNameChar(c)) return found;
+            state = kComponent;
+            break;
+        case kComponent:
+            if (c == '\\')
                 state = kComponentStart;
-                break;
-            case kComponentStart:
-                if (!IsFileNameChar(c)) return found;
-                state = kComponent;
-                break;
-            case kComponent:
-                if (c == '\\')
-                    state = kComponentStart;
-                else if (c == '.')
-                    state = kAfterDot;
-                else if (!IsFileNameChar(c))
-                    return found;
-                break;
-            case kAfterDot:
-                if (c == '.') break;
-                if (!IsFileNameChar(c)) return found;
-                state = kExtension;
-                break;
-            case kExtension:
-                if (c == '.') {
-                    state = kAfterDot;
-                } else if (c == '\\') {
-                    state = kComponentStart;
-                } else if (IsFileNameChar(c)) {
-                    // An extension counts from its second character on, so a name that
-                    // ends one character after its dot is not taken.
-                    found = text.substr(start, j - start + 1);
-                } else {
-                    return text.substr(start, j - start);
-                }
-                break;
+            else if (c == '.')
+                state = kAfterDot;
+            else if (!IsFileNameChar(c))
+                return found;
+            break;
+        case kAfterDot:
+            if (c == '.') break;
+            if (!IsFileNameChar(c)) return found;
+            state = kExtension;
+            break;
+        case kExtension:
+            if (c == '.') {
+                state = kAfterDot;
+            } else if (c == '\\') {
+                state = kComponentStart;
+            } else if (IsFileNameChar(c)) {
+                // An extension counts from its second character on, so a name that
+                // ends one character after its dot is not taken.
+                found = text.substr(start, j - start + 1);
+            } else {
+                return text.substr(start, j - start);
+            }
+            break;
         }
     }
     return found;
@@ -99,7 +101,8 @@ void AddExtensionVariants(std::vector<std::string>& list) {
             if (k == 0 || dots[k] + 1 != dots[k - 1]) kept.push_back(dots[k]);
         for (size_t k = 1; k < kept.size(); ++k) {
             std::string variant = entry.substr(0, std::min(kept[k - 1], kept[k] + 8));
-            while (!variant.empty() && variant.back() == '.') variant.pop_back();
+            while (!variant.empty() && variant.back() == '.')
+                variant.pop_back();
             list.push_back(std::move(variant));
         }
     }
@@ -147,21 +150,27 @@ void DropImplausible(std::vector<std::string>& list) {
         if (!e.empty() && e.back() == '.') return true;
         const size_t dot = e.rfind('.');
         if (dot == npos || (dot + 1 < e.size() && e[dot + 1] == '~')) return false;
-        return !std::all_of(e.begin() + static_cast<std::ptrdiff_t>(dot) + 1, e.end(), [](char c) {
-            return IsExtensionChar(static_cast<unsigned char>(c));
-        });
+        return !std::all_of(e.begin() + static_cast<std::ptrdiff_t>(dot) + 1, e.end(),
+                            [](char c) { return IsExtensionChar(static_cast<unsigned char>(c)); });
     });
 }
 
-}  // namespace
+} // namespace
 
 bool IsFileNameChar(unsigned char c) {
     switch (c) {
-        case '"': case '*': case '/': case ':': case '<': case '>': case '?': case '\\':
-        case '|':
-            return false;
-        default:
-            return true;
+    case '"':
+    case '*':
+    case '/':
+    case ':':
+    case '<':
+    case '>':
+    case '?':
+    case '\\':
+    case '|':
+        return false;
+    default:
+        return true;
     }
 }
 
@@ -238,4 +247,4 @@ std::string CutToFirstPath(std::string_view text, bool cutDoubleBackslash) {
     return std::string(text);
 }
 
-}  // namespace tq
+} // namespace tq

@@ -20,7 +20,9 @@ using TFileProbe = std::function<bool(std::string_view path)>;
 inline bool IsAsciiLetter(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
-inline bool IsAsciiDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+inline bool IsAsciiDigit(unsigned char c) {
+    return c >= '0' && c <= '9';
+}
 // Any character except " * / : < > ? \ and |.
 bool IsFileNameChar(unsigned char c);
 // 1 upper-case letter, 2 lower-case letter, 0 no case (digits, signs, bytes from 0x80 up).
@@ -54,4 +56,4 @@ std::vector<std::string> ExtractFileNames(std::string_view text);
 // the first "\\".
 std::string CutToFirstPath(std::string_view text, bool cutDoubleBackslash);
 
-}  // namespace tq
+} // namespace tq

@@ -25,7 +25,7 @@ void AddUnique(std::vector<std::string>& list, std::string_view text) {
     if (!ContainsIgnoringCase(list, text)) list.emplace_back(text);
 }
 
-}  // namespace
+} // namespace
 
 std::vector<std::string> GuessExtensions(std::string_view base, std::string_view rest) {
     std::vector<std::string> list;
@@ -36,15 +36,16 @@ std::vector<std::string> GuessExtensions(std::string_view base, std::string_view
         if (IsKnownExtension(rest.substr(0, i))) list.emplace_back(rest.substr(0, i));
 
     // The next path's drive letter ends this one.
-    if (size_t q = rest.find(":\\"); q != npos && q >= 1 &&
-                                     IsAsciiLetter(static_cast<unsigned char>(rest[q - 1]))) {
+    if (size_t q = rest.find(":\\");
+        q != npos && q >= 1 && IsAsciiLetter(static_cast<unsigned char>(rest[q - 1]))) {
         rest = rest.substr(0, q - 1);
         AddUnique(list, rest);
     }
 
     // Up to a separator, and a few double extensions across it ("tar.gz").
     if (size_t a = ExtensionSeparators.FindFirst(rest); a != npos) {
-        for (size_t i = 2; i <= 6; ++i) AddUnique(list, rest.substr(0, a + i + 2));
+        for (size_t i = 2; i <= 6; ++i)
+            AddUnique(list, rest.substr(0, a + i + 2));
         rest = rest.substr(0, a);
         AddUnique(list, rest);
     }
@@ -100,7 +101,8 @@ void RankCandidates(std::vector<std::string>& list) {
             const bool firstIsStronger = scored[0].second >= scored[1].second;
             scored.erase(scored.begin() + (firstIsStronger ? 1 : 0));
         }
-        for (auto& [entry, score] : scored) list.push_back(std::move(entry));
+        for (auto& [entry, score] : scored)
+            list.push_back(std::move(entry));
         return;
     }
 
@@ -182,4 +184,4 @@ std::string ExtractFileReference(std::string_view text) {
     return ExtractFileReference(text, [](std::string_view path) { return SafeFileExists(path); });
 }
 
-}  // namespace tq
+} // namespace tq

@@ -36,4 +36,4 @@ std::string ExtractFileReference(std::string_view text, const TFileProbe& fileEx
 // The same, asking SafeFileExists.
 std::string ExtractFileReference(std::string_view text);
 
-}  // namespace tq
+} // namespace tq

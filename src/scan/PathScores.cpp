@@ -28,7 +28,8 @@ int RoundHalfEven(double value) {
 double Spread(std::string_view text) {
     const double n = static_cast<double>(text.size());
     double sum = 0;
-    for (char c : text) sum += static_cast<unsigned char>(c);
+    for (char c : text)
+        sum += static_cast<unsigned char>(c);
     const double mean = sum / n;
     double squares = 0;
     for (char c : text) {
@@ -58,7 +59,7 @@ bool IsPathByte(unsigned char c) {
            IsAsciiDigit(c) || IsAsciiLetter(c) || c >= 0x80;
 }
 
-}  // namespace
+} // namespace
 
 int PathScore(std::string_view text) {
     if (text.size() < 2) return 0;
@@ -69,8 +70,8 @@ int PathScore(std::string_view text) {
     for (char c : t)
         if (IsPathByte(static_cast<unsigned char>(c))) ++good;
     const TCaseCounts cases = CountCases(t);
-    const double caseTerm = (cases.Upper + 1.0) / (cases.Lower + 1.0) /
-                            (cases.Upper + cases.Lower + 2.0) * 93.0;
+    const double caseTerm =
+        (cases.Upper + 1.0) / (cases.Lower + 1.0) / (cases.Upper + cases.Lower + 2.0) * 93.0;
     return RoundHalfEven(good / length * 100.0 - Spread(t) - caseTerm);
 }
 
@@ -117,4 +118,4 @@ int ExtensionScore(std::string_view path) {
     return score;
 }
 
-}  // namespace tq
+} // namespace tq

@@ -18,4 +18,4 @@ int TextScore(std::string_view text);
 // one without extension.
 int ExtensionScore(std::string_view path);
 
-}  // namespace tq
+} // namespace tq

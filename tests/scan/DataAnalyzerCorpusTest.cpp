@@ -39,5 +39,5 @@ TEST(DataAnalysisCorpus, NoExistingFileIsReportedMissing) {
               << " name a missing file\n";
 }
 
-}  // namespace
-}  // namespace tq
+} // namespace
+} // namespace tq

@@ -48,13 +48,13 @@ private:
 
 struct Case {
     const char* name;
-    std::string text;                 // "{T}" is the temporary folder
-    std::vector<std::string> files;   // below the folder; a trailing backslash makes a folder
+    std::string text;               // "{T}" is the temporary folder
+    std::vector<std::string> files; // below the folder; a trailing backslash makes a folder
     int verdict;
     int status;
-    std::string detail;               // "{T}" expanded; "=" means the text itself
+    std::string detail; // "{T}" expanded; "=" means the text itself
     std::string match;
-    std::string ignore = {};          // one ignore-list entry
+    std::string ignore = {}; // one ignore-list entry
     bool tempDriveRemovable = false;
 };
 
@@ -66,48 +66,115 @@ TEST(DataAnalysis, Verdicts) {
         {"an existing file", "{T}App\\app.exe", {"App\\app.exe"}, 2, 0, "=", ""},
         {"an existing folder", "{T}App", {"App\\"}, 2, 0, "=", ""},
         {"a missing file", "{T}App\\gone.exe", {"App\\"}, 0, 0, "{T}App\\gone.exe", ""},
-        {"quoted command line with switches", "\"{T}App\\gone.exe\" /s /v:3", {"App\\"}, 0, 0,
-         "{T}App\\gone.exe", ""},
-        {"quoted command line, program there", "\"{T}App\\app.exe\" /s \"%1\"",
-         {"App\\app.exe"}, 2, 0, "=", ""},
-        {"icon index after the file", "{T}Icons\\gone.ico,1", {"Icons\\"}, 0, 0,
-         "{T}Icons\\gone.ico", ""},
-        {"rundll32 line, library there", "rundll32.exe {T}Sys\\shell.dll,Control_RunDLL",
-         {"Sys\\shell.dll"}, 2, 0, "=", ""},
-        {"rundll32 line, library gone", "rundll32.exe {T}Sys\\gone.dll,Control_RunDLL",
-         {"Sys\\"}, 0, 0, "{T}Sys\\gone.dll", ""},
+        {"quoted command line with switches",
+         "\"{T}App\\gone.exe\" /s /v:3",
+         {"App\\"},
+         0,
+         0,
+         "{T}App\\gone.exe",
+         ""},
+        {"quoted command line, program there",
+         "\"{T}App\\app.exe\" /s \"%1\"",
+         {"App\\app.exe"},
+         2,
+         0,
+         "=",
+         ""},
+        {"icon index after the file",
+         "{T}Icons\\gone.ico,1",
+         {"Icons\\"},
+         0,
+         0,
+         "{T}Icons\\gone.ico",
+         ""},
+        {"rundll32 line, library there",
+         "rundll32.exe {T}Sys\\shell.dll,Control_RunDLL",
+         {"Sys\\shell.dll"},
+         2,
+         0,
+         "=",
+         ""},
+        {"rundll32 line, library gone",
+         "rundll32.exe {T}Sys\\gone.dll,Control_RunDLL",
+         {"Sys\\"},
+         0,
+         0,
+         "{T}Sys\\gone.dll",
+         ""},
         // The detail names the missing candidate even when another one exists.
-        {"missing program, existing document", "{T}App\\gone.exe {T}Docs\\readme.txt",
-         {"Docs\\readme.txt"}, 2, 0, "{T}App\\gone.exe", ""},
+        {"missing program, existing document",
+         "{T}App\\gone.exe {T}Docs\\readme.txt",
+         {"Docs\\readme.txt"},
+         2,
+         0,
+         "{T}App\\gone.exe",
+         ""},
         {"semicolon list, all gone", "{T}a\\one.dll;{T}b\\two.dll", {}, 0, 0, "{T}b\\two.dll", ""},
-        {"semicolon list, one there", "{T}a\\one.dll;{T}b\\two.dll", {"b\\two.dll"}, 2, 0,
-         "{T}a\\one.dll", ""},
+        {"semicolon list, one there",
+         "{T}a\\one.dll;{T}b\\two.dll",
+         {"b\\two.dll"},
+         2,
+         0,
+         "{T}a\\one.dll",
+         ""},
         {"file name glued to text", "{T}App\\app.exeSomeMoreText", {"App\\app.exe"}, 2, 0, "=", ""},
-        {"path after words", "Installed from {T}Setup\\setup.exe yesterday", {"Setup\\setup.exe"},
-         2, 0, "=", ""},
-        {"trailing single percent sign", "{T}App\\gone.exe 100%", {"App\\"}, 0, 0,
-         "{T}App\\gone.exe", ""},
+        {"path after words",
+         "Installed from {T}Setup\\setup.exe yesterday",
+         {"Setup\\setup.exe"},
+         2,
+         0,
+         "=",
+         ""},
+        {"trailing single percent sign",
+         "{T}App\\gone.exe 100%",
+         {"App\\"},
+         0,
+         0,
+         "{T}App\\gone.exe",
+         ""},
         {"UNC path", "\\\\server\\share\\gone.exe", {}, 2, 1, "", ""},
         {"URL", "http://www.example.com/gone.html", {}, 2, 1, "", ""},
         {"GUID", "{00000000-0000-0000-0000-000000000000}", {}, 2, 1, "", ""},
         {"device namespace", "C:\\\\?\\Volume{1}\\gone.dll", {}, 2, 1, "", ""},
         {"no drive letter before the colon", "1:\\gone.exe and 2:\\more.dll", {}, 2, 1, "", ""},
-        {"ignore-list entry excuses", "{T}Nero\\gone.exe", {}, 1, 0, "{T}Nero\\gone.exe", "Nero",
+        {"ignore-list entry excuses",
+         "{T}Nero\\gone.exe",
+         {},
+         1,
+         0,
+         "{T}Nero\\gone.exe",
+         "Nero",
          "nero"},
-        {"ignore-list entry inside a longer word", "{T}Neron\\gone.exe", {}, 1, 0,
-         "{T}Neron\\gone.exe", "Nero", "nero"},
-        {"built-in exclusion excuses", "{T}Firewall\\gone.exe", {}, 1, 0, "{T}Firewall\\gone.exe",
+        {"ignore-list entry inside a longer word",
+         "{T}Neron\\gone.exe",
+         {},
+         1,
+         0,
+         "{T}Neron\\gone.exe",
+         "Nero",
+         "nero"},
+        {"built-in exclusion excuses",
+         "{T}Firewall\\gone.exe",
+         {},
+         1,
+         0,
+         "{T}Firewall\\gone.exe",
          "{T}Firewall\\gone.exe"},
         {"file on a removable drive", "{T}gone.exe", {}, 2, 1, "", "", "", true},
-        {"removable drive first, fixed one later", "Q:\\setup.exe {T}gone.dll", {}, 0, 0,
-         "{T}gone.dll", ""},
+        {"removable drive first, fixed one later",
+         "Q:\\setup.exe {T}gone.dll",
+         {},
+         0,
+         0,
+         "{T}gone.dll",
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Layout t(c.files);
         TestHost host;
-        host.ignoreList = c.ignore.empty() ? std::vector<std::string>{}
-                                           : std::vector<std::string>{c.ignore};
+        host.ignoreList =
+            c.ignore.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.ignore};
         host.removable = c.tempDriveRemovable ? std::string(1, t.DriveLetter()) + "q" : "q";
         TDataAnalyzer analyzer(host.Host(), host.Files());
         const std::string text = t(c.text);
@@ -131,7 +198,7 @@ TEST(DataAnalysis, EnvironmentVariables) {
         std::string text;
         int verdict;
         int status;
-        std::string detail;   // "{T}" expanded; "=" the text itself
+        std::string detail; // "{T}" expanded; "=" the text itself
     };
     const VariableCase cases[] = {
         {"%TQ_ANALYZER_DIR%\\gone.dll", 0, 0, "{T}App\\gone.dll"},
@@ -145,8 +212,7 @@ TEST(DataAnalysis, EnvironmentVariables) {
         {"%TQ_NAME_OF_19_CHARS%\\there.dll", 2, 1, ""},
         // More than four signs: the first pairs, then a walk over the rest.
         {"%TQ_ANALYZER_DIR%\\%TQ_SUB%\\%TQ_FILE%", 0, 0, "{T}App\\Sub\\gone.dll"},
-        {"%TQ_ANALYZER_DIR%\\%TQ_SUB%\\x\\%TQ_FILE% %%", 0, 0,
-         "{T}App\\Sub\\x\\gone.dll"},
+        {"%TQ_ANALYZER_DIR%\\%TQ_SUB%\\x\\%TQ_FILE% %%", 0, 0, "{T}App\\Sub\\x\\gone.dll"},
         // An unknown variable stays as written: nothing to examine.
         {"%TQ_NO_SUCH_VARIABLE%\\gone.dll", 2, 1, ""},
     };
@@ -167,8 +233,8 @@ TEST(DataAnalysis, SystemRootIsExpanded) {
     const TAnalyzerResult r =
         analyzer.CheckDataForMissingFiles("%SystemRoot%\\system32\\tq-no-such-library.dll");
     EXPECT_EQ(r.Verdict, 0);
-    EXPECT_TRUE(TextEquals(r.Detail, platform::WindowsFolder() +
-                                         "\\system32\\tq-no-such-library.dll"))
+    EXPECT_TRUE(
+        TextEquals(r.Detail, platform::WindowsFolder() + "\\system32\\tq-no-such-library.dll"))
         << r.Detail;
 }
 
@@ -271,5 +337,5 @@ TEST(AnalyzeCandidate, Statuses) {
     }
 }
 
-}  // namespace
-}  // namespace tq
+} // namespace
+} // namespace tq

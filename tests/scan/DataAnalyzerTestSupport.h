@@ -26,7 +26,7 @@ inline std::string Replace(std::string text, const std::string& from, const std:
 
 // The scanner side of the analysis, with counters for what the analysis asked.
 struct TestHost {
-    std::vector<std::string> ignoreList;   // lower case, as the ignore files are read
+    std::vector<std::string> ignoreList; // lower case, as the ignore files are read
     std::string removable;
     bool stop = false;
     bool throwOnIgnoreLookup = false;
@@ -51,9 +51,16 @@ struct TestHost {
     // The real file tests, counted.
     TAnalysisFileLayer Files() {
         return {
-            .FileExists = [this](std::string_view p) { ++fileSystemCalls; return SafeFileExists(p); },
+            .FileExists =
+                [this](std::string_view p) {
+                    ++fileSystemCalls;
+                    return SafeFileExists(p);
+                },
             .DirectoryExists =
-                [this](std::string_view p) { ++fileSystemCalls; return SafeDirectoryExists(p); },
+                [this](std::string_view p) {
+                    ++fileSystemCalls;
+                    return SafeDirectoryExists(p);
+                },
             .Exists =
                 [this](std::string_view p) {
                     ++fileSystemCalls;
@@ -63,4 +70,4 @@ struct TestHost {
     }
 };
 
-}  // namespace tq::test
+} // namespace tq::test

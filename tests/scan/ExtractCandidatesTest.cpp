@@ -49,18 +49,20 @@ TEST(PathScores, HandComputedValues) {
 TEST(PathScores, ExtensionScoreAdjustsTheTextScore) {
     struct Case {
         std::string path;
-        int adjustment;   // ExtensionScore - TextScore
+        int adjustment; // ExtensionScore - TextScore
     };
     const Case cases[] = {
-        {"C:\\a.exe", 12 + 2},              // known, three characters
+        {"C:\\a.exe", 12 + 2}, // known, three characters
         {"C:\\a.EXE", 12 + 2},
-        {"C:\\a.e_x", -5 + 2},              // one separator character
-        {"C:\\a.x", 12 - 1 - 3},            // known, one character
+        {"C:\\a.e_x", -5 + 2},   // one separator character
+        {"C:\\a.x", 12 - 1 - 3}, // known, one character
         {"C:\\a.zq", -1},
-        {"C:\\a.", -1 - 3},                 // an empty extension
-        {"C:\\a.abcdefghijk", -10},         // longer than 10
+        {"C:\\a.", -1 - 3},         // an empty extension
+        {"C:\\a.abcdefghijk", -10}, // longer than 10
         {"C:\\a." + std::string(21, 'q'), -30},
-        {"C:\\a.e\xE2\x82\xAC" "x", -5},    // the euro sign is one character, five bytes in all
+        {"C:\\a.e\xE2\x82\xAC"
+         "x",
+         -5}, // the euro sign is one character, five bytes in all
     };
     for (const Case& c : cases)
         EXPECT_EQ(ExtensionScore(c.path) - TextScore(c.path), c.adjustment) << c.path;
@@ -85,8 +87,7 @@ TEST(GuessExtensions, WhereTheExtensionMayEnd) {
         {"C:\\x\\f", "exeD:\\y\\z", {"exe", "ex"}},
         // Switches: the text up to the separator and a few characters past it.
         {"C:\\a\\app", "exe /s", {"exe", "exe /s", "ex"}},
-        {"C:\\a\\gone", "dll,Contro",
-         {"dll", "dll,Con", "dll,Cont", "dll,Contr", "dll,Contro"}},
+        {"C:\\a\\gone", "dll,Contro", {"dll", "dll,Con", "dll,Cont", "dll,Contr", "dll,Contro"}},
         // Nothing after the dot: the empty guess.
         {"C:\\a\\b", "", {""}},
     };
@@ -119,7 +120,8 @@ TEST(RankCandidates, KeepsTheClearlyBetterGuesses) {
 TEST(RankCandidates, OfTwoNegativeScoresTheStrongerStays) {
     // Mostly non-ASCII bytes and unbalanced brackets: both far below zero.
     std::string name;
-    for (int i = 0; i < 10; ++i) name += "\xC3\xA9";
+    for (int i = 0; i < 10; ++i)
+        name += "\xC3\xA9";
     const std::string stronger = "C:\\" + name + ".b(";
     const std::string weaker = "C:\\" + name + ".$%&'(";
     ASSERT_LT(ExtensionScore(stronger), 0);
@@ -146,7 +148,8 @@ TEST(ExtractPathCandidates, RealisticTexts) {
         {"no drive path here.exe", {}},
         {"", {}},
     };
-    for (const Case& c : cases) EXPECT_EQ(ExtractPathCandidates(c.text), c.expected) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(ExtractPathCandidates(c.text), c.expected) << c.text;
 }
 
 TEST(BestOf, HighestPathScoreFirstOfEquals) {
@@ -174,5 +177,5 @@ TEST(ExtractFileReference, MostPlausibleFileName) {
     EXPECT_EQ(ExtractFileReference("", never), "");
 }
 
-}  // namespace
-}  // namespace tq
+} // namespace
+} // namespace tq

@@ -42,7 +42,10 @@ TEST(ExtractFileNames, RealisticTexts) {
         // A "~" after the dot marks a backup name; duplicates stay.
         {"C:\\d\\f.~tmp", {"C:\\d\\f.~tmp", "C:\\d\\f.~tmp"}},
         // UTF-8 names pass through whole.
-        {"C:\\Donn\xC3\xA9""es\\r\xC3\xA9sum\xC3\xA9.doc", {"C:\\Donn\xC3\xA9""es\\r\xC3\xA9sum\xC3\xA9.doc"}},
+        {"C:\\Donn\xC3\xA9"
+         "es\\r\xC3\xA9sum\xC3\xA9.doc",
+         {"C:\\Donn\xC3\xA9"
+          "es\\r\xC3\xA9sum\xC3\xA9.doc"}},
         // A one-character extension counts only when text or an invalid character follows.
         {"C:\\a.b", {}},
         {"C:\\a.b c", {"C:\\a.b"}},
@@ -56,7 +59,8 @@ TEST(ExtractFileNames, RealisticTexts) {
         {"http://www.example.com/index.html", {}},
         {"", {}},
     };
-    for (const Case& c : cases) EXPECT_EQ(ExtractFileNames(c.text), c.expected) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(ExtractFileNames(c.text), c.expected) << c.text;
 }
 
 TEST(ExtractorTables, KnownExtensions) {
@@ -82,14 +86,10 @@ TEST(ExtractorTables, KnownExtensionAt) {
         int expected;
     };
     const Case cases[] = {
-        {"a.html", 2, 1, 1},     // "html" is searched before "htm"
-        {"a.htm", 2, 1, 27},
-        {"a.HTM", 1, 1, 27},
-        {"a.Htm", 1, 1, -1},     // compared in one letter case only
-        {"a.exe_1033", 2, 1, 6},
-        {"a.jpeg", 2, 1, 3},
-        {"a.exe", 0, 1, -1},
-        {"a.", 2, 1, -1},
+        {"a.html", 2, 1, 1}, // "html" is searched before "htm"
+        {"a.htm", 2, 1, 27},     {"a.HTM", 1, 1, 27}, {"a.Htm", 1, 1, -1}, // compared in one letter
+                                                                           // case only
+        {"a.exe_1033", 2, 1, 6}, {"a.jpeg", 2, 1, 3}, {"a.exe", 0, 1, -1}, {"a.", 2, 1, -1},
         {"a.", 2, 5, -1},
     };
     for (const Case& c : cases)
@@ -100,8 +100,10 @@ TEST(ExtractorTables, SeparatorsMatchWholeUtf8Characters) {
     // "è" is C3 A8; its second byte is the diaeresis of the single-byte code page, which
     // must not count as a separator.
     EXPECT_EQ(ExtensionSeparators.FindFirst("\xC3\xA8t\xC3\xA9"), std::string_view::npos);
-    EXPECT_EQ(ExtensionSeparators.FindFirst("ab\xC2\xA8" "c"), 2u);    // the diaeresis itself
-    EXPECT_EQ(ExtensionSeparators.MatchAt("a\xE2\x82\xAC", 1), 3u);   // the euro sign
+    EXPECT_EQ(ExtensionSeparators.FindFirst("ab\xC2\xA8"
+                                            "c"),
+              2u);                                                  // the diaeresis itself
+    EXPECT_EQ(ExtensionSeparators.MatchAt("a\xE2\x82\xAC", 1), 3u); // the euro sign
     EXPECT_EQ(ExtensionSeparators.FindFirst("exe.bak"), 3u);
     EXPECT_EQ(BadExtensionChars.FindFirst("exe.bak"), std::string_view::npos);
     EXPECT_EQ(BadExtensionChars.Characters().size(), 39u);
@@ -140,5 +142,5 @@ TEST(PathParts, FolderNameAndExtension) {
     EXPECT_EQ(FileNamePart("plain"), "plain");
 }
 
-}  // namespace
-}  // namespace tq
+} // namespace
+} // namespace tq
