@@ -19,8 +19,10 @@ int RunWalkCommand(const TCommandArgs& args) {
             ++i;
         } else if (args[i] == "--help" || args[i] == "-h") {
             std::puts("usage: tavenquist-cli walk [--registry FILE.reg]... [--root KEY]...\n"
-                      "Reads every key and value below the roots (default: HKEY_LOCAL_MACHINE\n"
-                      "and HKEY_USERS, which hold all others) and prints the counts.");
+                      "Reads every key and value below the roots and prints the counts. The\n"
+                      "default roots HKEY_LOCAL_MACHINE, HKEY_CLASSES_ROOT and HKEY_USERS hold\n"
+                      "every key once (a walk never enters HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes,\n"
+                      "which HKEY_CLASSES_ROOT shows).");
             return kExitOk;
         } else {
             return UsageError("walk", "unknown option '" + args[i] + "'");
@@ -31,7 +33,7 @@ int RunWalkCommand(const TCommandArgs& args) {
         std::fprintf(stderr, "tavenquist-cli: %s\n", error.c_str());
         return kExitUsage;
     }
-    if (roots.empty()) roots = {"HKEY_LOCAL_MACHINE", "HKEY_USERS"};
+    if (roots.empty()) roots = {"HKEY_LOCAL_MACHINE", "HKEY_CLASSES_ROOT", "HKEY_USERS"};
 
     uint64_t keys = 0;
     uint64_t values = 0;

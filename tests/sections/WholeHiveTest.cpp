@@ -21,7 +21,9 @@ using testing::RunScanner;
 using testing::TScanRecord;
 using testing::TScopedMemoryRegistry;
 
-// {T} stands for the temporary folder (with its trailing backslash) as .reg text.
+// {T} stands for the temporary folder (with its trailing backslash) as .reg text, {D} for
+// its drive letter. (A value name naming a file under the temporary folder would not do:
+// names containing "Temp" are never reported.)
 constexpr const char* kRegistry = R"(Windows Registry Editor Version 5.00
 
 [HKEY_LOCAL_MACHINE\Software\Acme]
@@ -29,7 +31,7 @@ constexpr const char* kRegistry = R"(Windows Registry Editor Version 5.00
 "Missing"="{T}missing.exe"
 "Plain"="hello"
 "Count"=dword:00000001
-"{T}named-by-path.dll"=dword:00000001
+"{D}:\\Tavenquist Gone\\named-by-path.dll"=dword:00000001
 "{T}present.exe"=dword:00000001
 
 [HKEY_LOCAL_MACHINE\Software\Acme\%TQ_WHOLEHIVE_GONE%]
@@ -95,6 +97,8 @@ protected:
         std::string text = kRegistry;
         const std::string escaped = RegEscaped(folder_.Path());
         for (size_t at; (at = text.find("{T}")) != std::string::npos;) text.replace(at, 3, escaped);
+        for (size_t at; (at = text.find("{D}")) != std::string::npos;)
+            text.replace(at, 3, folder_.Path().substr(0, 1));
         registry_.Load(text);
     }
     void TearDown() override {
@@ -145,7 +149,7 @@ TEST_F(WholeHiveTest, LocalMachineReportsMissingFilesInValuesNamesAndKeyNames) {
     // folder, then everything in its subtree. Not: existing files, text without a path,
     // shell bags, uninstall entries, HKEY_LOCAL_MACHINE\System, HKEY_LOCAL_MACHINE\Software\Classes.
     EXPECT_EQ(Sorted(Rows(record)),
-              Sorted({acme + " | Missing", acme + " | {T}named-by-path.dll", goneKey + " | " + kWhole,
+              Sorted({acme + " | Missing", acme + " | " + folder_.Path().substr(0, 1) + ":\\Tavenquist Gone\\named-by-path.dll", goneKey + " | " + kWhole,
                       goneKey + " | a", goneKey + " | @", goneKey + "\\Inner | b"}));
     // The whole-key row comes first, then its contents.
     std::vector<std::string> rows = Rows(record);
