@@ -57,7 +57,8 @@ public:
         User("HKEY_USERS\\S-1-5-21-1004336348-1177238915-682003330-1001", 1.0);
         User("HKEY_USERS\\.DEFAULT", 0.1);
         User("HKEY_USERS\\S-1-5-18", 0.1);
-        std::fprintf(stderr, "gen_registry: %llu keys, %llu values, %zu files created\n",
+        // Keys created only as the parents of written ones are not counted here.
+        std::fprintf(stderr, "gen_registry: %llu key sections, %llu values, %zu files created\n",
                      static_cast<unsigned long long>(keys_),
                      static_cast<unsigned long long>(values_), existing_.size());
     }
@@ -160,7 +161,7 @@ private:
 
     void Classes(const std::string& root, double share) {
         std::vector<std::string> progIds;
-        uint32_t classes = Count(60000 * share);
+        uint32_t classes = Count(50000 * share);
         for (uint32_t i = 0; i < classes; ++i) {
             std::string clsid = Guid();
             std::string progId = Word() + "." + Noun() + std::to_string(i);
@@ -233,7 +234,7 @@ private:
         uint32_t components = Count(110000);
         for (uint32_t i = 0; i < components; ++i) {
             Key(base + "\\" + Hex32());
-            uint32_t products = 1 + random_.Below(4);
+            uint32_t products = 1 + random_.Below(6);
             for (uint32_t p = 0; p < products; ++p) Str(Hex32(), FilePath(10));
         }
     }
@@ -288,7 +289,7 @@ private:
                 Key(key + "\\Parameters");
                 Str("ServiceDll", FilePath(5));
             }
-            uint32_t devices = Count(14000);
+            uint32_t devices = Count(8000);
             for (uint32_t i = 0; i < devices; ++i) {
                 std::string key = base + "\\Enum\\PCI\\VEN_" + std::to_string(1000 + i % 300) +
                                   "\\" + Hex32().substr(0, 12);
@@ -312,7 +313,7 @@ private:
         for (uint32_t i = 0; i < Count(150 * share); ++i) Binary(std::to_string(i), 60);
         Key(explorer + "\\ComDlg32\\OpenSavePidlMRU\\*");
         for (uint32_t i = 0; i < Count(40 * share); ++i) Binary(std::to_string(i), 80);
-        uint32_t bags = Count(12000 * share);
+        uint32_t bags = Count(6000 * share);
         for (uint32_t i = 0; i < bags; ++i) {
             std::string key = root + "\\Software\\Classes\\Local Settings\\Software\\Microsoft\\"
                                      "Windows\\Shell\\Bags\\" + std::to_string(i) + "\\Shell\\" + Guid();
