@@ -21,7 +21,7 @@ bool EnsureFolder(const std::string& folder) {
     return IsFolder(path);
 }
 
-}  // namespace
+} // namespace
 
 bool InitEnvironment(TEnvironment& env, std::string& errorText, std::string_view programFolder) {
     errorText.clear();
@@ -43,4 +43,4 @@ bool InitEnvironment(TEnvironment& env, std::string& errorText, std::string_view
     return true;
 }
 
-}  // namespace tq
+} // namespace tq

@@ -10,12 +10,12 @@
 namespace tq {
 
 struct TEnvironment {
-    std::string ProgramDir;     // the program folder
-    std::string BackupsDir;     // ProgramDir + "Backups\"
-    std::string DataDir;        // ProgramDir + "Data\"
-    std::string LanguagesDir;   // ProgramDir + "Languages\"
-    std::string FileCacheFile;  // DataDir + "FileCache.dat"
-    std::string SettingsFile;   // DataDir + "Settings.dat"
+    std::string ProgramDir;    // the program folder
+    std::string BackupsDir;    // ProgramDir + "Backups\"
+    std::string DataDir;       // ProgramDir + "Data\"
+    std::string LanguagesDir;  // ProgramDir + "Languages\"
+    std::string FileCacheFile; // DataDir + "FileCache.dat"
+    std::string SettingsFile;  // DataDir + "Settings.dat"
     // Name, without folder, of the language file loaded last (set by the language loader).
     std::string LanguageFile;
 };
@@ -24,6 +24,7 @@ struct TEnvironment {
 // "Languages" and "Data" under it, in this order, where they are missing. False, with
 // errorText naming the folder, when one of them cannot be created: the program cannot
 // start without them.
-bool InitEnvironment(TEnvironment& env, std::string& errorText, std::string_view programFolder = {});
+bool InitEnvironment(TEnvironment& env, std::string& errorText,
+                     std::string_view programFolder = {});
 
-}  // namespace tq
+} // namespace tq

@@ -29,7 +29,7 @@ bool QuotedEntriesFile(std::string_view folder, std::string& quoted) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
 TBackupCatalog::TBackupCatalog(std::string backupsDir) : backupsDir_(WithBackslash(backupsDir)) {}
 
@@ -93,4 +93,4 @@ bool TBackupCatalog::Remove(std::string_view folder) const {
     return platform::FileAttributesOf(path) == platform::kInvalidAttributes;
 }
 
-}  // namespace tq
+} // namespace tq

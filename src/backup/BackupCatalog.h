@@ -10,9 +10,9 @@
 namespace tq {
 
 struct TBackupInfo {
-    std::string Description;  // Index.dat [Header] Text; empty when missing
-    std::string DateText;     // Index.dat [Header] DateTime
-    std::string Folder;       // the backup's folder, ending in a backslash
+    std::string Description; // Index.dat [Header] Text; empty when missing
+    std::string DateText;    // Index.dat [Header] DateTime
+    std::string Folder;      // the backup's folder, ending in a backslash
 };
 
 class TBackupCatalog {
@@ -50,4 +50,4 @@ private:
     std::string backupsDir_;
 };
 
-}  // namespace tq
+} // namespace tq

@@ -24,9 +24,11 @@ int ReadInteger(std::string_view file, std::string_view section, std::string_vie
 }
 
 // Round to nearest, halves to even (the default rounding mode).
-int RoundHalfEven(double value) { return static_cast<int>(std::nearbyint(value)); }
+int RoundHalfEven(double value) {
+    return static_cast<int>(std::nearbyint(value));
+}
 
-}  // namespace
+} // namespace
 
 TBackupSorting ReadBackupSorting(std::string_view settingsFile) {
     TBackupSorting sorting;
@@ -54,4 +56,4 @@ void WriteBackupColumnWidths(std::string_view settingsFile, const TBackupColumnW
     WriteIniString(settingsFile, "Columns", "BackupForm1", std::to_string(widths.Date));
 }
 
-}  // namespace tq
+} // namespace tq

@@ -8,8 +8,8 @@
 namespace tq {
 
 struct TBackupSorting {
-    int Column = 1;      // the Date column
-    int Direction = -1;  // as the list sorter reports it
+    int Column = 1;     // the Date column
+    int Direction = -1; // as the list sorter reports it
 };
 
 struct TBackupColumnWidths {
@@ -25,4 +25,4 @@ void WriteBackupSorting(std::string_view settingsFile, const TBackupSorting& sor
 TBackupColumnWidths ReadBackupColumnWidths(std::string_view settingsFile, int listWidth);
 void WriteBackupColumnWidths(std::string_view settingsFile, const TBackupColumnWidths& widths);
 
-}  // namespace tq
+} // namespace tq

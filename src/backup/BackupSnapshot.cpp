@@ -5,8 +5,10 @@
 namespace tq {
 
 std::string_view TBackupSnapshot::NormalizeKeyPath(std::string_view keyPath) {
-    while (!keyPath.empty() && keyPath.front() == '\\') keyPath.remove_prefix(1);
-    while (!keyPath.empty() && keyPath.back() == '\\') keyPath.remove_suffix(1);
+    while (!keyPath.empty() && keyPath.front() == '\\')
+        keyPath.remove_prefix(1);
+    while (!keyPath.empty() && keyPath.back() == '\\')
+        keyPath.remove_suffix(1);
     return keyPath;
 }
 
@@ -39,8 +41,7 @@ const TSavedKey* TBackupSnapshot::FindKey(std::string_view rootName,
     return it == keys_.end() ? nullptr : &it->second;
 }
 
-const TSavedValue* TBackupSnapshot::FindValue(std::string_view rootName,
-                                              std::string_view keyPath,
+const TSavedValue* TBackupSnapshot::FindValue(std::string_view rootName, std::string_view keyPath,
                                               std::string_view valueName) const {
     const TSavedKey* key = FindKey(rootName, keyPath);
     if (!key) return nullptr;
@@ -48,4 +49,4 @@ const TSavedValue* TBackupSnapshot::FindValue(std::string_view rootName,
     return it == key->Values.end() ? nullptr : &it->second;
 }
 
-}  // namespace tq
+} // namespace tq

@@ -27,7 +27,7 @@ struct TSavedValue {
 
 struct TSavedKey {
     bool WholeKey = false;
-    std::map<std::string, TSavedValue, LessIgnoreAsciiCase> Values;  // "" = default value
+    std::map<std::string, TSavedValue, LessIgnoreAsciiCase> Values; // "" = default value
 };
 
 class TBackupSnapshot {
@@ -51,4 +51,4 @@ private:
     std::map<std::string, TSavedKey, LessIgnoreAsciiCase> keys_;
 };
 
-}  // namespace tq
+} // namespace tq

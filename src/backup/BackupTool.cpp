@@ -75,12 +75,14 @@ std::string RawExpected(std::uint32_t type, std::string_view newData) {
     return bytes;
 }
 
-}  // namespace
+} // namespace
 
 TBackupTool::TBackupTool(std::shared_ptr<RegistryStore> store)
     : store_(std::move(store)), useRegedit4_(platform::OsMajorVersion() < 5) {}
 
-TBackupTool::~TBackupTool() { EndBackup(); }
+TBackupTool::~TBackupTool() {
+    EndBackup();
+}
 
 std::string TBackupTool::FolderNameOf(std::uint32_t number) {
     char buffer[16];
@@ -88,7 +90,9 @@ std::string TBackupTool::FolderNameOf(std::uint32_t number) {
     return buffer;
 }
 
-bool TBackupTool::IsBegun() const { return !backupFolder_.empty() && !entriesFile_.empty(); }
+bool TBackupTool::IsBegun() const {
+    return !backupFolder_.empty() && !entriesFile_.empty();
+}
 
 bool TBackupTool::OpenExisting(TFastRegistry& reg, std::string_view rootName,
                                std::string_view keyPath, bool readOnly) {
@@ -117,7 +121,8 @@ bool TBackupTool::BeginBackup(std::string_view BackupsRoot, std::string_view Des
         return false;
     }
     entriesFile_ = entries;
-    for (std::string_view name : kCompanionNames) CreateEmptyFile(backupFolder_ + std::string(name));
+    for (std::string_view name : kCompanionNames)
+        CreateEmptyFile(backupFolder_ + std::string(name));
 
     const double now = platform::Now();
     std::string head;
@@ -337,7 +342,7 @@ bool TBackupTool::RemoveKeyTree(std::string_view RootName, std::string_view KeyP
     if (!saved || !saved->WholeKey) return false;
     {
         TFastRegistry reg(store_);
-        if (!OpenExisting(reg, root, path, true)) return false;  // gone before we came
+        if (!OpenExisting(reg, root, path, true)) return false; // gone before we came
     }
     return RemoveTree(root, path);
 }
@@ -353,7 +358,7 @@ bool TBackupTool::RemoveTree(std::string_view rootName, const std::string& keyPa
         std::vector<std::string> names;
         reg.GetValueNames(names);
         for (const std::string& name : names) {
-            if (name == DefaultValueName) continue;  // see WriteKey
+            if (name == DefaultValueName) continue; // see WriteKey
             auto it = saved->Values.find(name);
             std::uint32_t type = 0;
             RegBytes data;
@@ -397,10 +402,17 @@ bool TBackupTool::RepairValue(std::string_view RootName, std::string_view KeyPat
     if (!reg.GetRawValue(name, type, data) || !saved->Matches(type, data)) return false;
     const std::string_view apiName = name.empty() ? DefaultValueName : std::string_view(name);
     switch (type) {
-        case kRegSz: reg.WriteString(apiName, NewData); break;
-        case kRegExpandSz: reg.WriteExpandString(apiName, NewData); break;
-        case kRegMultiSz: reg.WriteMultiString(name, NewData); break;
-        default: return false;
+    case kRegSz:
+        reg.WriteString(apiName, NewData);
+        break;
+    case kRegExpandSz:
+        reg.WriteExpandString(apiName, NewData);
+        break;
+    case kRegMultiSz:
+        reg.WriteMultiString(name, NewData);
+        break;
+    default:
+        return false;
     }
     std::uint32_t newType = 0;
     RegBytes newData;
@@ -410,4 +422,4 @@ bool TBackupTool::RepairValue(std::string_view RootName, std::string_view KeyPat
            expected;
 }
 
-}  // namespace tq
+} // namespace tq

@@ -62,8 +62,8 @@ public:
     // Overwrites a backed-up, unchanged string value (REG_SZ, REG_EXPAND_SZ, REG_MULTI_SZ,
     // whose separators are NewData's CR LF line breaks) keeping its type. True when the
     // new data reads back.
-    bool RepairValue(std::string_view RootName, std::string_view KeyPath,
-                     std::string_view NewData, std::string_view ValueName);
+    bool RepairValue(std::string_view RootName, std::string_view KeyPath, std::string_view NewData,
+                     std::string_view ValueName);
 
     const std::string& BackupFolder() const { return backupFolder_; }
     const std::string& EntriesFile() const { return entriesFile_; }
@@ -108,4 +108,4 @@ private:
     std::function<void()> pump_;
 };
 
-}  // namespace tq
+} // namespace tq

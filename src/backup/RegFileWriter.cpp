@@ -27,7 +27,7 @@ std::string ToUtf16LeBytes(std::string_view text) {
     return bytes;
 }
 
-}  // namespace
+} // namespace
 
 bool TRegFileWriter::Create(std::string_view path, bool wide) {
     Close();
@@ -74,4 +74,4 @@ void TRegFileWriter::Close() {
     lastHeader_.clear();
 }
 
-}  // namespace tq
+} // namespace tq

@@ -40,4 +40,4 @@ private:
     std::string lastHeader_;
 };
 
-}  // namespace tq
+} // namespace tq

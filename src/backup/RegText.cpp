@@ -41,7 +41,7 @@ std::string HexTypeTag(std::uint32_t type) {
     return buffer;
 }
 
-}  // namespace
+} // namespace
 
 std::string EscapeRegText(std::string_view text) {
     std::string out;
@@ -93,7 +93,7 @@ std::string FormatRegWideByteList(std::u16string_view units) {
         }
         counter += 2;
     }
-    if (!out.empty()) out.pop_back();  // the comma after the last unit
+    if (!out.empty()) out.pop_back(); // the comma after the last unit
     return out;
 }
 
@@ -131,4 +131,4 @@ bool FormatRegValueLines(std::string_view name, std::uint32_t type, const RegByt
     return true;
 }
 
-}  // namespace tq
+} // namespace tq

@@ -43,4 +43,4 @@ bool IsRegLineText(std::string_view text);
 bool FormatRegValueLines(std::string_view name, std::uint32_t type, const RegBytes& data,
                          std::string& lines);
 
-}  // namespace tq
+} // namespace tq

@@ -54,5 +54,5 @@ TEST(Environment, AFolderThatCannotBeCreatedStopsTheStart) {
     EXPECT_NE(error.find("Backups"), std::string::npos) << error;
 }
 
-}  // namespace
-}  // namespace tq
+} // namespace
+} // namespace tq

@@ -127,5 +127,5 @@ TEST(BackupSettings, SortingAndColumnWidthsWithTheirDefaults) {
     }
 }
 
-}  // namespace
-}  // namespace tq
+} // namespace
+} // namespace tq

@@ -17,15 +17,14 @@ using namespace std::string_view_literals;
 using test::Raw;
 using test::TempFolder;
 
-constexpr std::string_view kHeadPattern =
-    "Windows Registry Editor Version 5\\.00\r\n\r\n"
-    "; File created by TBackupTool\r\n"
-    "; Component version: 1\\.4\r\n"
-    "; Component used by: Tavenquist\r\n"
-    "; Program version: 1\\.0\r\n"
-    "; File Description: My fix\r\n"
-    "; Date: \\d\\d\\.\\d\\d\\.\\d{4}\r\n"
-    "; Time: \\d\\d:\\d\\d:\\d\\d\r\n\r\n\r\n";
+constexpr std::string_view kHeadPattern = "Windows Registry Editor Version 5\\.00\r\n\r\n"
+                                          "; File created by TBackupTool\r\n"
+                                          "; Component version: 1\\.4\r\n"
+                                          "; Component used by: Tavenquist\r\n"
+                                          "; Program version: 1\\.0\r\n"
+                                          "; File Description: My fix\r\n"
+                                          "; Date: \\d\\d\\.\\d\\d\\.\\d{4}\r\n"
+                                          "; Time: \\d\\d:\\d\\d:\\d\\d\r\n\r\n\r\n";
 
 class BackupLayout : public ::testing::Test {
 protected:
@@ -64,16 +63,16 @@ TEST_F(BackupLayout, BeginBackupCreatesTheFolderTheHeadAndTheIndex) {
     std::string index;
     ASSERT_TRUE(platform::ReadWholeFile(tool.IndexFile(), index));
     std::smatch m;
-    ASSERT_TRUE(std::regex_match(
-        index, m,
-        std::regex("\\[Header\\]\r\n"
-                   "ProgVersion= 1\\.0 \r\n"
-                   "SyntaxVersion=1\\.4\r\n"
-                   "DateTime=\\d\\d\\.\\d\\d\\.\\d{4}( \\d\\d:\\d\\d:\\d\\d)?\r\n"
-                   "DateTimeEx=([0-9.]+)\r\n"
-                   "Text=  My fix  \r\n"
-                   "TypeCode=1\r\n"
-                   "ID=[0-9A-F]{40}\r\n")))
+    ASSERT_TRUE(
+        std::regex_match(index, m,
+                         std::regex("\\[Header\\]\r\n"
+                                    "ProgVersion= 1\\.0 \r\n"
+                                    "SyntaxVersion=1\\.4\r\n"
+                                    "DateTime=\\d\\d\\.\\d\\d\\.\\d{4}( \\d\\d:\\d\\d:\\d\\d)?\r\n"
+                                    "DateTimeEx=([0-9.]+)\r\n"
+                                    "Text=  My fix  \r\n"
+                                    "TypeCode=1\r\n"
+                                    "ID=[0-9A-F]{40}\r\n")))
         << index;
     const double stamp = std::stod(m[2].str());
     EXPECT_GE(stamp, before - 1e-9);
@@ -92,7 +91,8 @@ TEST_F(BackupLayout, Regedit4HeadIsPlainText) {
 TEST_F(BackupLayout, ALineBreakInTheDescriptionStaysInsideItsLine) {
     TBackupTool tool(store_);
     tool.SetUseRegedit4(false);
-    ASSERT_TRUE(tool.BeginBackup(temp_.Path(), "a\r\n[HKEY_CURRENT_USER\\X]", "Tavenquist", "1.0", 1));
+    ASSERT_TRUE(
+        tool.BeginBackup(temp_.Path(), "a\r\n[HKEY_CURRENT_USER\\X]", "Tavenquist", "1.0", 1));
     EXPECT_NE(test::EntriesText(tool.EntriesFile())
                   .find("; File Description: a  [HKEY_CURRENT_USER\\X]\r\n"),
               std::string::npos);
@@ -101,9 +101,10 @@ TEST_F(BackupLayout, ALineBreakInTheDescriptionStaysInsideItsLine) {
 
 TEST_F(BackupLayout, SectionsAndValueLinesFollowTheOrderOfTheBackups) {
     const std::string hkcu = "HKEY_CURRENT_USER\\Software\\";
-    test::SeedValues(store_, hkcu + "T", {{"", kRegSz, Raw("d\0"sv)},
-                                          {"A", kRegSz, Raw("1\0"sv)},
-                                          {"B", kRegDword, RegBytes{2, 0, 0, 0}}});
+    test::SeedValues(store_, hkcu + "T",
+                     {{"", kRegSz, Raw("d\0"sv)},
+                      {"A", kRegSz, Raw("1\0"sv)},
+                      {"B", kRegDword, RegBytes{2, 0, 0, 0}}});
     test::SeedValues(store_, hkcu + "U", {{"C", kRegBinary, RegBytes(27, 0x1A)}});
     test::SeedValues(store_, hkcu + "T\\Sub", {{"", kRegBinary, RegBytes{0x0A}}});
     test::SeedValues(store_, hkcu + "T\\Sub\\Leaf", {{"L", kRegSz, Raw("x\0"sv)}});
@@ -118,7 +119,7 @@ TEST_F(BackupLayout, SectionsAndValueLinesFollowTheOrderOfTheBackups) {
         bool key;
         const char* path;
         const char* value;
-        const char* added;  // what the step appends to Entries.reg
+        const char* added; // what the step appends to Entries.reg
     };
     const Step steps[] = {
         {false, "Software\\T", "A", "\r\n[HKEY_CURRENT_USER\\Software\\T]\r\n\"A\"=\"1\"\r\n"},
@@ -160,7 +161,7 @@ TEST_F(BackupLayout, FailedBackupsWriteNothing) {
     TBackupTool tool(store_);
     ASSERT_TRUE(tool.BeginBackup(temp_.Path(), "d", "Tavenquist", "1.0", 1));
     const std::string head = test::EntriesText(tool.EntriesFile());
-    EXPECT_FALSE(tool.BackupValue("HKLM", "Software\\T", "A"));  // not a root key name
+    EXPECT_FALSE(tool.BackupValue("HKLM", "Software\\T", "A")); // not a root key name
     EXPECT_FALSE(tool.BackupValue("HKEY_CURRENT_USER", "Software\\Missing", "A"));
     EXPECT_FALSE(tool.BackupValue("HKEY_CURRENT_USER", "Software\\T", "Missing"));
     EXPECT_FALSE(tool.BackupValue("HKEY_CURRENT_USER", "", "A"));
@@ -259,5 +260,5 @@ TEST_F(BackupLayout, FolderNamesRunOutWithAnError) {
 }
 #endif
 
-}  // namespace
-}  // namespace tq
+} // namespace
+} // namespace tq

@@ -92,5 +92,5 @@ TEST(BackupRoundTrip, RealRegistryComesBackExactlyThroughRegedit) {
 }
 #endif
 
-}  // namespace
-}  // namespace tq
+} // namespace
+} // namespace tq

@@ -48,12 +48,13 @@ class BackupSafety : public ::testing::TestWithParam<StoreKind> {
 protected:
     void SetUp() override {
         DeleteScratch(store_);
-        test::SeedValues(store_, kRooted, {{"", kRegSz, Raw("old default\0"sv)},
-                                           {"Sz", kRegSz, Raw("C:\\old\\a.exe\0"sv)},
-                                           {"Expand", kRegExpandSz, Raw("%X%\\a.exe\0"sv)},
-                                           {"Multi", kRegMultiSz, Raw("a\0b\0\0"sv)},
-                                           {"Dword", kRegDword, RegBytes{1, 0, 0, 0}},
-                                           {"None", kRegNone, RegBytes{9}}});
+        test::SeedValues(store_, kRooted,
+                         {{"", kRegSz, Raw("old default\0"sv)},
+                          {"Sz", kRegSz, Raw("C:\\old\\a.exe\0"sv)},
+                          {"Expand", kRegExpandSz, Raw("%X%\\a.exe\0"sv)},
+                          {"Multi", kRegMultiSz, Raw("a\0b\0\0"sv)},
+                          {"Dword", kRegDword, RegBytes{1, 0, 0, 0}},
+                          {"None", kRegNone, RegBytes{9}}});
         test::SeedValues(store_, kRooted + "\\Sub\\Deeper", {{"v", kRegSz, Raw("1\0"sv)}});
         ASSERT_TRUE(tool_.BeginBackup(temp_.Path(), "d", "Tavenquist", "1.0", 1));
     }
@@ -100,9 +101,9 @@ TEST_P(BackupSafety, AValueChangedAfterItsBackupStays) {
         RegBytes data;
     };
     const Case cases[] = {
-        {"Sz", kRegSz, Raw("C:\\other.exe\0"sv)},     // new data
-        {"Expand", kRegSz, Raw("%X%\\a.exe\0"sv)},    // same text, other type
-        {"Dword", kRegBinary, RegBytes{1, 0, 0, 0}},  // same bytes, other type
+        {"Sz", kRegSz, Raw("C:\\other.exe\0"sv)},    // new data
+        {"Expand", kRegSz, Raw("%X%\\a.exe\0"sv)},   // same text, other type
+        {"Dword", kRegBinary, RegBytes{1, 0, 0, 0}}, // same bytes, other type
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(tool_.BackupValue(kRoot, kKey, c.name)) << c.name;
@@ -160,9 +161,9 @@ TEST_P(BackupSafety, AKeyDeletedBetweenBackupAndRemovalIsNotCounted) {
 
 TEST_P(BackupSafety, WhatTheBackupDoesNotHoldSurvivesAKeyRemoval) {
     ASSERT_TRUE(tool_.BackupKey(kRoot, kKey));
-    Put(kRooted + "\\Sub\\New", "n", kRegSz, Raw("new\0"sv));   // a subkey added since
-    Put(kRooted, "Added", kRegDword, RegBytes{7, 0, 0, 0});     // a value added since
-    Put(kRooted, "Sz", kRegSz, Raw("changed\0"sv));             // a value changed since
+    Put(kRooted + "\\Sub\\New", "n", kRegSz, Raw("new\0"sv)); // a subkey added since
+    Put(kRooted, "Added", kRegDword, RegBytes{7, 0, 0, 0});   // a value added since
+    Put(kRooted, "Sz", kRegSz, Raw("changed\0"sv));           // a value changed since
     EXPECT_FALSE(tool_.RemoveKeyTree(kRoot, kKey));
 
     const test::TTreeState left = test::WalkTree(store_, kRooted);
@@ -204,5 +205,5 @@ TEST_P(BackupSafety, AnUnwritableBackupsFolderChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Stores, BackupSafety, ::testing::ValuesIn(StoreKinds()), StoreName);
 
-}  // namespace
-}  // namespace tq
+} // namespace
+} // namespace tq

@@ -20,7 +20,9 @@
 
 namespace tq::test {
 
-inline RegBytes Raw(std::string_view bytes) { return RegBytes(bytes.begin(), bytes.end()); }
+inline RegBytes Raw(std::string_view bytes) {
+    return RegBytes(bytes.begin(), bytes.end());
+}
 
 struct TSeedValue {
     std::string name;
@@ -31,7 +33,8 @@ struct TSeedValue {
 // Every value type, with the data that a .reg file gets wrong most easily.
 inline std::vector<TSeedValue> EveryKindValues() {
     RegBytes large(1000);
-    for (size_t i = 0; i < large.size(); ++i) large[i] = static_cast<std::uint8_t>(i * 7);
+    for (size_t i = 0; i < large.size(); ++i)
+        large[i] = static_cast<std::uint8_t>(i * 7);
     using namespace std::string_view_literals;
     return {
         {"", kRegSz, Raw("default text\0"sv)},
@@ -131,4 +134,4 @@ inline std::string EntriesText(std::string_view entriesFile) {
     return DecodeRegFileText(bytes);
 }
 
-}  // namespace tq::test
+} // namespace tq::test

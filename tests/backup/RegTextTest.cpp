@@ -10,11 +10,14 @@
 namespace tq {
 namespace {
 
-RegBytes Bytes(std::string_view text) { return RegBytes(text.begin(), text.end()); }
+RegBytes Bytes(std::string_view text) {
+    return RegBytes(text.begin(), text.end());
+}
 
 RegBytes Sequence(size_t count) {
     RegBytes bytes(count);
-    for (size_t i = 0; i < count; ++i) bytes[i] = static_cast<std::uint8_t>(i);
+    for (size_t i = 0; i < count; ++i)
+        bytes[i] = static_cast<std::uint8_t>(i);
     return bytes;
 }
 
@@ -26,7 +29,8 @@ TEST(RegText, EscapeRegTextQuotesBackslashesAndQuotesOnly) {
 }
 
 TEST(RegText, SectionHeaderKeepsThePathAsGiven) {
-    EXPECT_EQ(RegSectionHeader("HKEY_CURRENT_USER", "Software\\X"), "[HKEY_CURRENT_USER\\Software\\X]");
+    EXPECT_EQ(RegSectionHeader("HKEY_CURRENT_USER", "Software\\X"),
+              "[HKEY_CURRENT_USER\\Software\\X]");
     EXPECT_EQ(RegSectionHeader("HKEY_CURRENT_USER", "Software\\X\\"),
               "[HKEY_CURRENT_USER\\Software\\X\\]");
     EXPECT_EQ(RegSectionHeader("HKEY_USERS", ""), "[HKEY_USERS]");
@@ -81,11 +85,10 @@ TEST(RegText, ValueLinesForEveryType) {
          "\r\n\"N\"=hex(1):61,00,00,00,62,00,00,00\r\n"},
         {"string with a line break", "L", kRegSz, Bytes(std::string_view("a\r\n\0", 4)),
          "\r\n\"L\"=hex(1):61,00,0D,00,0A,00,00,00\r\n"},
-        {"expandable string keeps its type", "X", kRegExpandSz,
-         Bytes(std::string_view("%A%\0", 4)), "\r\n\"X\"=hex(2):25,00,41,00,25,00,00,00\r\n"},
+        {"expandable string keeps its type", "X", kRegExpandSz, Bytes(std::string_view("%A%\0", 4)),
+         "\r\n\"X\"=hex(2):25,00,41,00,25,00,00,00\r\n"},
         {"dword -1", "D", kRegDword, RegBytes{0xFF, 0xFF, 0xFF, 0xFF}, "\"D\"=dword:FFFFFFFF\r\n"},
-        {"default dword", "", kRegDword, RegBytes{0x78, 0x56, 0x34, 0x12},
-         "@=dword:12345678\r\n"},
+        {"default dword", "", kRegDword, RegBytes{0x78, 0x56, 0x34, 0x12}, "@=dword:12345678\r\n"},
         {"dword of 3 bytes", "D3", kRegDword, RegBytes{1, 2, 3}, "\r\n\"D3\"=hex(4):01,02,03\r\n"},
         {"empty binary", "B", kRegBinary, {}, "\r\n\"B\"=hex:\r\n"},
         {"default binary", "", kRegBinary, RegBytes{0x0A}, "\r\n@=hex:0A\r\n"},
@@ -99,8 +102,12 @@ TEST(RegText, ValueLinesForEveryType) {
          "\r\n\"Q\"=hex(b):01,00,00,00,00,00,00,80\r\n"},
         {"link is bytes", "K", kRegLink, RegBytes{0x41, 0x00}, "\r\n\"K\"=hex(6):41,00\r\n"},
         {"type above 15", "T", 0x20, RegBytes{7}, "\r\n\"T\"=hex(20):07\r\n"},
-        {"Unicode name and data", "\xC3\x9C" "ber", kRegSz, Bytes(std::string_view("\xE9\x94\xAE\0", 4)),
-         "\"\xC3\x9C" "ber\"=\"\xE9\x94\xAE\"\r\n"},
+        {"Unicode name and data",
+         "\xC3\x9C"
+         "ber",
+         kRegSz, Bytes(std::string_view("\xE9\x94\xAE\0", 4)),
+         "\"\xC3\x9C"
+         "ber\"=\"\xE9\x94\xAE\"\r\n"},
         {"Unicode in a multi-string", "W", kRegMultiSz, Bytes(std::string_view("\xD0\xB9\0\0", 4)),
          "\r\n\"W\"=hex(7):39,04,00,00,00,00\r\n"},
     };
@@ -113,13 +120,15 @@ TEST(RegText, ValueLinesForEveryType) {
 
 TEST(RegText, ValuesThatCannotBeWrittenExactlyAreRefused) {
     std::string lines = "untouched";
-    EXPECT_FALSE(FormatRegValueLines("two\r\nlines", kRegSz, Bytes(std::string_view("a\0", 2)), lines));
+    EXPECT_FALSE(
+        FormatRegValueLines("two\r\nlines", kRegSz, Bytes(std::string_view("a\0", 2)), lines));
     EXPECT_FALSE(FormatRegValueLines(std::string_view("nul\0name", 8), kRegBinary, {}, lines));
     // Bytes that are not UTF-8 cannot have come from the registry's UTF-16 unchanged.
     EXPECT_FALSE(FormatRegValueLines("bad", kRegSz, Bytes(std::string_view("\xFF\0", 2)), lines));
-    EXPECT_FALSE(FormatRegValueLines("bad", kRegMultiSz, Bytes(std::string_view("\xC3\0\0", 3)), lines));
+    EXPECT_FALSE(
+        FormatRegValueLines("bad", kRegMultiSz, Bytes(std::string_view("\xC3\0\0", 3)), lines));
     EXPECT_EQ(lines, "untouched");
 }
 
-}  // namespace
-}  // namespace tq
+} // namespace
+} // namespace tq
