@@ -1,0 +1,153 @@
+#include "backup/FixRunner.h"
+
+#include <exception>
+#include <optional>
+
+#include "backup/BackupTool.h"
+#include "files/DriveInfo.h"
+#include "files/RelocatedFileSearch.h"
+#include "files/SystemFolders.h"
+#include "files/TextFunctions.h"
+#include "registry/FastRegistry.h"
+#include "registry/RegistryPaths.h"
+#include "registry/RegistryStores.h"
+#include "scan/FilenameExtractor.h"
+#include "scan/PathCandidates.h"
+
+namespace tq {
+
+namespace {
+
+// Every this many rows the caller may process its window messages.
+constexpr size_t kMessageInterval = 10;
+
+struct TRowTarget {
+    std::string RootName;
+    std::string KeyPath;
+    std::string Entry; // empty for the default value
+    bool WholeKey = false;
+};
+
+// Splits a row into root, key path and entry; false when the row names no key.
+bool ParseRow(const TFixRow& row, std::string_view keyEntryText, TRowTarget& target) {
+    const size_t slash = row.Key.find('\\');
+    if (row.Key.empty() || slash == std::string::npos) return false;
+    target.RootName = Trim(std::string_view(row.Key).substr(0, slash));
+    target.KeyPath = Trim(std::string_view(row.Key).substr(slash + 1));
+    if (target.RootName.empty() || target.KeyPath.empty()) return false;
+    target.Entry = Trim(row.Entry);
+    // An empty marker would turn every default-value row into a whole-key row.
+    target.WholeKey = !keyEntryText.empty() && TextEquals(target.Entry, Trim(keyEntryText));
+    if (target.Entry == DefaultValueName) target.Entry.clear();
+    return true;
+}
+
+// The value's text as the scanner read it; nullopt when the key or the value cannot be read.
+std::optional<std::string> ReadValueText(const std::shared_ptr<RegistryStore>& store,
+                                         const TRowTarget& target) {
+    try {
+        TFastRegistry reg(store);
+        if (!reg.OpenKeyReadOnly(target.RootName + "\\" + target.KeyPath)) return std::nullopt;
+        const std::string_view name =
+            target.Entry.empty() ? DefaultValueName : std::string_view(target.Entry);
+        if (!reg.ValueExists(name)) return std::nullopt;
+        return reg.ReadString(name);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+TFixOutcome FixWholeKey(TBackupTool& tool, const TRowTarget& target) {
+    // A key whose backup is incomplete stays whole: nothing of it may go unsaved.
+    if (!tool.BackupKey(target.RootName, target.KeyPath)) return TFixOutcome::Left;
+    return tool.RemoveKeyTree(target.RootName, target.KeyPath) ? TFixOutcome::Removed
+                                                                : TFixOutcome::Left;
+}
+
+TFixOutcome FixValue(TBackupTool& tool, const TRowTarget& target, const TFixOptions& options,
+                     const std::shared_ptr<RegistryStore>& store,
+                     const std::vector<std::string>& folders, std::string_view drives) {
+    const std::string_view entry =
+        target.Entry.empty() ? DefaultValueName : std::string_view(target.Entry);
+    if (!tool.BackupValue(target.RootName, target.KeyPath, entry)) return TFixOutcome::Left;
+    const std::optional<std::string> data = ReadValueText(store, target);
+    if (!data) return TFixOutcome::Left;
+    static const TRelocationParser parser{
+        [](std::string_view d) { return CutToFirstPath(d, false); },
+        [](std::string_view d) { return ExtractFileReference(d); },
+    };
+    const std::string newData =
+        FindRelocatedFile(*data, options.FileCache, &folders, drives, parser);
+    if (!newData.empty() && tool.RepairValue(target.RootName, target.KeyPath, newData, entry))
+        return TFixOutcome::Repaired;
+    return tool.RemoveValue(target.RootName, target.KeyPath, entry) ? TFixOutcome::Removed
+                                                                     : TFixOutcome::Left;
+}
+
+std::string LastFolderName(const std::string& folder) {
+    std::string_view path(folder);
+    if (!path.empty() && path.back() == '\\') path.remove_suffix(1);
+    const size_t slash = path.rfind('\\');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+} // namespace
+
+std::vector<TFixRow> FixRowsOf(const std::vector<TNewItem>& items) {
+    std::vector<TFixRow> rows;
+    rows.reserve(items.size());
+    for (const TNewItem& item : items)
+        rows.push_back({item.Key, item.Entry});
+    return rows;
+}
+
+TFixSummary RunFix(const std::vector<TFixRow>& rows, const TFixOptions& options) {
+    TFixSummary summary;
+    const std::shared_ptr<RegistryStore> store =
+        options.Store ? options.Store : DefaultRegistryStore();
+    TBackupTool tool(store);
+    if (options.ProcessMessages) tool.SetMessagePump(options.ProcessMessages);
+    summary.BackupBegun = tool.BeginBackup(options.BackupsDir, options.Description, "Tavenquist",
+                                           options.ProgramVersion, 1);
+    if (!summary.BackupBegun) {
+        summary.ErrorText = tool.ErrorText();
+        return summary;
+    }
+    summary.BackupFolder = tool.BackupFolder();
+    summary.BackupId = LastFolderName(summary.BackupFolder);
+    summary.EntriesFile = tool.EntriesFile();
+
+    const std::vector<std::string> folders =
+        options.RelocationFolders ? *options.RelocationFolders : ListUserFolderTree();
+    const std::string drives = options.DriveLetters ? *options.DriveLetters : GetFixedDrives(false);
+
+    summary.Outcomes.reserve(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (i % kMessageInterval == 0 && options.ProcessMessages) options.ProcessMessages();
+        TRowTarget target;
+        TFixOutcome outcome = TFixOutcome::Skipped;
+        if (ParseRow(rows[i], options.KeyEntryText, target)) {
+            outcome = target.WholeKey ? FixWholeKey(tool, target)
+                                      : FixValue(tool, target, options, store, folders, drives);
+        }
+        summary.Outcomes.push_back(outcome);
+        switch (outcome) {
+        case TFixOutcome::Repaired:
+            ++summary.Repaired;
+            break;
+        case TFixOutcome::Removed:
+            ++summary.Removed;
+            break;
+        case TFixOutcome::Left:
+            ++summary.Left;
+            break;
+        case TFixOutcome::Skipped:
+            ++summary.Skipped;
+            break;
+        }
+        if (options.Progress) options.Progress(i + 1, rows.size());
+    }
+    return summary;
+}
+
+} // namespace tq

@@ -1,0 +1,85 @@
+#pragma once
+// Fix: for each checked row, back the registry data up and then delete it, or, for a value
+// whose file has moved, rewrite it to the file's new place. The main window and the console
+// front end both run it:
+//
+//   TFixOptions options;
+//   options.BackupsDir = env.BackupsDir;
+//   options.Description = description;
+//   options.KeyEntryText = language.KeyEntryText;
+//   options.FileCache = &cache;                 // may stay null
+//   TFixSummary summary = RunFix(FixRowsOf(items), options);
+//   if (!summary.BackupBegun) error(summary.ErrorText);
+//   print(summary.Repaired, summary.Removed, summary.Left, summary.BackupFolder);
+//
+// Per row the order is always: backup first, then the change, and a change is counted
+// only when reading the registry back shows it took effect. A row whose backup fails is
+// left alone and counted in Left.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "registry/RegistryStore.h"
+#include "scan/ScanRecords.h"
+
+namespace tq {
+
+class TFileSystemCache;
+
+struct TFixRow {
+    // Full key path: the root key's name, a backslash and the key path.
+    std::string Key;
+    // Value name ("@" or empty for the default value), or the whole-key marker.
+    std::string Entry;
+};
+
+// The rows of scan findings, in their order.
+std::vector<TFixRow> FixRowsOf(const std::vector<TNewItem>& items);
+
+struct TFixOptions {
+    std::string BackupsDir;   // the backups folder (a backup folder is made below it)
+    std::string Description;  // the user's text for the backup
+    std::string KeyEntryText; // the entry that marks a whole-key row
+    std::string ProgramVersion = "1.0";
+    // The registry to back up and change; the default store when null.
+    std::shared_ptr<RegistryStore> Store;
+    // Where moved files are looked for: the file cache (may be null), the folder list
+    // (ListUserFolderTree when not given) and the fixed drives' letters (lower case;
+    // GetFixedDrives(false) when not given).
+    const TFileSystemCache* FileCache = nullptr;
+    std::optional<std::vector<std::string>> RelocationFolders;
+    std::optional<std::string> DriveLetters;
+    // Called after each row with the rows done and the row count.
+    std::function<void(size_t done, size_t total)> Progress;
+    // Called every 10 rows and every 100 subkeys of a key backup, so a window stays alive.
+    std::function<void()> ProcessMessages;
+};
+
+enum class TFixOutcome {
+    Repaired, // the value now points to the file's new place
+    Removed,  // the key or value is gone
+    Left,     // backup or change failed: the registry keeps the row's data
+    Skipped,  // the row names no key (nothing tried)
+};
+
+struct TFixSummary {
+    bool BackupBegun = false;
+    std::string ErrorText;    // why the backup could not begin
+    std::string BackupFolder; // with its trailing backslash; empty when not begun
+    std::string BackupId;     // the folder's name ("00001A")
+    std::string EntriesFile;  // Entries.reg; it is gone again when nothing was backed up
+    int Repaired = 0;
+    int Removed = 0;
+    int Left = 0;
+    int Skipped = 0;
+    std::vector<TFixOutcome> Outcomes; // one per row, in row order
+};
+
+// Runs Fix over rows. When the backup cannot begin no row is touched and BackupBegun is
+// false. The backup is ended (its empty files removed) before this returns.
+TFixSummary RunFix(const std::vector<TFixRow>& rows, const TFixOptions& options);
+
+} // namespace tq
