@@ -90,8 +90,9 @@ std::string TBackupTool::FolderNameOf(std::uint32_t number) {
     return buffer;
 }
 
+// Index.dat too: a backup without it is not listed, so it could never be restored.
 bool TBackupTool::IsBegun() const {
-    return !backupFolder_.empty() && !entriesFile_.empty();
+    return !backupFolder_.empty() && !entriesFile_.empty() && !indexFile_.empty();
 }
 
 bool TBackupTool::OpenExisting(TFastRegistry& reg, std::string_view rootName,

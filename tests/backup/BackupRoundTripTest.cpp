@@ -36,6 +36,7 @@ void BackUpAndRemove(const std::shared_ptr<RegistryStore>& store, const std::str
     ASSERT_EQ(before.size(), 8u);
 
     TBackupTool tool(store);
+    tool.SetUseRegedit4(false);
     ASSERT_TRUE(tool.BeginBackup(backups, "round trip", "Tavenquist", "1.0", 1))
         << tool.ErrorText();
     folder = tool.BackupFolder();
