@@ -5,6 +5,8 @@
 
 #include "scan/RarAzuvezo.h"
 #include "scan/sections/WholeHive.h"
+#include "scan/sections/Uninstall.h"
+#include "scan/sections/AppPathsHelp.h"
 
 namespace tq {
 namespace {
@@ -42,13 +44,13 @@ constexpr TSectionRow kSections[] = {
     {3, WalkClassesRoot},   // walk HKEY_CLASSES_ROOT
     {4, WalkCurrentUser},   // UsersTwinPath := FindCurrentUserTwin, walk HKEY_CURRENT_USER
     {5, WalkCurrentConfig}, // walk HKEY_CURRENT_CONFIG
-    {6, nullptr},           // uninstall entries (CheckUninstallEntries)
+    {6, CheckUninstallEntries}, // uninstall entries
     {7, nullptr},           // file types and extensions (CheckFileTypes)
     {8, nullptr},           // fonts (CheckFonts)
     {9, nullptr},           // Start menu order (CheckStartMenuOrder)
     {10, nullptr},          // software keys (CheckSoftwareKeys)
-    {11, nullptr},          // help files (CheckHelpFiles)
-    {12, nullptr},          // App Paths (CheckAppPaths)
+    {11, CheckHelpFiles},   // help files
+    {12, CheckAppPaths},    // App Paths
     {13, nullptr},          // applications (CheckApplications)
     {14, nullptr},          // Shared Tools (CheckSharedTools)
     {15, nullptr},          // installer folders and UserAssist (CheckInstallerFolders)

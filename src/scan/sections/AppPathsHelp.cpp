@@ -1,0 +1,84 @@
+#include "scan/sections/AppPathsHelp.h"
+
+#include <string>
+#include <vector>
+
+#include "files/PathFunctions.h"
+#include "files/TextFunctions.h"
+#include "registry/FastRegistry.h"
+#include "scan/RarAzuvezo.h"
+#include "scan/sections/SectionHelpers.h"
+
+namespace tq {
+namespace {
+
+constexpr const char* kAppPathsKey = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths";
+constexpr const char* kHelpKey = "Software\\Microsoft\\Windows\\Help";
+
+// A value's text when it exists, else empty.
+std::string ReadIfExists(TFastRegistry& registry, const char* name) {
+    return registry.ValueExists(name) ? registry.ReadString(name) : std::string();
+}
+
+bool IsExcludedAppPath(const std::string& entry) {
+    return AsciiLowerCase(entry).find(".dll") != std::string::npos ||
+           TextEquals(entry, "explorer.exe") || TextEquals(entry, "wab.exe");
+}
+
+} // namespace
+
+// No stop test: reports after a stop are dropped by ReportInvalidItem.
+void CheckAppPaths(TRarAzuvezo& scanner) {
+    TFastRegistry registry;
+    registry.SetRootKey(kHKeyLocalMachine);
+    if (!registry.OpenKeyReadOnly(kAppPathsKey)) return;
+    std::vector<std::string> entries;
+    registry.GetKeyNames(entries);
+    const std::string prefix = std::string(kAppPathsKey) + "\\";
+    for (const std::string& entry : entries) {
+        registry.CloseKey();
+        if (!registry.OpenKeyReadOnly(prefix + entry)) continue;
+        scanner.StepProgress();
+        const std::string extension = ReadIfExists(registry, "CmstpExtensionDll");
+        std::string folder;
+        if (registry.ValueExists("Path")) {
+            folder = registry.ReadString("Path");
+            if (!folder.empty() && folder.back() == ';') folder.pop_back();
+            // An empty Path becomes a lone backslash, which names no missing file.
+            EnsureTrailing(folder, '\\');
+        }
+        const std::string defaultFile = ReadIfExists(registry, "@");
+        const std::string ownFile = folder.empty() ? std::string() : folder + entry;
+
+        bool allMissing = true;
+        const std::string* const texts[] = {&defaultFile, &folder, &extension, &ownFile};
+        for (const std::string* text : texts) {
+            if (!allMissing) break;
+            if (!text->empty() && scanner.CheckDataForMissingFiles(*text).Verdict != 0)
+                allMissing = false;
+        }
+        if (allMissing && !IsExcludedAppPath(entry))
+            ReportWholeKey(scanner, "HKEY_LOCAL_MACHINE\\" + prefix + entry,
+                           OpenKeyDate(scanner, registry), pcAppPath);
+    }
+}
+
+void CheckHelpFiles(TRarAzuvezo& scanner) {
+    scanner.StepProgress();
+    TFastRegistry registry;
+    registry.SetRootKey(kHKeyLocalMachine);
+    if (!registry.OpenKeyReadOnly(kHelpKey)) return;
+    std::vector<std::string> names;
+    registry.GetValueNames(names);
+    const std::string key = std::string("HKEY_LOCAL_MACHINE\\") + kHelpKey;
+    for (const std::string& name : names) {
+        if (name.empty()) continue;
+        std::string folder = registry.ReadString(name);
+        if (folder.empty()) continue;
+        if (folder.back() != '\\') folder.push_back('\\');
+        if (scanner.CheckDataForMissingFiles(folder + name).Verdict == 0)
+            scanner.ReportInvalidItem(key, name, folder, 0, pcHelpFile, std::string(), false);
+    }
+}
+
+} // namespace tq

@@ -1,0 +1,26 @@
+#include "scan/sections/SectionHelpers.h"
+
+#include "registry/FastRegistry.h"
+#include "scan/RarAzuvezo.h"
+#include "scan/ScanDates.h"
+
+namespace tq {
+
+bool SectionStopping(TRarAzuvezo& scanner) {
+    return scanner.StopRequested() || scanner.Terminated();
+}
+
+double OpenKeyDate(TRarAzuvezo& scanner, TFastRegistry& registry) {
+    if (!scanner.Options.ReadKeyDates) return 0;
+    TRegKeyInfo info;
+    if (!registry.GetKeyInfo(info)) return 0;
+    return FileTimeToDateTime(info.LastWriteTime);
+}
+
+void ReportWholeKey(TRarAzuvezo& scanner, const std::string& key, double date,
+                    std::int32_t code) {
+    const std::string& whole = scanner.Language.KeyEntryText;
+    scanner.ReportInvalidItem(key, whole, whole, date, code, std::string(), false);
+}
+
+} // namespace tq

@@ -1,0 +1,24 @@
+#pragma once
+// Small services the dedicated sections share: whole-key reports, key dates and the
+// stop test.
+
+#include <cstdint>
+#include <string>
+
+namespace tq {
+
+class TRarAzuvezo;
+class TFastRegistry;
+
+// True when the scanner was asked to stop or its thread is being terminated.
+bool SectionStopping(TRarAzuvezo& scanner);
+
+// The last-write time of the registry object's open key when the scan wants key dates
+// (file time as a date-time, no time-zone change), else 0.
+double OpenKeyDate(TRarAzuvezo& scanner, TFastRegistry& registry);
+
+// Reports key as a whole: KeyEntryText as entry and data, no detail, not nested.
+void ReportWholeKey(TRarAzuvezo& scanner, const std::string& key, double date,
+                    std::int32_t code);
+
+} // namespace tq

@@ -1,0 +1,69 @@
+#pragma once
+// Shared frame of the dedicated section tests: a memory registry loaded from .reg text in
+// which {T} stands for a real temporary folder (with its trailing backslash), and a run of
+// one section reduced to the rows a reader checks.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "files/FileTestFolder.h"
+#include "support/MemoryRegistry.h"
+#include "support/ScannerRunner.h"
+
+namespace tq::test {
+
+class SectionTest : public ::testing::Test {
+protected:
+    static std::string RegEscaped(const std::string& text) {
+        std::string out;
+        for (char c : text) {
+            if (c == '\\' || c == '"') out += '\\';
+            out += c;
+        }
+        return out;
+    }
+    // Loads .reg text (head added) with {T} replaced by the temporary folder.
+    void Load(std::string text) {
+        const std::string escaped = RegEscaped(folder_.Path());
+        for (size_t at; (at = text.find("{T}")) != std::string::npos;) text.replace(at, 3, escaped);
+        registry_.Load("Windows Registry Editor Version 5.00\n\n" + text);
+    }
+    testing::TScanRecord Run(std::int32_t section, bool keyDates = false) {
+        TScanOptions options;
+        options.Section = section;
+        options.ReadKeyDates = keyDates;
+        testing::TScanRecord record = testing::RunScanner(options);
+        EXPECT_FALSE(record.TimedOut);
+        EXPECT_EQ(record.Finished, 1);
+        return record;
+    }
+    static const std::string& Whole() { return testing::EnglishCleanerLanguage().KeyEntryText; }
+    // The keys reported as whole keys (their listed contents left out), sorted.
+    static std::vector<std::string> WholeKeys(const testing::TScanRecord& record) {
+        std::vector<std::string> keys;
+        for (const TNewItem& item : record.Items)
+            if (item.Entry == Whole()) keys.push_back(item.Key);
+        std::sort(keys.begin(), keys.end());
+        return keys;
+    }
+    // "Key | Entry | Data" of every row, the temporary folder shown as {T}, sorted.
+    std::vector<std::string> Rows(const testing::TScanRecord& record) const {
+        std::vector<std::string> rows;
+        for (const TNewItem& item : record.Items) {
+            std::string row = item.Key + " | " + item.Entry + " | " + item.Data;
+            for (size_t at; (at = row.find(folder_.Path())) != std::string::npos;)
+                row.replace(at, folder_.Path().size(), "{T}");
+            rows.push_back(row);
+        }
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
+
+    TempFolder folder_;
+    testing::TScopedMemoryRegistry registry_;
+};
+
+} // namespace tq::test
