@@ -63,6 +63,6 @@ void ListAndReadSubkeys(benchmark::State& state) {
 }
 BENCHMARK(ListAndReadSubkeys)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

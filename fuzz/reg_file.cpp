@@ -29,7 +29,8 @@ std::string Dump(tq::RegistryStore& store, tq::RegKey key) {
     }
     std::sort(values.begin(), values.end());
     std::string out;
-    for (const std::string& value : values) out += value;
+    for (const std::string& value : values)
+        out += value;
     for (std::uint32_t i = 0;; ++i) {
         std::string name;
         if (store.EnumKey(key, i, name) != tq::kErrorSuccess) break;
@@ -41,7 +42,7 @@ std::string Dump(tq::RegistryStore& store, tq::RegKey key) {
     return out;
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
@@ -52,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     tq::MemoryRegistryStore first;
-    if (!tq::ApplyRegContent(first, content, error)) return 0;  // e.g. a key name too odd
+    if (!tq::ApplyRegContent(first, content, error)) return 0; // e.g. a key name too odd
     for (tq::RegKey root : {tq::kHKeyLocalMachine, tq::kHKeyUsers}) {
         std::string text;
         if (!tq::ExportRegText(first, tq::RootKeyToText(root), text, error)) std::abort();

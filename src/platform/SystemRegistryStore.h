@@ -14,7 +14,9 @@ inline std::shared_ptr<RegistryStore> CreateSystemRegistryStore() {
     return CreateWin32RegistryStore();
 }
 #else
-inline std::shared_ptr<RegistryStore> CreateSystemRegistryStore() { return nullptr; }
+inline std::shared_ptr<RegistryStore> CreateSystemRegistryStore() {
+    return nullptr;
+}
 #endif
 
-}  // namespace tq::platform
+} // namespace tq::platform

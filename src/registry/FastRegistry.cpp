@@ -14,32 +14,46 @@ std::string_view MapDefaultName(std::string_view name) {
 
 // Paths other than the open operations take: relative, or absolute with one leading
 // backslash that is removed.
-bool IsRelative(std::string_view path) { return path.empty() || path.front() != '\\'; }
+bool IsRelative(std::string_view path) {
+    return path.empty() || path.front() != '\\';
+}
 std::string_view WithoutLeadingBackslash(std::string_view path) {
     return IsRelative(path) ? path : path.substr(1);
 }
 
-}  // namespace
+} // namespace
 
 TRegDataKind DataKindFromRegType(std::uint32_t type) {
     switch (type) {
-    case kRegSz: return dkString;
-    case kRegExpandSz: return dkExpandString;
-    case kRegMultiSz: return dkMultiString;
-    case kRegDword: return dkInteger;
-    case kRegBinary: return dkBinary;
-    default: return dkUnknown;
+    case kRegSz:
+        return dkString;
+    case kRegExpandSz:
+        return dkExpandString;
+    case kRegMultiSz:
+        return dkMultiString;
+    case kRegDword:
+        return dkInteger;
+    case kRegBinary:
+        return dkBinary;
+    default:
+        return dkUnknown;
     }
 }
 
 std::uint32_t RegTypeFromDataKind(TRegDataKind kind) {
     switch (kind) {
-    case dkString: return kRegSz;
-    case dkExpandString: return kRegExpandSz;
-    case dkMultiString: return kRegMultiSz;
-    case dkInteger: return kRegDword;
-    case dkBinary: return kRegBinary;
-    default: return kRegNone;
+    case dkString:
+        return kRegSz;
+    case dkExpandString:
+        return kRegExpandSz;
+    case dkMultiString:
+        return kRegMultiSz;
+    case dkInteger:
+        return kRegDword;
+    case dkBinary:
+        return kRegBinary;
+    default:
+        return kRegNone;
     }
 }
 
@@ -65,7 +79,9 @@ std::string MultiStringFromText(std::string_view text) {
 TFastRegistry::TFastRegistry(std::shared_ptr<RegistryStore> store)
     : store_(store ? std::move(store) : DefaultRegistryStore()) {}
 
-TFastRegistry::~TFastRegistry() { CloseKey(); }
+TFastRegistry::~TFastRegistry() {
+    CloseKey();
+}
 
 // ---- keys ------------------------------------------------------------------------------
 
@@ -87,9 +103,9 @@ void TFastRegistry::SetRootKey(RegKey root) {
 void TFastRegistry::ChangeKey(RegKey key, const std::string& path) {
     if (key == currentKey_ && path == currentPath_) return;
     if (key == currentKey_) {
-        currentKey_ = kNoKey;  // the same handle stays open under its new path
+        currentKey_ = kNoKey; // the same handle stays open under its new path
     }
-    std::string newPath = path;  // path may refer to currentPath_, which CloseKey clears
+    std::string newPath = path; // path may refer to currentPath_, which CloseKey clears
     CloseKey();
     currentKey_ = key;
     currentPath_ = std::move(newPath);
@@ -103,15 +119,21 @@ std::string TFastRegistry::RootKeyName(RegKey root) {
     return RootKeyToText(root);
 }
 
-RegKey TFastRegistry::RootKeyFromName(std::string_view name) { return RootKeyFromText(name); }
+RegKey TFastRegistry::RootKeyFromName(std::string_view name) {
+    return RootKeyFromText(name);
+}
 
-bool TFastRegistry::IsRootKeyName(std::string_view name) { return IsRootKeyText(name); }
+bool TFastRegistry::IsRootKeyName(std::string_view name) {
+    return IsRootKeyText(name);
+}
 
 RegKey TFastRegistry::GetBaseKey(bool relative) const {
     return (relative && currentKey_ != kNoKey) ? currentKey_ : rootKey_;
 }
 
-void TFastRegistry::SetCurrentKey(RegKey key) { currentKey_ = key; }
+void TFastRegistry::SetCurrentKey(RegKey key) {
+    currentKey_ = key;
+}
 
 bool TFastRegistry::CreateKey(std::string_view path) {
     RegKey key = kNoKey;
@@ -155,7 +177,9 @@ bool TFastRegistry::OpenKey(std::string_view path, bool CanCreate) {
     return Open(path, CanCreate, false);
 }
 
-bool TFastRegistry::OpenKeyReadOnly(std::string_view path) { return Open(path, false, true); }
+bool TFastRegistry::OpenKeyReadOnly(std::string_view path) {
+    return Open(path, false, true);
+}
 
 RegKey TFastRegistry::GetKey(std::string_view path) {
     RegKey key = kNoKey;
@@ -275,7 +299,7 @@ int TFastRegistry::GetData(std::string_view name, void* buffer, TRegDataKind& ki
         if (store_->QueryValue(currentKey_, MapDefaultName(name), &type, nullptr, &data) !=
             kErrorSuccess)
             return 0;
-        if (data.size() > bufferSize) return 0;  // the platform's "more data"
+        if (data.size() > bufferSize) return 0; // the platform's "more data"
         if (!data.empty()) std::memcpy(buffer, data.data(), data.size());
         kind = DataKindFromRegType(type);
         return static_cast<int>(data.size());
@@ -336,7 +360,7 @@ std::string TFastRegistry::ReadText(std::string_view name, ReadMode mode) {
             try {
                 return std::to_string(ReadInteger(name));
             } catch (const ERegistryException&) {
-                return {};  // a DWORD of the wrong size has no number to show
+                return {}; // a DWORD of the wrong size has no number to show
             }
         }
         break;
@@ -371,7 +395,7 @@ std::vector<std::string> TFastRegistry::ReadMultiString(std::string_view name) {
     while (count < size) {
         std::string_view rest(bytes + count, size - count);
         size_t nul = rest.find('\0');
-        std::string_view item = rest.substr(0, nul);  // npos: up to the end of the data
+        std::string_view item = rest.substr(0, nul); // npos: up to the end of the data
         items.emplace_back(item);
         count += item.size() + 1;
     }
@@ -391,8 +415,8 @@ std::int32_t TFastRegistry::ReadInteger(std::string_view name) {
 int TFastRegistry::ReadBinaryData(std::string_view name, void* buffer, std::uint32_t bufferSize) {
     TRegDataInfo info;
     if (!GetDataInfo(name, info)) return 0;
-    bool readable = info.DataKind == dkBinary || info.DataKind == dkUnknown ||
-                    info.DataKind == dkMultiString;
+    bool readable =
+        info.DataKind == dkBinary || info.DataKind == dkUnknown || info.DataKind == dkMultiString;
     if (!readable || info.DataSize > bufferSize) throw ERegistryException(name);
     TRegDataKind kind = dkNone;
     return GetData(name, buffer, kind, bufferSize);
@@ -419,4 +443,4 @@ bool TFastRegistry::PutRawValue(std::string_view name, std::uint32_t type, const
                             static_cast<std::uint32_t>(bytes.size())) == kErrorSuccess;
 }
 
-}  // namespace tq
+} // namespace tq

@@ -74,7 +74,7 @@ public:
     void CloseKey();
     void SetRootKey(RegKey root);
     void ChangeKey(RegKey key, const std::string& path);
-    static std::string RootKeyName(RegKey root);  // includes "HKEY_PERFORMANCE_DATA"
+    static std::string RootKeyName(RegKey root); // includes "HKEY_PERFORMANCE_DATA"
     static RegKey RootKeyFromName(std::string_view name);
     static bool IsRootKeyName(std::string_view name);
     RegKey GetBaseKey(bool relative) const;
@@ -131,4 +131,4 @@ private:
     std::uint32_t access_ = kKeyAllAccess;
 };
 
-}  // namespace tq
+} // namespace tq

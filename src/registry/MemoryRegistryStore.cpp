@@ -40,13 +40,13 @@ struct LessSubKey {
 std::uint32_t Utf16Length(std::string_view utf8) {
     std::uint32_t n = 0;
     for (unsigned char c : utf8) {
-        if ((c & 0xC0) != 0x80) ++n;      // one unit per sequence start
-        if ((c & 0xF8) == 0xF0) ++n;      // a four-byte sequence needs a surrogate pair
+        if ((c & 0xC0) != 0x80) ++n; // one unit per sequence start
+        if ((c & 0xF8) == 0xF0) ++n; // a four-byte sequence needs a surrogate pair
     }
     return n;
 }
 
-}  // namespace
+} // namespace
 
 struct MemoryRegistryStore::Node {
     struct Value {
@@ -62,11 +62,11 @@ struct MemoryRegistryStore::Node {
     // Sorted as the store enumerates them; a vector keeps enumeration by index cheap for
     // keys with thousands of subkeys (HKEY_CLASSES_ROOT, CLSID).
     std::vector<SubKey> subkeys;
-    std::vector<Value> values;  // creation order
+    std::vector<Value> values; // creation order
     std::uint64_t lastWrite = NowFileTime();
     bool deleted = false;
-    bool pinned = false;     // a root or the target of a linked root: never deleted
-    Node* parent = nullptr;  // the key holding this one; null for roots
+    bool pinned = false;    // a root or the target of a linked root: never deleted
+    Node* parent = nullptr; // the key holding this one; null for roots
 
     std::vector<SubKey>::iterator LowerBound(std::string_view name) {
         return std::lower_bound(
@@ -117,7 +117,7 @@ bool SplitSubKey(std::string_view path, std::vector<std::string_view>& names) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
 MemoryRegistryStore::MemoryRegistryStore(std::string currentUserSid)
     : userSid_(std::move(currentUserSid)), nextHandle_(0x100000000ull) {
@@ -179,8 +179,8 @@ size_t MemoryRegistryStore::OpenHandleCount() const {
     return handles_.size();
 }
 
-RegResult MemoryRegistryStore::OpenKey(RegKey parent, std::string_view subKey,
-                                       std::uint32_t access, RegKey& result) {
+RegResult MemoryRegistryStore::OpenKey(RegKey parent, std::string_view subKey, std::uint32_t access,
+                                       RegKey& result) {
     result = kNoKey;
     RegResult status = kErrorSuccess;
     NodePtr node = Resolve(parent, 0, status);
@@ -190,7 +190,7 @@ RegResult MemoryRegistryStore::OpenKey(RegKey parent, std::string_view subKey,
     std::shared_lock lock(treeMutex_);
     if (node->deleted) return kErrorKeyDeleted;
     if (names.empty() && IsPredefinedKey(parent)) {
-        result = parent;  // as Wine does: the root itself
+        result = parent; // as Wine does: the root itself
         return kErrorSuccess;
     }
     for (std::string_view name : names) {
@@ -254,7 +254,7 @@ RegResult MemoryRegistryStore::DeleteKey(RegKey parent, std::string_view subKey)
     if (!victim->subkeys.empty()) return kErrorAccessDenied;
     victim->deleted = true;
     victim->parent = nullptr;
-    owner->RemoveSubKey(victim);  // may free victim
+    owner->RemoveSubKey(victim); // may free victim
     return kErrorSuccess;
 }
 
@@ -264,8 +264,9 @@ RegResult MemoryRegistryStore::DeleteValue(RegKey key, std::string_view name) {
     if (!node) return status;
     std::unique_lock lock(treeMutex_);
     if (node->deleted) return kErrorKeyDeleted;
-    auto it = std::find_if(node->values.begin(), node->values.end(),
-                           [&](const Node::Value& v) { return EqualsIgnoreAsciiCase(v.name, name); });
+    auto it = std::find_if(node->values.begin(), node->values.end(), [&](const Node::Value& v) {
+        return EqualsIgnoreAsciiCase(v.name, name);
+    });
     if (it == node->values.end()) return kErrorFileNotFound;
     node->values.erase(it);
     node->lastWrite = NowFileTime();
@@ -354,4 +355,4 @@ RegResult MemoryRegistryStore::SetValue(RegKey key, std::string_view name, std::
     return kErrorSuccess;
 }
 
-}  // namespace tq
+} // namespace tq

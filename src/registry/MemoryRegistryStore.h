@@ -71,11 +71,11 @@ private:
     RegKey AddHandle(NodePtr node, std::uint32_t access);
 
     std::string userSid_;
-    mutable std::shared_mutex treeMutex_;  // guards every Node
-    mutable std::mutex handleMutex_;       // guards handles_ and nextHandle_; taken after treeMutex_
+    mutable std::shared_mutex treeMutex_; // guards every Node
+    mutable std::mutex handleMutex_;      // guards handles_ and nextHandle_; taken after treeMutex_
     std::unordered_map<RegKey, NodePtr> roots_;
     std::unordered_map<RegKey, Handle> handles_;
     RegKey nextHandle_;
 };
 
-}  // namespace tq
+} // namespace tq

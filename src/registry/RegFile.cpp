@@ -1,24 +1,19 @@
 #include "registry/RegFile.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "files/CaseFold.h"
 #include "platform/System.h"
 #include "platform/Utf.h"
 #include "registry/FastRegistry.h"
+#include "registry/RegFileText.h"
 #include "registry/RegistryPaths.h"
 
 namespace tq {
 
 namespace {
 
-constexpr std::string_view kHead5 = "Windows Registry Editor Version 5.00";
-constexpr std::string_view kHead4 = "REGEDIT4";
-
-bool IsValidUtf8(std::string_view text) {
-    return platform::Utf16ToUtf8(platform::Utf8ToUtf16(text)) == text;
-}
+using namespace regtext;
 
 // Windows-1252 for text that is not UTF-8 (what an 8-bit regedit file usually is).
 std::string EightBitToUtf8(std::string_view bytes) {
@@ -37,32 +32,17 @@ std::string EightBitText(std::string_view bytes) {
     return IsValidUtf8(bytes) ? std::string(bytes) : EightBitToUtf8(bytes);
 }
 
-std::string Utf16LeToUtf8(std::string_view bytes) {
-    std::u16string wide(bytes.size() / 2, u'\0');
-    for (size_t i = 0; i < wide.size(); ++i)
-        wide[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
-                                        (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
-    return platform::Utf16ToUtf8(wide);
-}
-
-std::string Utf8ToUtf16Le(std::string_view text) {
-    std::string out;
-    for (char16_t unit : platform::Utf8ToUtf16(text)) {
-        out.push_back(static_cast<char>(unit & 0xFF));
-        out.push_back(static_cast<char>(unit >> 8));
-    }
-    return out;
-}
-
 std::string_view TrimLeft(std::string_view s) {
     size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t'))
+        ++i;
     return s.substr(i);
 }
 
 std::string_view TrimRight(std::string_view s) {
     size_t n = s.size();
-    while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\t')) --n;
+    while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\t'))
+        --n;
     return s.substr(0, n);
 }
 
@@ -146,8 +126,8 @@ public:
 
 private:
     bool Fail(int line, std::string_view what) {
-        error_ = std::string(fileName_) + ", line " + std::to_string(line) + ": " +
-                 std::string(what);
+        error_ =
+            std::string(fileName_) + ", line " + std::to_string(line) + ": " + std::string(what);
         return false;
     }
 
@@ -167,7 +147,8 @@ private:
                                 "HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE, HKEY_USERS, "
                                 "HKEY_CURRENT_CONFIG or HKEY_DYN_DATA");
         key.root = RootKeyFromText(root);
-        key.path = slash == std::string_view::npos ? std::string() : std::string(inner.substr(slash + 1));
+        key.path =
+            slash == std::string_view::npos ? std::string() : std::string(inner.substr(slash + 1));
         if (key.remove && key.path.empty())
             return Fail(lineNo, "expected a key below the root: a root key cannot be deleted");
         return true;
@@ -188,11 +169,21 @@ private:
             }
             if (++i == line.size()) break;
             switch (line[i]) {
-            case '\\': out.push_back('\\'); break;
-            case '"': out.push_back('"'); break;
-            case 'n': out.push_back('\n'); break;  // Wine's regedit writes these three
-            case 'r': out.push_back('\r'); break;
-            case '0': out.push_back('\0'); break;
+            case '\\':
+                out.push_back('\\');
+                break;
+            case '"':
+                out.push_back('"');
+                break;
+            case 'n':
+                out.push_back('\n');
+                break; // Wine's regedit writes these three
+            case 'r':
+                out.push_back('\r');
+                break;
+            case '0':
+                out.push_back('\0');
+                break;
             default:
                 return Fail(lineNo, "expected \\\\ or \\\" after a backslash in quotes "
                                     "(a backslash in a name or string is written \\\\)");
@@ -244,7 +235,8 @@ private:
         }
         if (StartsWithIgnoreCase(rest, "hex(")) {
             size_t close = rest.find("):");
-            if (close == std::string_view::npos || !ParseHexNumber(rest.substr(4, close - 4), value.type))
+            if (close == std::string_view::npos ||
+                !ParseHexNumber(rest.substr(4, close - 4), value.type))
                 return Fail(lineNo, "expected hex(N): with N the value type in hexadecimal");
             return ParseHexData(rest.substr(close + 2), lineNo, value);
         }
@@ -269,8 +261,8 @@ private:
         while (pos < text.size()) {
             size_t comma = text.find(',', pos);
             bool last = comma == std::string::npos;
-            std::string_view token = TrimRight(TrimLeft(std::string_view(text).substr(
-                pos, last ? std::string::npos : comma - pos)));
+            std::string_view token = TrimRight(TrimLeft(
+                std::string_view(text).substr(pos, last ? std::string::npos : comma - pos)));
             std::uint32_t byte = 0;
             if (token.size() > 2 || !ParseHexNumber(token, byte))
                 return Fail(lineNo, "expected hexadecimal bytes separated by commas (01,ab,...)");
@@ -297,104 +289,11 @@ private:
     bool regedit4_ = false;
 };
 
-// ---- writing ---------------------------------------------------------------------------
-
-std::string EscapeQuoted(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '"': out += "\\\""; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\0': out += "\\0"; break;
-        default: out.push_back(c);
-        }
-    }
-    return out;
-}
-
-// A REG_SZ that both regedits read back unchanged from "quoted" form: one final NUL, no
-// other NUL, no line breaks, valid UTF-8. Anything else is written as hex(1).
-bool IsPlainString(const RegBytes& data) {
-    if (data.empty() || data.back() != 0) return false;
-    std::string_view text(reinterpret_cast<const char*>(data.data()), data.size() - 1);
-    return text.find_first_of(std::string_view("\0\r\n", 3)) == std::string_view::npos &&
-           IsValidUtf8(text);
-}
-
-void AppendHexBytes(std::string& out, std::string_view bytes) {
-    size_t lineLength = out.size();
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        char token[4];
-        std::snprintf(token, sizeof token, "%02x", static_cast<unsigned char>(bytes[i]));
-        // Keep lines within 80 columns, with room for ",\" at the end.
-        if (lineLength + 4 > 79) {
-            out += "\\\r\n  ";
-            lineLength = 2;
-        }
-        out += token;
-        lineLength += 2;
-        if (i + 1 < bytes.size()) {
-            out.push_back(',');
-            ++lineLength;
-        }
-    }
-}
-
-bool WriteTree(RegistryStore& store, RegKey key, const std::string& displayPath,
-               std::string& text, std::string& error) {
-    text += "[" + displayPath + "]\r\n";
-    struct Value {
-        std::string name;
-        std::uint32_t type = kRegNone;
-        RegBytes data;
-    };
-    std::vector<Value> values;
-    for (std::uint32_t i = 0;; ++i) {
-        Value v;
-        RegResult r = store.EnumValue(key, i, v.name, &v.type, &v.data);
-        if (r == kErrorNoMoreItems) break;
-        if (r != kErrorSuccess) {
-            error = "cannot read the values of " + displayPath + " (error " + std::to_string(r) + ")";
-            return false;
-        }
-        values.push_back(std::move(v));
-    }
-    std::stable_partition(values.begin(), values.end(),
-                          [](const Value& v) { return v.name.empty(); });
-    for (const Value& v : values) text += FormatRegValue(v.name, v.type, v.data) + "\r\n";
-    text += "\r\n";
-    std::vector<std::string> names;
-    for (std::uint32_t i = 0;; ++i) {
-        std::string name;
-        RegResult r = store.EnumKey(key, i, name);
-        if (r == kErrorNoMoreItems) break;
-        if (r != kErrorSuccess) {
-            error = "cannot list the subkeys of " + displayPath + " (error " + std::to_string(r) + ")";
-            return false;
-        }
-        names.push_back(std::move(name));
-    }
-    for (const std::string& name : names) {
-        RegKey sub = kNoKey;
-        RegResult r = store.OpenKey(key, name, kKeyRead, sub);
-        if (r != kErrorSuccess) {
-            error = "cannot open " + displayPath + "\\" + name + " (error " + std::to_string(r) + ")";
-            return false;
-        }
-        bool ok = WriteTree(store, sub, displayPath + "\\" + name, text, error);
-        store.CloseKey(sub);
-        if (!ok) return false;
-    }
-    return true;
-}
-
 std::string KeyText(const RegFileKey& key) {
     return RootKeyToText(key.root) + (key.path.empty() ? "" : "\\" + key.path);
 }
 
-}  // namespace
+} // namespace
 
 std::string DecodeRegFileText(std::string_view bytes) {
     if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
@@ -402,10 +301,6 @@ std::string DecodeRegFileText(std::string_view bytes) {
         return Utf16LeToUtf8(bytes.substr(2));
     if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
     return EightBitText(bytes);
-}
-
-std::string EncodeRegFileText(std::string_view utf8Text) {
-    return "\xFF\xFE" + Utf8ToUtf16Le(utf8Text);
 }
 
 bool ParseRegText(std::string_view bytes, std::string_view fileName, RegFileContent& content,
@@ -463,66 +358,4 @@ bool ImportRegFile(RegistryStore& store, std::string_view fileName, std::string&
     RegFileContent content;
     return ParseRegText(bytes, fileName, content, error) && ApplyRegContent(store, content, error);
 }
-
-std::string FormatRegValue(std::string_view name, std::uint32_t type, const RegBytes& data) {
-    std::string out = name.empty() ? "@=" : "\"" + EscapeQuoted(name) + "\"=";
-    std::string_view bytes(reinterpret_cast<const char*>(data.data()), data.size());
-    if (type == kRegSz && IsPlainString(data)) {
-        out += "\"" + EscapeQuoted(bytes.substr(0, bytes.size() - 1)) + "\"";
-    } else if (type == kRegDword && data.size() == 4) {
-        char number[16];
-        std::snprintf(number, sizeof number, "dword:%08x",
-                      static_cast<unsigned>(data[0] | (data[1] << 8) | (data[2] << 16) |
-                                            (static_cast<std::uint32_t>(data[3]) << 24)));
-        out += number;
-    } else if (type == kRegBinary) {
-        out += "hex:";
-        AppendHexBytes(out, bytes);
-    } else {
-        char head[24];
-        std::snprintf(head, sizeof head, "hex(%x):", static_cast<unsigned>(type));
-        out += head;
-        AppendHexBytes(out, IsStringType(type) ? std::string_view(Utf8ToUtf16Le(bytes)) : bytes);
-    }
-    return out;
-}
-
-bool ExportRegText(RegistryStore& store, std::string_view rootedPath, std::string& text,
-                   std::string& error) {
-    text.clear();
-    size_t slash = rootedPath.find('\\');
-    std::string_view rootName = TrimKeyText(rootedPath.substr(0, slash));
-    if (!IsRootKeyText(rootName)) {
-        error = "expected a key path beginning with a root key name: " + std::string(rootedPath);
-        return false;
-    }
-    RegKey root = RootKeyFromText(rootName);
-    std::string path = slash == std::string_view::npos ? std::string()
-                                                       : std::string(rootedPath.substr(slash + 1));
-    while (!path.empty() && path.back() == '\\') path.pop_back();
-    RegKey key = kNoKey;
-    RegResult r = store.OpenKey(root, path, kKeyRead, key);
-    std::string display = RootKeyToText(root) + (path.empty() ? "" : "\\" + path);
-    if (r != kErrorSuccess) {
-        error = "cannot open " + display + " (error " + std::to_string(r) + ")";
-        return false;
-    }
-    text = std::string(kHead5) + "\r\n\r\n";
-    bool ok = WriteTree(store, key, display, text, error);
-    store.CloseKey(key);
-    if (!ok) text.clear();
-    return ok;
-}
-
-bool ExportRegFile(RegistryStore& store, std::string_view rootedPath, std::string_view fileName,
-                   std::string& error) {
-    std::string text;
-    if (!ExportRegText(store, rootedPath, text, error)) return false;
-    if (!platform::WriteWholeFile(fileName, EncodeRegFileText(text))) {
-        error = "cannot write " + std::string(fileName);
-        return false;
-    }
-    return true;
-}
-
-}  // namespace tq
+} // namespace tq

@@ -26,17 +26,17 @@
 namespace tq {
 
 struct RegFileValue {
-    std::string name;      // empty: the default value (@)
-    bool remove = false;   // "name"=-
+    std::string name;    // empty: the default value (@)
+    bool remove = false; // "name"=-
     std::uint32_t type = kRegNone;
-    RegBytes data;         // string types as UTF-8, NULs included
+    RegBytes data; // string types as UTF-8, NULs included
     int line = 0;
 };
 
 struct RegFileKey {
     RegKey root = kNoKey;
-    std::string path;      // below the root; empty for the root itself
-    bool remove = false;   // [-key]: the key with its whole tree
+    std::string path;    // below the root; empty for the root itself
+    bool remove = false; // [-key]: the key with its whole tree
     std::vector<RegFileValue> values;
     int line = 0;
 };
@@ -70,4 +70,4 @@ bool ExportRegText(RegistryStore& store, std::string_view rootedPath, std::strin
 bool ExportRegFile(RegistryStore& store, std::string_view rootedPath, std::string_view fileName,
                    std::string& error);
 
-}  // namespace tq
+} // namespace tq

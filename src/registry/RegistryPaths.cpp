@@ -11,7 +11,7 @@ namespace {
 struct RootName {
     RegKey key;
     std::string_view name;
-    std::string_view abbreviation;  // empty: none, and not accepted as a path prefix
+    std::string_view abbreviation; // empty: none, and not accepted as a path prefix
 };
 
 constexpr std::array<RootName, 7> kRoots{{
@@ -50,7 +50,7 @@ const RootName* FindAcceptedRoot(std::string_view text) {
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 std::string RootKeyToText(RegKey root) {
     for (const RootName& r : kRoots)
@@ -63,7 +63,9 @@ RegKey RootKeyFromText(std::string_view text) {
     return root ? root->key : kHKeyLocalMachine;
 }
 
-bool IsRootKeyText(std::string_view text) { return FindAcceptedRoot(text) != nullptr; }
+bool IsRootKeyText(std::string_view text) {
+    return FindAcceptedRoot(text) != nullptr;
+}
 
 std::vector<std::string> SplitPath(std::string_view path) {
     std::vector<std::string> parts;
@@ -112,9 +114,11 @@ std::string AbbreviateKeyPath(std::string_view path, bool RootOnly) {
 
 std::string_view TrimKeyText(std::string_view text) {
     size_t begin = 0, end = text.size();
-    while (begin < end && static_cast<unsigned char>(text[begin]) <= 32) ++begin;
-    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
+    while (begin < end && static_cast<unsigned char>(text[begin]) <= 32)
+        ++begin;
+    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32)
+        --end;
     return text.substr(begin, end - begin);
 }
 
-}  // namespace tq
+} // namespace tq

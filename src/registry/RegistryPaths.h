@@ -34,4 +34,4 @@ std::string AbbreviateKeyPath(std::string_view path, bool RootOnly);
 // names in rooted paths).
 std::string_view TrimKeyText(std::string_view text);
 
-}  // namespace tq
+} // namespace tq

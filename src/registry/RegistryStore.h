@@ -56,4 +56,4 @@ public:
                                const void* data, std::uint32_t size) = 0;
 };
 
-}  // namespace tq
+} // namespace tq

@@ -27,7 +27,7 @@ std::shared_ptr<RegistryStore> BuiltInStore() {
     return store;
 }
 
-}  // namespace
+} // namespace
 
 std::shared_ptr<RegistryStore> DefaultRegistryStore() {
     std::lock_guard lock(StoreMutex());
@@ -40,4 +40,4 @@ void SetDefaultRegistryStore(std::shared_ptr<RegistryStore> store) {
     CurrentStore() = std::move(store);
 }
 
-}  // namespace tq
+} // namespace tq

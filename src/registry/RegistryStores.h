@@ -15,4 +15,4 @@ std::shared_ptr<RegistryStore> DefaultRegistryStore();
 // built-in default. Instances already created keep the store they were given.
 void SetDefaultRegistryStore(std::shared_ptr<RegistryStore> store);
 
-}  // namespace tq
+} // namespace tq

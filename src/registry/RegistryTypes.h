@@ -35,7 +35,7 @@ constexpr RegResult kErrorAccessDenied = 5;
 constexpr RegResult kErrorInvalidHandle = 6;
 constexpr RegResult kErrorNotEnoughMemory = 8;
 constexpr RegResult kErrorInvalidParameter = 87;
-constexpr RegResult kErrorBadPathname = 161;  // a subkey path beginning with a backslash
+constexpr RegResult kErrorBadPathname = 161; // a subkey path beginning with a backslash
 constexpr RegResult kErrorMoreData = 234;
 constexpr RegResult kErrorNoMoreItems = 259;
 constexpr RegResult kErrorBadKey = 1010;
@@ -84,7 +84,7 @@ struct TRegKeyInfo {
     std::uint32_t NumValues = 0;
     std::uint32_t MaxValueLen = 0;
     std::uint32_t MaxDataLen = 0;
-    std::uint64_t LastWriteTime = 0;  // FILETIME: 100 ns units since 1601-01-01 UTC
+    std::uint64_t LastWriteTime = 0; // FILETIME: 100 ns units since 1601-01-01 UTC
 };
 
-}  // namespace tq
+} // namespace tq

@@ -62,19 +62,69 @@ struct PathCase {
 TEST_P(FastRegistryTest, OpensEveryPathForm) {
     const std::string S = kScratch;
     const std::vector<PathCase> cases = {
-        {"rooted, root name in any case", {{"hkey_current_user\\" + S}}, true, kHKeyCurrentUser, S, true},
-        {"blanks around the root's backslash", {{"HKEY_USERS \\ .DEFAULT"}}, true, kHKeyUsers, ".DEFAULT", true},
-        {"a root name alone opens the root", {{"HKEY_LOCAL_MACHINE"}}, true, kHKeyLocalMachine, "", true},
+        {"rooted, root name in any case",
+         {{"hkey_current_user\\" + S}},
+         true,
+         kHKeyCurrentUser,
+         S,
+         true},
+        {"blanks around the root's backslash",
+         {{"HKEY_USERS \\ .DEFAULT"}},
+         true,
+         kHKeyUsers,
+         ".DEFAULT",
+         true},
+        {"a root name alone opens the root",
+         {{"HKEY_LOCAL_MACHINE"}},
+         true,
+         kHKeyLocalMachine,
+         "",
+         true},
         {"relative below the root", {{S}}, true, kHKeyCurrentUser, S, true},
-        {"relative below the current key", {{S}, {"A"}, {"B"}}, true, kHKeyCurrentUser, S + "\\A\\B", true},
-        {"absolute ignores the current key", {{S + "\\A\\B"}, {"\\" + S + "\\A"}}, true, kHKeyCurrentUser, S + "\\A", true},
+        {"relative below the current key",
+         {{S}, {"A"}, {"B"}},
+         true,
+         kHKeyCurrentUser,
+         S + "\\A\\B",
+         true},
+        {"absolute ignores the current key",
+         {{S + "\\A\\B"}, {"\\" + S + "\\A"}},
+         true,
+         kHKeyCurrentUser,
+         S + "\\A",
+         true},
         {"empty path reopens the current key", {{S}, {""}}, true, kHKeyCurrentUser, S + "\\", true},
         {"abbreviation is not a root", {{"HKLM\\Software"}}, false, kHKeyCurrentUser, "", false},
-        {"performance data is not a root", {{"HKEY_PERFORMANCE_DATA\\Counters"}}, false, kHKeyCurrentUser, "", false},
-        {"failed relative open keeps the key", {{S}, {"Missing"}}, false, kHKeyCurrentUser, S, true},
-        {"failed rooted open switches the root", {{S}, {"HKEY_USERS\\Missing"}}, false, kHKeyUsers, "", false},
-        {"rooted open resolves below the root", {{S + "\\A"}, {"HKEY_CURRENT_USER\\B"}}, false, kHKeyCurrentUser, "", false},
-        {"creating opens the new key", {{"HKEY_CURRENT_USER\\" + S + "\\New\\Deeper", true}}, true, kHKeyCurrentUser, S + "\\New\\Deeper", true},
+        {"performance data is not a root",
+         {{"HKEY_PERFORMANCE_DATA\\Counters"}},
+         false,
+         kHKeyCurrentUser,
+         "",
+         false},
+        {"failed relative open keeps the key",
+         {{S}, {"Missing"}},
+         false,
+         kHKeyCurrentUser,
+         S,
+         true},
+        {"failed rooted open switches the root",
+         {{S}, {"HKEY_USERS\\Missing"}},
+         false,
+         kHKeyUsers,
+         "",
+         false},
+        {"rooted open resolves below the root",
+         {{S + "\\A"}, {"HKEY_CURRENT_USER\\B"}},
+         false,
+         kHKeyCurrentUser,
+         "",
+         false},
+        {"creating opens the new key",
+         {{"HKEY_CURRENT_USER\\" + S + "\\New\\Deeper", true}},
+         true,
+         kHKeyCurrentUser,
+         S + "\\New\\Deeper",
+         true},
     };
     {
         TFastRegistry reg(store);
@@ -84,7 +134,8 @@ TEST_P(FastRegistryTest, OpensEveryPathForm) {
         SCOPED_TRACE(c.title);
         TFastRegistry reg(store);
         bool result = false;
-        for (const OpenStep& step : c.steps) result = reg.OpenKey(step.path, step.canCreate);
+        for (const OpenStep& step : c.steps)
+            result = reg.OpenKey(step.path, step.canCreate);
         EXPECT_EQ(result, c.lastResult);
         EXPECT_EQ(reg.RootKey(), c.root);
         EXPECT_EQ(reg.CurrentKey() != kNoKey, c.keyOpen);
@@ -97,7 +148,7 @@ TEST_P(FastRegistryTest, CreatesKeysWithoutChangingTheCurrentKey) {
     auto reg = Scratch();
     const std::string fullPath = reg->FullPath();
     EXPECT_TRUE(reg->CreateKey("X\\Y"));
-    EXPECT_TRUE(reg->CreateKey("X\\Y"));  // existing: still true
+    EXPECT_TRUE(reg->CreateKey("X\\Y")); // existing: still true
     EXPECT_TRUE(reg->CreateKey(std::string("\\") + kScratch + "\\Z"));
     EXPECT_EQ(reg->FullPath(), fullPath);
     EXPECT_EQ(reg->CurrentPath(), kScratch);
@@ -105,7 +156,7 @@ TEST_P(FastRegistryTest, CreatesKeysWithoutChangingTheCurrentKey) {
     EXPECT_TRUE(reg->KeyExists("X\\Y"));
     EXPECT_TRUE(reg->KeyExists(std::string("\\") + kScratch + "\\Z"));
     EXPECT_FALSE(reg->KeyExists("Nope"));
-    EXPECT_FALSE(reg->KeyExists("\\X"));  // absolute: below the root
+    EXPECT_FALSE(reg->KeyExists("\\X")); // absolute: below the root
 
     RegKey key = reg->GetKey("X");
     EXPECT_NE(key, kNoKey);
@@ -121,15 +172,16 @@ TEST_P(FastRegistryTest, CreatesKeysWithoutChangingTheCurrentKey) {
 
 TEST_P(FastRegistryTest, LinkedRootsShowTheirTargets) {
     struct Link {
-        const char* written;  // rooted path the value is written under
-        const char* seen;     // the same key through the other root
+        const char* written; // rooted path the value is written under
+        const char* seen;    // the same key through the other root
     };
     const std::vector<Link> links = {
         {"HKEY_CURRENT_USER\\Software\\TavenquistTest\\Registry\\Link",
          "HKEY_USERS\\S-1-5-21-0-0-0-1000\\Software\\TavenquistTest\\Registry\\Link"},
         {"HKEY_LOCAL_MACHINE\\Software\\Classes\\TavenquistTest.Registry",
          "HKEY_CLASSES_ROOT\\TavenquistTest.Registry"},
-        {"HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Hardware Profiles\\Current\\TavenquistTest",
+        {"HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Hardware "
+         "Profiles\\Current\\TavenquistTest",
          "HKEY_CURRENT_CONFIG\\TavenquistTest"},
     };
     for (const Link& link : links) {
@@ -158,9 +210,9 @@ struct ReadCase {
     RegBytes data;
     int size;
     TRegDataKind kind;
-    std::string asString;     // ReadString
-    std::string asValueText;  // ReadValueAsText
-    bool strictThrows;        // ReadStringStrict (otherwise it equals asString)
+    std::string asString;    // ReadString
+    std::string asValueText; // ReadValueAsText
+    bool strictThrows;       // ReadStringStrict (otherwise it equals asString)
 };
 
 TEST_P(FastRegistryTest, ReadsValuesAsText) {
@@ -181,7 +233,8 @@ TEST_P(FastRegistryTest, ReadsValuesAsText) {
         {"big endian dword", kRegDwordBigEndian, {0, 0, 0, 1}, 4, dkUnknown, "", "", true},
     };
     auto reg = Scratch();
-    for (const ReadCase& c : cases) ASSERT_TRUE(reg->PutRawValue(c.name, c.type, c.data)) << c.name;
+    for (const ReadCase& c : cases)
+        ASSERT_TRUE(reg->PutRawValue(c.name, c.type, c.data)) << c.name;
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_TRUE(reg->ValueExists(c.name));
@@ -225,7 +278,8 @@ TEST_P(FastRegistryTest, TypedReadsRaiseForTheWrongKind) {
         {[&] { reg->ReadInteger("@"); }, "Invalid data type for '@'"},
         {[&] { reg->ReadInteger("missing"); }, "Invalid data type for 'missing'"},
         {[&] { reg->ReadStringStrict("count"); }, "Invalid data type for 'count'"},
-        {[&] { reg->ReadBinaryData("text", buffer, sizeof buffer); }, "Invalid data type for 'text'"},
+        {[&] { reg->ReadBinaryData("text", buffer, sizeof buffer); },
+         "Invalid data type for 'text'"},
         {[&] { reg->ReadBinaryData("blob", buffer, 3); }, "Invalid data type for 'blob'"},
     };
     for (const Raise& r : raises) {
@@ -238,7 +292,7 @@ TEST_P(FastRegistryTest, TypedReadsRaiseForTheWrongKind) {
     }
     EXPECT_EQ(reg->ReadBinaryData("blob", buffer, sizeof buffer), 4);
     EXPECT_EQ(std::memcmp(buffer, "\x01\x02\x03\x04", 4), 0);
-    EXPECT_EQ(reg->ReadBinaryData("list", buffer, sizeof buffer), 3);  // multi-strings pass
+    EXPECT_EQ(reg->ReadBinaryData("list", buffer, sizeof buffer), 3); // multi-strings pass
     EXPECT_EQ(std::memcmp(buffer, "a\0\0", 3), 0);
     EXPECT_EQ(reg->ReadBinaryData("missing", buffer, sizeof buffer), 0);
 
@@ -279,24 +333,34 @@ TEST_P(FastRegistryTest, WritesTypedValues) {
     struct Case {
         const char* title;
         std::function<void(TFastRegistry&)> write;
-        const char* name;  // as stored
+        const char* name; // as stored
         std::uint32_t type;
         RegBytes data;
     };
     const std::uint32_t seven = 7;
     const std::vector<Case> cases = {
-        {"string", [](TFastRegistry& r) { r.WriteString("s", "abc"); }, "s", kRegSz, Bytes("abc\0", 4)},
-        {"empty string", [](TFastRegistry& r) { r.WriteString("e", ""); }, "e", kRegSz, Bytes("\0", 1)},
+        {"string", [](TFastRegistry& r) { r.WriteString("s", "abc"); }, "s", kRegSz,
+         Bytes("abc\0", 4)},
+        {"empty string", [](TFastRegistry& r) { r.WriteString("e", ""); }, "e", kRegSz,
+         Bytes("\0", 1)},
         {"expand string", [](TFastRegistry& r) { r.WriteExpandString("x", "%TEMP%"); }, "x",
          kRegExpandSz, Bytes("%TEMP%\0", 7)},
         {"multi with final break", [](TFastRegistry& r) { r.WriteMultiString("m1", "a\r\nb\r\n"); },
          "m1", kRegMultiSz, Bytes("a\0b\0\0", 5)},
         {"multi without final break", [](TFastRegistry& r) { r.WriteMultiString("m2", "a\r\nb"); },
          "m2", kRegMultiSz, Bytes("a\0b\0", 4)},
-        {"integer", [&](TFastRegistry& r) { r.PutData("i", &seven, dkInteger, 4); }, "i", kRegDword,
+        {"integer",
+         [&](TFastRegistry& r) { r.PutData("i", &seven, dkInteger, 4); },
+         "i",
+         kRegDword,
          {7, 0, 0, 0}},
-        {"none kind", [](TFastRegistry& r) { r.PutData("n", "z", dkNone, 1); }, "n", kRegNone, {'z'}},
-        {"default value", [](TFastRegistry& r) { r.WriteString("@", "d"); }, "", kRegSz, Bytes("d\0", 2)},
+        {"none kind",
+         [](TFastRegistry& r) { r.PutData("n", "z", dkNone, 1); },
+         "n",
+         kRegNone,
+         {'z'}},
+        {"default value", [](TFastRegistry& r) { r.WriteString("@", "d"); }, "", kRegSz,
+         Bytes("d\0", 2)},
         {"multi takes @ literally", [](TFastRegistry& r) { r.WriteMultiString("@", "q"); }, "@",
          kRegMultiSz, Bytes("q\0", 2)},
     };
@@ -327,10 +391,11 @@ TEST_P(FastRegistryTest, KeepsRawValuesOfEveryType) {
         {"odd dword", kRegDword, {1, 2}},
         {"resource list", kRegResourceList, {9, 9, 9}},
         {"private type", 0x4242, {0xAB}},
-        {"@", kRegBinary, {0x42}},  // "@" is the default value here too
+        {"@", kRegBinary, {0x42}}, // "@" is the default value here too
     };
     auto reg = Scratch();
-    for (const Case& c : cases) ASSERT_TRUE(reg->PutRawValue(c.name, c.type, c.data)) << c.name;
+    for (const Case& c : cases)
+        ASSERT_TRUE(reg->PutRawValue(c.name, c.type, c.data)) << c.name;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::uint32_t type = 0;
@@ -342,7 +407,7 @@ TEST_P(FastRegistryTest, KeepsRawValuesOfEveryType) {
     std::uint32_t type = 0;
     RegBytes data;
     EXPECT_FALSE(reg->GetRawValue("missing", type, data));
-    EXPECT_TRUE(reg->GetRawValue("", type, data));  // the "@" case landed on the default
+    EXPECT_TRUE(reg->GetRawValue("", type, data)); // the "@" case landed on the default
 }
 
 TEST_P(FastRegistryTest, MapsTheAtNameToTheDefaultValue) {
@@ -379,7 +444,7 @@ TEST_P(FastRegistryTest, DeletesWholeTrees) {
     EXPECT_TRUE(reg->DeleteKey("Tree"));
     EXPECT_FALSE(reg->KeyExists("Tree"));
     EXPECT_TRUE(reg->KeyExists("Keep\\Inner"));
-    EXPECT_FALSE(reg->DeleteKey("Tree"));  // gone
+    EXPECT_FALSE(reg->DeleteKey("Tree")); // gone
     EXPECT_FALSE(reg->DeleteKey("Missing"));
 
     // Absolute form, and the current key still works afterwards.
@@ -406,7 +471,7 @@ TEST_P(FastRegistryTest, ReadOnlyOpenMakesLaterOpensReadOnly) {
     TFastRegistry reg(store);
     EXPECT_EQ(reg.Access(), kKeyAllAccess);
     EXPECT_FALSE(reg.OpenKeyReadOnly(std::string(kScratchRooted) + "\\Missing"));
-    EXPECT_EQ(reg.Access(), kKeyAllAccess);  // only a successful open switches
+    EXPECT_EQ(reg.Access(), kKeyAllAccess); // only a successful open switches
     ASSERT_TRUE(reg.OpenKeyReadOnly(kScratchRooted));
     EXPECT_EQ(reg.Access(), kKeyRead);
     reg.WriteString("v", "written");
@@ -431,18 +496,19 @@ TEST_P(FastRegistryTest, ReadOnlyOpenMakesLaterOpensReadOnly) {
 
 TEST_P(FastRegistryTest, ReportsKeyInformation) {
     auto reg = Scratch();
-    for (const char* path : {"Sub", "LongerSubkey", "ключ😀"}) ASSERT_TRUE(reg->CreateKey(path));
+    for (const char* path : {"Sub", "LongerSubkey", "ключ😀"})
+        ASSERT_TRUE(reg->CreateKey(path));
     reg->PutRawValue("bin", kRegBinary, RegBytes(10, 0));
     reg->PutRawValue("dw", kRegDword, {1, 0, 0, 0});
     reg->PutRawValue("value name", kRegNone, {});
     TRegKeyInfo info;
     ASSERT_TRUE(reg->GetKeyInfo(info));
     EXPECT_EQ(info.NumSubKeys, 3u);
-    EXPECT_EQ(info.MaxSubKeyLen, 12u);  // "LongerSubkey"; "ключ😀" is 6 UTF-16 units
+    EXPECT_EQ(info.MaxSubKeyLen, 12u); // "LongerSubkey"; "ключ😀" is 6 UTF-16 units
     EXPECT_EQ(info.NumValues, 3u);
     EXPECT_EQ(info.MaxValueLen, 10u);
     EXPECT_EQ(info.MaxDataLen, 10u);
-    EXPECT_GT(info.LastWriteTime, 132223104000000000ull);  // after 2020-01-01
+    EXPECT_GT(info.LastWriteTime, 132223104000000000ull); // after 2020-01-01
     EXPECT_TRUE(reg->HasSubKeys());
 
     auto leaf = Scratch("Sub");
@@ -465,13 +531,14 @@ TEST_P(FastRegistryTest, ListsNames) {
     reg->GetValueNames(names);
     EXPECT_TRUE(names.empty());
 
-    for (const char* path : {"b", "A", "C", "a1"}) ASSERT_TRUE(reg->CreateKey(path));
+    for (const char* path : {"b", "A", "C", "a1"})
+        ASSERT_TRUE(reg->CreateKey(path));
     reg->GetKeyNames(names);
-    EXPECT_EQ(names, (std::vector<std::string>{"A", "a1", "b", "C"}));  // sorted ignoring case
+    EXPECT_EQ(names, (std::vector<std::string>{"A", "a1", "b", "C"})); // sorted ignoring case
 
     reg->WriteString("@", "d");
     reg->GetValueNames(names);
-    EXPECT_EQ(names, std::vector<std::string>{""});  // the default value as the empty name
+    EXPECT_EQ(names, std::vector<std::string>{""}); // the default value as the empty name
     reg->WriteString("Zed", "1");
     reg->WriteString("alpha", "2");
     reg->GetValueNames(names);
@@ -491,11 +558,12 @@ TEST_P(FastRegistryTest, NamesIgnoreAsciiCase) {
     reg->WriteString("NAME", "second");
     std::vector<std::string> names;
     reg->GetValueNames(names);
-    EXPECT_EQ(names, std::vector<std::string>{"Name"});  // the first spelling stays
+    EXPECT_EQ(names, std::vector<std::string>{"Name"}); // the first spelling stays
     EXPECT_EQ(reg->ReadString("name"), "second");
     EXPECT_TRUE(reg->KeyExists("MIXEDCASE"));
     TFastRegistry other(store);
-    EXPECT_TRUE(other.OpenKey("HKEY_CURRENT_USER\\SOFTWARE\\tavenquisttest\\REGISTRY\\mixedcase", false));
+    EXPECT_TRUE(
+        other.OpenKey("HKEY_CURRENT_USER\\SOFTWARE\\tavenquisttest\\REGISTRY\\mixedcase", false));
     EXPECT_EQ(other.FullPath(), "HKEY_CURRENT_USER\\SOFTWARE\\tavenquisttest\\REGISTRY\\mixedcase");
 }
 
@@ -547,5 +615,5 @@ TEST_P(FastRegistryTest, KeepsNonAsciiNamesAndData) {
 INSTANTIATE_TEST_SUITE_P(Stores, FastRegistryTest, ::testing::ValuesIn(test::AvailableStores()),
                          test::StoreKindName);
 
-}  // namespace
-}  // namespace tq
+} // namespace
+} // namespace tq

@@ -18,7 +18,9 @@ std::string FixturePath(const std::string& name) {
     return platform::FromHostPath(std::string(TQ_FIXTURES_DIR) + "/registry/" + name);
 }
 
-std::shared_ptr<RegistryStore> NewStore() { return std::make_shared<MemoryRegistryStore>(); }
+std::shared_ptr<RegistryStore> NewStore() {
+    return std::make_shared<MemoryRegistryStore>();
+}
 
 // Type and data of one value, or type 0xFFFFFFFF when it does not exist.
 std::pair<std::uint32_t, RegBytes> ValueOf(const std::shared_ptr<RegistryStore>& store,
@@ -80,7 +82,8 @@ TEST(RegFileTest, ReadsEveryEncodingAndKind) {
         reg.GetKeyNames(names);
         EXPECT_EQ(names, std::vector<std::string>{"Sub Key"});
         EXPECT_EQ(ValueOf(store, sample + "\\Sub Key", "x").second, Bytes("y\0", 2));
-        EXPECT_EQ(ValueOf(store, "HKEY_CLASSES_ROOT\\.sample", "").second, Bytes("Sample.File\0", 12));
+        EXPECT_EQ(ValueOf(store, "HKEY_CLASSES_ROOT\\.sample", "").second,
+                  Bytes("Sample.File\0", 12));
     }
 }
 
@@ -95,14 +98,17 @@ TEST(RegFileTest, ReadsTheLooserForms) {
     const std::string head = "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\T]\n";
     const std::vector<Case> cases = {
         {"LF line ends", head + "\"v\"=\"x\"\n", "v", kRegSz, Bytes("x\0", 2)},
-        {"CR line ends", "Windows Registry Editor Version 5.00\r[HKEY_CURRENT_USER\\T]\r\"v\"=\"x\"",
-         "v", kRegSz, Bytes("x\0", 2)},
+        {"CR line ends",
+         "Windows Registry Editor Version 5.00\r[HKEY_CURRENT_USER\\T]\r\"v\"=\"x\"", "v", kRegSz,
+         Bytes("x\0", 2)},
         {"blanks around =", head + "\"v\" = dword:1\n", "v", kRegDword, {1, 0, 0, 0}},
         {"upper-case prefixes", head + "\"v\"=HEX:0A, 0b\n", "v", kRegBinary, {10, 11}},
         {"empty binary", head + "\"v\"=hex:\n", "v", kRegBinary, {}},
         {"Wine's escapes", head + "\"v\"=\"a\\nb\\r\\0c\"\n", "v", kRegSz, Bytes("a\nb\r\0c\0", 7)},
-        {"hex(1) is UTF-16 text", head + "\"v\"=hex(1):e4,00,00,00\n", "v", kRegSz, Bytes("ä\0", 3)},
-        {"comment and blank lines", head + "\n  ; note\n\t\n\"v\"=\"x\"\n", "v", kRegSz, Bytes("x\0", 2)},
+        {"hex(1) is UTF-16 text", head + "\"v\"=hex(1):e4,00,00,00\n", "v", kRegSz,
+         Bytes("ä\0", 3)},
+        {"comment and blank lines", head + "\n  ; note\n\t\n\"v\"=\"x\"\n", "v", kRegSz,
+         Bytes("x\0", 2)},
         {"8-bit text", head + "\"v\"=\"\xE4\"\n", "v", kRegSz, Bytes("ä\0", 3)},
         {"trailing comma", head + "\"v\"=hex:01,\\\n  02,\n", "v", kRegBinary, {1, 2}},
     };
@@ -123,7 +129,7 @@ TEST(RegFileTest, ReadsTheLooserForms) {
     RegFileContent content;
     std::string error;
     ASSERT_TRUE(ParseRegText(head + "\"a\"=\"1\"\n\"b\"=\"2\"\n[HKEY_CURRENT_USER\\T\\x]y]  \n"
-                             "[HKEY_CURRENT_USER\\T]\n\"a\"=-\n\"never\"=-\n",
+                                    "[HKEY_CURRENT_USER\\T]\n\"a\"=-\n\"never\"=-\n",
                              "t.reg", content, error))
         << error;
     ASSERT_TRUE(ApplyRegContent(*store, content, error)) << error;
@@ -136,7 +142,7 @@ TEST(RegFileTest, RejectsMalformedFilesAndAppliesNothing) {
     struct Case {
         std::string text;
         int line;
-        const char* expected;  // part of the message
+        const char* expected; // part of the message
     };
     const std::string head = "Windows Registry Editor Version 5.00\r\n\r\n";
     const std::string good = head + "[HKEY_CURRENT_USER\\Software\\Applied]\r\n\"a\"=\"1\"\r\n";
@@ -204,7 +210,8 @@ TEST(RegFileTest, FormatsValueLines) {
         {"qw", kRegQword, {1, 2, 3, 4, 5, 6, 7, 8}, "\"qw\"=hex(b):01,02,03,04,05,06,07,08"},
         {"n", kRegNone, {}, "\"n\"=hex(0):"},
     };
-    for (const Case& c : cases) EXPECT_EQ(FormatRegValue(c.name, c.type, c.data), c.line);
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatRegValue(c.name, c.type, c.data), c.line);
 
     // Long data wraps within 80 columns on continuation lines indented by two blanks.
     std::string wrapped = FormatRegValue("long", kRegBinary, RegBytes(100, 0x5A));
@@ -213,7 +220,9 @@ TEST(RegFileTest, FormatsValueLines) {
         size_t end = wrapped.find("\r\n", start);
         std::string line = wrapped.substr(start, end == std::string::npos ? end : end - start);
         EXPECT_LE(line.size(), 80u) << line;
-        if (lines++ > 0) EXPECT_EQ(line.substr(0, 2), "  ");
+        if (lines++ > 0) {
+            EXPECT_EQ(line.substr(0, 2), "  ");
+        }
         if (end == std::string::npos) break;
         EXPECT_EQ(line.back(), '\\');
         start = end + 2;
@@ -261,5 +270,5 @@ TEST(RegFileTest, ExportedTreesReadBackUnchanged) {
     EXPECT_FALSE(ExportRegText(*store, "HKCU\\Software\\Export", text, error));
 }
 
-}  // namespace
-}  // namespace tq
+} // namespace
+} // namespace tq

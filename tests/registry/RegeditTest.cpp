@@ -89,7 +89,7 @@ TEST_F(RegeditTest, RegeditExportLoadsUnchanged) {
     std::string error;
     ASSERT_TRUE(ImportRegFile(memory, file, error)) << error;
     auto real = test::Snapshot(*system, kHKeyCurrentUser, path);
-    EXPECT_EQ(real.size(), 5u);  // the key, Ünïcødé, ключ, 键, Empty
+    EXPECT_EQ(real.size(), 5u); // the key, Ünïcødé, ключ, 键, Empty
     EXPECT_EQ(test::Snapshot(memory, kHKeyCurrentUser, path), real);
 }
 
@@ -107,7 +107,7 @@ TEST_F(RegeditTest, RegeditImportsOurExportUnchanged) {
     EXPECT_EQ(test::Snapshot(*system, kHKeyCurrentUser, path), expected);
 }
 
-}  // namespace
-}  // namespace tq
+} // namespace
+} // namespace tq
 
-#endif  // _WIN32
+#endif // _WIN32

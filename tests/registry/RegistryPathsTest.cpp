@@ -11,13 +11,17 @@ namespace {
 TEST(RegistryPathsTest, ConvertsRootKeysAndNames) {
     struct Case {
         RegKey key;
-        const char* name;  // RootKeyToText
+        const char* name; // RootKeyToText
     };
     const std::vector<Case> cases = {
-        {kHKeyClassesRoot, "HKEY_CLASSES_ROOT"},   {kHKeyCurrentUser, "HKEY_CURRENT_USER"},
-        {kHKeyLocalMachine, "HKEY_LOCAL_MACHINE"}, {kHKeyUsers, "HKEY_USERS"},
-        {kHKeyPerformanceData, ""},                {kHKeyCurrentConfig, "HKEY_CURRENT_CONFIG"},
-        {kHKeyDynData, "HKEY_DYN_DATA"},           {0x80000007u, ""},
+        {kHKeyClassesRoot, "HKEY_CLASSES_ROOT"},
+        {kHKeyCurrentUser, "HKEY_CURRENT_USER"},
+        {kHKeyLocalMachine, "HKEY_LOCAL_MACHINE"},
+        {kHKeyUsers, "HKEY_USERS"},
+        {kHKeyPerformanceData, ""},
+        {kHKeyCurrentConfig, "HKEY_CURRENT_CONFIG"},
+        {kHKeyDynData, "HKEY_DYN_DATA"},
+        {0x80000007u, ""},
         {kNoKey, ""},
     };
     for (const Case& c : cases) {
@@ -34,7 +38,7 @@ TEST(RegistryPathsTest, ConvertsRootKeysAndNames) {
     struct TextCase {
         const char* text;
         bool isRoot;
-        RegKey key;  // RootKeyFromText, HKEY_LOCAL_MACHINE for anything unknown
+        RegKey key; // RootKeyFromText, HKEY_LOCAL_MACHINE for anything unknown
     };
     const std::vector<TextCase> texts = {
         {"hkey_current_user", true, kHKeyCurrentUser},
@@ -67,7 +71,7 @@ TEST(RegistryPathsTest, SplitsPaths) {
         {"\\Leading\\Trailing\\", {"Leading", "Trailing"}},
         {":\\Rest", {"Rest"}},
         {"Single", {"Single"}},
-        {"A:\\b:\\c", {"A", "b:", "c"}},  // only the first ":\" separates a drive
+        {"A:\\b:\\c", {"A", "b:", "c"}}, // only the first ":\" separates a drive
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -75,7 +79,8 @@ TEST(RegistryPathsTest, SplitsPaths) {
     }
     // Bounded: at most 1001 components are taken.
     std::string many;
-    for (int i = 0; i < 1200; ++i) many += "k\\";
+    for (int i = 0; i < 1200; ++i)
+        many += "k\\";
     EXPECT_EQ(SplitPath(many).size(), 1001u);
 }
 
@@ -112,19 +117,19 @@ TEST(RegistryPathsTest, TurnsLineBreaksIntoNuls) {
         std::string result;
     };
     const std::vector<Case> cases = {
-        {"a\r\nb\r\n", std::string("a\0b\0", 4)},
-        {"a\r\nb", std::string("a\0b", 3)},
-        {"a\nb\rc\n\r", "a\nb\rc\n\r"},  // only CR LF pairs
-        {"\r\r\n", std::string("\r\0", 2)},
-        {"", ""},
+        {"a\r\nb\r\n", std::string("a\0b\0", 4)}, {"a\r\nb", std::string("a\0b", 3)},
+        {"a\nb\rc\n\r", "a\nb\rc\n\r"}, // only CR LF pairs
+        {"\r\r\n", std::string("\r\0", 2)},       {"", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(MultiStringFromText(c.text), c.result);
+    for (const Case& c : cases)
+        EXPECT_EQ(MultiStringFromText(c.text), c.result);
 
     std::string many;
-    for (int i = 0; i < 10002; ++i) many += "\r\n";
+    for (int i = 0; i < 10002; ++i)
+        many += "\r\n";
     std::string converted = MultiStringFromText(many);
-    EXPECT_EQ(converted, std::string(10000, '\0') + "\r\n\r\n");  // later pairs stay
+    EXPECT_EQ(converted, std::string(10000, '\0') + "\r\n\r\n"); // later pairs stay
 }
 
-}  // namespace
-}  // namespace tq
+} // namespace
+} // namespace tq

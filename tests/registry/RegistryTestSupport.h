@@ -21,7 +21,8 @@ namespace tq::test {
 // Below HKEY_CURRENT_USER. Other test programs use sibling keys of the same parent.
 inline constexpr const char* kScratchParent = "Software\\TavenquistTest";
 inline constexpr const char* kScratch = "Software\\TavenquistTest\\Registry";
-inline constexpr const char* kScratchRooted = "HKEY_CURRENT_USER\\Software\\TavenquistTest\\Registry";
+inline constexpr const char* kScratchRooted =
+    "HKEY_CURRENT_USER\\Software\\TavenquistTest\\Registry";
 
 struct StoreKind {
     std::string name;
@@ -31,7 +32,8 @@ struct StoreKind {
 // The memory store always; the system's registry where there is one (Windows, Wine).
 inline std::vector<StoreKind> AvailableStores() {
     std::vector<StoreKind> kinds{
-        {"Memory", [] { return std::shared_ptr<RegistryStore>(std::make_shared<MemoryRegistryStore>()); }}};
+        {"Memory",
+         [] { return std::shared_ptr<RegistryStore>(std::make_shared<MemoryRegistryStore>()); }}};
     if (platform::CreateSystemRegistryStore())
         kinds.push_back({"System", [] { return platform::CreateSystemRegistryStore(); }});
     return kinds;
@@ -46,12 +48,16 @@ inline void RemoveScratch(const std::shared_ptr<RegistryStore>& store) {
     TFastRegistry reg(store);
     reg.SetRootKey(kHKeyCurrentUser);
     reg.DeleteKey(std::string("\\") + kScratch);
-    store->DeleteKey(kHKeyCurrentUser, kScratchParent);  // refused while it has subkeys
+    store->DeleteKey(kHKeyCurrentUser, kScratchParent); // refused while it has subkeys
 }
 
-inline RegBytes Bytes(std::string_view text) { return RegBytes(text.begin(), text.end()); }
+inline RegBytes Bytes(std::string_view text) {
+    return RegBytes(text.begin(), text.end());
+}
 // For literals holding NULs: Bytes("a\0b\0", 4).
-inline RegBytes Bytes(const char* text, size_t size) { return Bytes(std::string_view(text, size)); }
+inline RegBytes Bytes(const char* text, size_t size) {
+    return Bytes(std::string_view(text, size));
+}
 
 // Everything below a key: "sub\path" -> sorted "name|type|hex bytes" lines; the key
 // itself is "". Value names are folded so that the two stores' value orders compare.
@@ -99,4 +105,4 @@ inline TreeSnapshot Snapshot(RegistryStore& store, RegKey root, const std::strin
     return out;
 }
 
-}  // namespace tq::test
+} // namespace tq::test

@@ -15,8 +15,8 @@ namespace {
 // system expects them sign-extended (0xFFFFFFFF80000002).
 HKEY ToHkey(RegKey key) {
     if (IsPredefinedKey(key))
-        return reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(static_cast<LONG_PTR>(
-            static_cast<LONG>(static_cast<DWORD>(key)))));
+        return reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(
+            static_cast<LONG_PTR>(static_cast<LONG>(static_cast<DWORD>(key)))));
     return reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(key));
 }
 
@@ -52,15 +52,15 @@ LSTATUS QueryRaw(HKEY key, const std::wstring& name, DWORD& type, std::vector<BY
             return status;
         }
         if (status != ERROR_MORE_DATA || attempt > 8) break;
-        size = got;  // the value grew in the meantime
+        size = got; // the value grew in the meantime
     }
     return status;
 }
 
-}  // namespace
+} // namespace
 
-RegResult Win32RegistryStore::OpenKey(RegKey parent, std::string_view subKey,
-                                      std::uint32_t access, RegKey& result) {
+RegResult Win32RegistryStore::OpenKey(RegKey parent, std::string_view subKey, std::uint32_t access,
+                                      RegKey& result) {
     HKEY key = nullptr;
     LSTATUS status = RegOpenKeyExW(ToHkey(parent), Widen(subKey).c_str(), 0, access, &key);
     result = status == ERROR_SUCCESS ? FromHkey(key) : kNoKey;
@@ -78,7 +78,9 @@ RegResult Win32RegistryStore::CreateKey(RegKey parent, std::string_view subKey,
     return status;
 }
 
-RegResult Win32RegistryStore::CloseKey(RegKey key) { return RegCloseKey(ToHkey(key)); }
+RegResult Win32RegistryStore::CloseKey(RegKey key) {
+    return RegCloseKey(ToHkey(key));
+}
 
 RegResult Win32RegistryStore::DeleteKey(RegKey parent, std::string_view subKey) {
     return RegDeleteKeyW(ToHkey(parent), Widen(subKey).c_str());
@@ -93,8 +95,8 @@ RegResult Win32RegistryStore::EnumKey(RegKey key, std::uint32_t index, std::stri
     std::wstring buffer(256, L'\0');
     for (;;) {
         DWORD length = static_cast<DWORD>(buffer.size());
-        LSTATUS status = RegEnumKeyExW(ToHkey(key), index, buffer.data(), &length, nullptr,
-                                       nullptr, nullptr, nullptr);
+        LSTATUS status = RegEnumKeyExW(ToHkey(key), index, buffer.data(), &length, nullptr, nullptr,
+                                       nullptr, nullptr);
         if (status == ERROR_MORE_DATA && buffer.size() < 32768) {
             buffer.resize(buffer.size() * 2);
             continue;
@@ -113,8 +115,8 @@ RegResult Win32RegistryStore::EnumValue(RegKey key, std::uint32_t index, std::st
     LSTATUS status;
     for (;;) {
         length = static_cast<DWORD>(buffer.size());
-        status = RegEnumValueW(hkey, index, buffer.data(), &length, nullptr, &valueType,
-                               nullptr, nullptr);
+        status = RegEnumValueW(hkey, index, buffer.data(), &length, nullptr, &valueType, nullptr,
+                               nullptr);
         if (status == ERROR_MORE_DATA && buffer.size() < 32768) {
             buffer.resize(buffer.size() * 2);
             continue;
@@ -139,9 +141,9 @@ RegResult Win32RegistryStore::QueryInfoKey(RegKey key, TRegKeyInfo& info) {
     info = TRegKeyInfo{};
     DWORD subKeys = 0, maxSubKeyLen = 0, values = 0, maxValueLen = 0, maxDataLen = 0;
     FILETIME lastWrite{};
-    LSTATUS status = RegQueryInfoKeyW(ToHkey(key), nullptr, nullptr, nullptr, &subKeys,
-                                      &maxSubKeyLen, nullptr, &values, &maxValueLen, &maxDataLen,
-                                      nullptr, &lastWrite);
+    LSTATUS status =
+        RegQueryInfoKeyW(ToHkey(key), nullptr, nullptr, nullptr, &subKeys, &maxSubKeyLen, nullptr,
+                         &values, &maxValueLen, &maxDataLen, nullptr, &lastWrite);
     if (status != ERROR_SUCCESS) return status;
     info.NumSubKeys = subKeys;
     info.MaxSubKeyLen = maxSubKeyLen;
@@ -166,9 +168,8 @@ RegResult Win32RegistryStore::QueryValue(RegKey key, std::string_view name, std:
         std::vector<BYTE> bytes;
         status = QueryRaw(hkey, wideName, valueType, bytes);
         if (status != ERROR_SUCCESS) return status;
-        RegBytes converted = IsStringType(valueType)
-                                 ? StringDataToUtf8(bytes.data(), bytes.size())
-                                 : RegBytes(bytes.begin(), bytes.end());
+        RegBytes converted = IsStringType(valueType) ? StringDataToUtf8(bytes.data(), bytes.size())
+                                                     : RegBytes(bytes.begin(), bytes.end());
         valueSize = static_cast<DWORD>(converted.size());
         if (data) *data = std::move(converted);
     }
@@ -191,12 +192,12 @@ RegResult Win32RegistryStore::SetValue(RegKey key, std::string_view name, std::u
                               reinterpret_cast<const BYTE*>(wide.data()),
                               static_cast<DWORD>(units * 2));
     }
-    return RegSetValueExW(ToHkey(key), wideName.c_str(), 0, type,
-                          static_cast<const BYTE*>(data), size);
+    return RegSetValueExW(ToHkey(key), wideName.c_str(), 0, type, static_cast<const BYTE*>(data),
+                          size);
 }
 
 std::shared_ptr<RegistryStore> CreateWin32RegistryStore() {
     return std::make_shared<Win32RegistryStore>();
 }
 
-}  // namespace tq::platform
+} // namespace tq::platform

@@ -28,4 +28,4 @@ public:
                        std::uint32_t size) override;
 };
 
-}  // namespace tq::platform
+} // namespace tq::platform
