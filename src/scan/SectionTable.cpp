@@ -4,6 +4,9 @@
 #include "scan/SectionTable.h"
 
 #include "scan/RarAzuvezo.h"
+#include "scan/sections/ComRegistrations.h"
+#include "scan/sections/FileTypes.h"
+#include "scan/sections/InstallerFolders.h"
 #include "scan/sections/WholeHive.h"
 #include "scan/sections/Uninstall.h"
 #include "scan/sections/AppPathsHelp.h"
@@ -45,7 +48,7 @@ constexpr TSectionRow kSections[] = {
     {4, WalkCurrentUser},   // UsersTwinPath := FindCurrentUserTwin, walk HKEY_CURRENT_USER
     {5, WalkCurrentConfig}, // walk HKEY_CURRENT_CONFIG
     {6, CheckUninstallEntries}, // uninstall entries
-    {7, nullptr},           // file types and extensions (CheckFileTypes)
+    {7, CheckFileTypes},    // file types and extensions
     {8, nullptr},           // fonts (CheckFonts)
     {9, nullptr},           // Start menu order (CheckStartMenuOrder)
     {10, nullptr},          // software keys (CheckSoftwareKeys)
@@ -53,8 +56,8 @@ constexpr TSectionRow kSections[] = {
     {12, CheckAppPaths},    // App Paths
     {13, nullptr},          // applications (CheckApplications)
     {14, nullptr},          // Shared Tools (CheckSharedTools)
-    {15, nullptr},          // installer folders and UserAssist (CheckInstallerFolders)
-    {16, nullptr},          // COM registrations (CheckComRegistrations)
+    {15, CheckInstallerFolders}, // installer folders and UserAssist
+    {16, CheckComRegistrations}, // COM registrations
     {-1, WalkCustomRoot},   // walk Options.CustomRoot
 };
 

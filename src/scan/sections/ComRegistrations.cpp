@@ -1,0 +1,242 @@
+#include "scan/sections/ComRegistrations.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "files/TextFunctions.h"
+#include "registry/FastRegistry.h"
+#include "scan/RarAzuvezo.h"
+#include "scan/ScanDates.h"
+
+namespace tq {
+
+namespace {
+
+constexpr std::string_view kServerKeys[] = {"InProcServer", "InProcServer32", "InProcHandler",
+                                            "InProcHandler32"};
+constexpr std::string_view kNotProgIds[] = {"CLSID", "APPID", "TypeLib", "Interface"};
+// Findings beyond this number suppress the whole report.
+constexpr size_t kMostFindings = 100;
+
+using TNameList = std::vector<std::string>;
+
+bool InList(const TNameList& list, std::string_view text) {
+    for (const std::string& entry : list)
+        if (TextEquals(entry, text)) return true;
+    return false;
+}
+
+TNameList LowerCased(TNameList names) {
+    for (std::string& name : names) name = AsciiLowerCase(name);
+    return names;
+}
+
+class TComCheck {
+public:
+    explicit TComCheck(TRarAzuvezo& scanner) : scanner_(scanner) {}
+
+    void Run() {
+        if (!Prepare()) return;
+        CheckClasses();
+        CheckTypeLibs();
+        CheckInterfaces();
+        CheckProgIds();
+        if (pending_.size() > kMostFindings) return;
+        for (const TInvalidItem& item : pending_)
+            scanner_.ReportInvalidItem("HKEY_CLASSES_ROOT\\" + item.Key, item.Entry, item.Data,
+                                       item.Date, pcCom, item.Problem, false);
+    }
+
+private:
+    // The scan only reads: every key is opened for reading, and a missing list key gives
+    // an empty list (the section then ends for want of names) instead of being created.
+    TNameList NamesBelow(std::string_view path) {
+        TNameList names;
+        registry_.CloseKey();
+        if (registry_.OpenKeyReadOnly(path)) registry_.GetKeyNames(names);
+        return names;
+    }
+
+    bool Prepare() {
+        registry_.SetRootKey(kHKeyClassesRoot);
+        knownAppIds_ = LowerCased(NamesBelow("AppID"));
+        goodTypeLibs_ = LowerCased(NamesBelow("TypeLib"));
+        goodClsIds_ = LowerCased(NamesBelow("CLSID"));
+        return knownAppIds_.size() > 4 && goodTypeLibs_.size() > 4 && goodClsIds_.size() > 4;
+    }
+
+    bool Ignored(std::string_view name) const { return !scanner_.FindIgnoreMatch(name).empty(); }
+
+    // The default text of the open key when it is of a string kind ("" otherwise).
+    bool DefaultText(std::string& text) {
+        TRegDataKind kind = registry_.GetDataType("@");
+        if (kind != dkString && kind != dkExpandString) return false;
+        text = registry_.ReadStringStrict("@");
+        return true;
+    }
+
+    // The last-write time of the key the registry object has open right now.
+    double OpenKeyDate() {
+        if (!scanner_.Options.ReadKeyDates) return 0;
+        TRegKeyInfo info;
+        if (!registry_.GetKeyInfo(info)) return 0;
+        return FileTimeToDateTime(info.LastWriteTime);
+    }
+
+    void AddFinding(const std::string& path, const std::string& problem) {
+        // Past the limit nothing is reported, so nothing more needs keeping.
+        if (pending_.size() > kMostFindings) return;
+        TInvalidItem item;
+        item.RootKey = kHKeyClassesRoot;
+        item.Key = path;
+        item.Entry = scanner_.Language.KeyEntryText;
+        item.Data = scanner_.Language.KeyEntryText;
+        item.Date = OpenKeyDate();
+        item.Problem = problem;
+        item.Marker = -1;
+        pending_.push_back(std::move(item));
+    }
+
+    void MarkClassBad(const std::string& name, size_t position, const std::string& path,
+                      const std::string& problem) {
+        badClsIds_.push_back(AsciiLowerCase(name));
+        if (position < goodClsIds_.size()) goodClsIds_[position].clear();
+        AddFinding(path, problem);
+    }
+
+    void CheckClasses() {
+        TNameList classes = NamesBelow("CLSID");
+        for (size_t position = 0; position < classes.size(); ++position) {
+            const std::string& name = classes[position];
+            const std::string path = "CLSID\\" + name;
+            scanner_.StepProgress();
+            if (scanner_.Terminated()) return;
+            registry_.CloseKey();
+            if (!registry_.OpenKeyReadOnly(path)) continue;
+
+            if (registry_.ValueExists("AppID")) {
+                TRegDataKind kind = registry_.GetDataType("AppID");
+                std::string appId;
+                if (kind == dkString || kind == dkExpandString)
+                    appId = AsciiLowerCase(registry_.ReadStringStrict("AppID"));
+                if (!appId.empty() && !InList(knownAppIds_, appId) && !Ignored(name))
+                    MarkClassBad(name, position, path, scanner_.Language.ComAppIdProblem);
+            }
+
+            int missing = 0;
+            int other = 0;
+            for (std::string_view server : kServerKeys) {
+                registry_.CloseKey();
+                if (!registry_.OpenKeyReadOnly(path) || !registry_.KeyExists(server)) continue;
+                std::string text;
+                if (!registry_.OpenKeyReadOnly(server) || !DefaultText(text)) continue;
+                if (scanner_.CheckDataForMissingFiles(text).Verdict == 0)
+                    ++missing;
+                else
+                    ++other;
+            }
+            if (other == 0 && missing > 0 && !Ignored(name))
+                MarkClassBad(name, position, path, scanner_.Language.ComClassProblem);
+        }
+    }
+
+    void CheckTypeLibs() {
+        TNameList libraries = NamesBelow("TypeLib");
+        for (size_t position = 0; position < libraries.size(); ++position) {
+            scanner_.StepProgress();
+            if (scanner_.Terminated()) return;
+            const std::string& name = libraries[position];
+            const std::string path = "TypeLib\\" + name;
+            for (const std::string& version : NamesBelow(path)) {
+                registry_.CloseKey();
+                if (!registry_.OpenKeyReadOnly(path) || !registry_.OpenKeyReadOnly(version) ||
+                    !registry_.OpenKeyReadOnly("0") || !registry_.KeyExists("win32"))
+                    continue;
+                if (Ignored(version) || Ignored(name)) continue;
+                std::string text;
+                if (!registry_.OpenKeyReadOnly("win32") || !DefaultText(text) || text.empty())
+                    continue;
+                if (scanner_.CheckDataForMissingFiles(text).Verdict != 0) continue;
+                badTypeLibs_.push_back(AsciiLowerCase(name));
+                if (position < goodTypeLibs_.size()) goodTypeLibs_[position].clear();
+                AddFinding(path, scanner_.Language.ComTypeLibProblem);
+            }
+        }
+    }
+
+    // The lower-cased default text of subkey of the key at path; empty when there is none.
+    std::string LinkText(const std::string& path, std::string_view subkey) {
+        registry_.CloseKey();
+        if (!registry_.OpenKeyReadOnly(path) || !registry_.KeyExists(subkey)) return {};
+        std::string text;
+        if (!registry_.OpenKeyReadOnly(subkey) || !DefaultText(text)) return {};
+        return AsciiLowerCase(text);
+    }
+
+    bool GoodClass(std::string_view id) const {
+        return InList(goodClsIds_, id) && !InList(badClsIds_, id);
+    }
+
+    void CheckInterfaces() {
+        for (const std::string& name : NamesBelow("Interface")) {
+            scanner_.StepProgress();
+            if (scanner_.Terminated()) return;
+            if (Ignored(name)) continue;
+            const std::string path = "Interface\\" + name;
+            std::string library = LinkText(path, "TypeLib");
+            if (!library.empty() &&
+                (InList(badTypeLibs_, library) || !InList(goodTypeLibs_, library))) {
+                AddFinding(path, scanner_.Language.ComTypeLibProblem);
+                continue;
+            }
+            for (std::string_view proxy : {"ProxyStubClsId", "ProxyStubClsId32"}) {
+                std::string id = LinkText(path, proxy);
+                if (!id.empty() && !GoodClass(id)) {
+                    AddFinding(path, scanner_.Language.ComClassProblem);
+                    break;
+                }
+            }
+        }
+    }
+
+    bool IsProgIdName(const std::string& name) const {
+        if (name.empty() || name.front() == '.' || name.front() == '*') return false;
+        for (std::string_view other : kNotProgIds)
+            if (TextEquals(name, other)) return false;
+        return !Ignored(name);
+    }
+
+    void CheckProgIds() {
+        TNameList names = NamesBelow("");
+        TNameList progIds;
+        for (const std::string& name : names) {
+            if (scanner_.StopRequested() || scanner_.Terminated()) return;
+            if (IsProgIdName(name)) progIds.push_back(name);
+        }
+        for (const std::string& name : progIds) {
+            scanner_.StepProgress();
+            if (scanner_.Terminated()) return;
+            std::string id = LinkText(name, "CLSID");
+            if (!id.empty() && !GoodClass(id))
+                AddFinding(name, scanner_.Language.ComProgIdProblem);
+        }
+    }
+
+    TRarAzuvezo& scanner_;
+    TFastRegistry registry_;
+    TNameList knownAppIds_;
+    TNameList goodTypeLibs_;
+    TNameList goodClsIds_;
+    TNameList badClsIds_;
+    TNameList badTypeLibs_;
+    std::vector<TInvalidItem> pending_;
+};
+
+} // namespace
+
+void CheckComRegistrations(TRarAzuvezo& scanner) {
+    TComCheck(scanner).Run();
+}
+
+} // namespace tq

@@ -1,0 +1,148 @@
+// Value lists of the installer-folders section: the name rules on their own, and whole
+// keys over a memory registry whose paths lie in a real temporary folder (a usable drive).
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fixtures/deep/DeepSectionTest.h"
+#include "scan/sections/InstallerFolders.h"
+
+namespace tq {
+namespace {
+
+TEST(SimilarNamesTest, NumberedSeriesAndNearMisses) {
+    struct TCase {
+        const char* A;
+        const char* B;
+        bool Similar;
+    };
+    const TCase cases[] = {
+        {"Item1", "Item2", true},         // four equal positions
+        {"MRU1", "MRU2", false},          // only three
+        {"Folder1", "Folder10", true},    // lengths may differ by up to two
+        {"Folder1", "Folder100", true},
+        {"Folder1", "Folder1000", false},
+        {"a", "b", true},                 // one character each
+        {"", "", false},
+        {"xxFolder1", "yyFolder1", false}, // the first two positions differ
+        {"FolderA1", "folderA2", true},    // the equal part is compared ignoring case
+        {"AxBCDE1", "AyBCDE2", false},     // a difference inside the equal part
+        {"PathOne1", "PathTwo2", false},   // more than three different positions
+        {"ABCDEFGHIJKLMNOPQRSTU", "ABCDEFGHIJKLMNOPQRSTV", false}, // longer than 20
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(SimilarNames(c.A, c.B), c.Similar) << c.A << " ~ " << c.B;
+    }
+}
+
+TEST(KeepSimilarNamesTest, KeepsOneGroupOfFiveOrMore) {
+    struct TCase {
+        std::vector<std::string> Names;
+        std::vector<std::string> Kept;
+    };
+    const std::vector<TCase> cases = {
+        {{"Folder3", "Other", "Folder1", "Folder2", "Folder5", "Folder4", "Zeta"},
+         {"Folder1", "Folder2", "Folder3", "Folder4", "Folder5"}},
+        {{"Folder1", "Folder2", "Folder3", "Folder4"}, {}},
+        {{"MRU1", "MRU2", "MRU3", "MRU4", "MRU5", "MRU6", "MRU7", "MRU8", "MRU9"}, {}},
+        {{"Alpha", "Beta", "Gamma", "Delta", "Epsilon"}, {}},
+    };
+    for (const TCase& c : cases) {
+        std::vector<std::string> names = c.Names;
+        KeepSimilarNames(names);
+        EXPECT_EQ(names, c.Kept) << c.Names.front();
+    }
+}
+
+TEST(ExecutableShareTest, RoundedShareOfProgramFiles) {
+    EXPECT_EQ(ExecutableShare({}), 0);
+    EXPECT_EQ(ExecutableShare({"C:\\A\\a.exe", "C:\\A\\b.txt"}), 50);
+    EXPECT_EQ(ExecutableShare({"C:\\A\\a.EXE", "C:\\A\\b.drv", "C:\\A\\c.txt"}), 67);
+    // 100 x 1 / 8 = 12.5 goes to the even neighbour.
+    EXPECT_EQ(ExecutableShare({"C:\\a.dll", "x", "x", "x", "x", "x", "x", "x"}), 12);
+    EXPECT_EQ(ExecutableShare({"C:\\a.vxd", "C:\\b.dll", "x", "x", "x", "x", "x", "x"}), 25);
+}
+
+class InstallerFoldersTest : public test::DeepSectionTest {
+protected:
+    // Six Folder values below HKEY_CURRENT_USER\Software\Acme\Recent, data as given.
+    void LoadList(const std::vector<std::string>& data, const std::string& key = "Acme\\Recent") {
+        std::string text = "[HKEY_CURRENT_USER\\Software\\" + key + "]\n";
+        for (size_t i = 0; i < data.size(); ++i)
+            text += "\"Folder" + std::to_string(i + 1) + "\"=\"" + RegEscaped(data[i]) + "\"\n";
+        Load(text);
+    }
+    std::vector<std::string> Entries(const testing::TScanRecord& record) {
+        std::vector<std::string> entries;
+        for (const TNewItem& item : record.Items)
+            if (item.Key.rfind("HKEY_CURRENT_USER\\", 0) == 0)
+                entries.push_back(item.Entry + "=" + item.Data);
+        return entries;
+    }
+};
+
+TEST_F(InstallerFoldersTest, ASeriesOfFolderPathsIsReportedValueByValue) {
+    std::vector<std::string> data;
+    for (int i = 1; i <= 6; ++i) data.push_back(folder_ / ("Project" + std::to_string(i)));
+    LoadList(data);
+    testing::TScanRecord record = Run(15);
+    std::vector<std::string> expected;
+    for (int i = 1; i <= 6; ++i)
+        expected.push_back("Folder" + std::to_string(i) + "=" + data[static_cast<size_t>(i - 1)]);
+    EXPECT_EQ(Entries(record), expected);
+    ASSERT_FALSE(record.Items.empty());
+    EXPECT_EQ(record.Items.front().Key, "HKEY_CURRENT_USER\\Software\\Acme\\Recent");
+    EXPECT_EQ(record.Items.front().Problem, Texts().InstallerFolderProblem);
+}
+
+TEST_F(InstallerFoldersTest, ListsThatDoNotQualify) {
+    const std::string p = folder_.Path();
+    struct TCase {
+        const char* Name;
+        std::vector<std::string> Data;
+        std::string Key = "Acme\\Recent";
+    };
+    const std::vector<TCase> cases = {
+        {"four values", {p + "a", p + "b", p + "c", p + "d"}},
+        {"a Windows path", {p + "a", p + "b", "C:\\Windows\\Temp", p + "d", p + "e", p + "f"}},
+        {"mostly programs",
+         {p + "a.exe", p + "b.exe", p + "c.exe", p + "d.exe", p + "e.exe", p + "f.txt"}},
+        {"too few paths", {p + "a", p + "b", "red", "green", "blue", "grey"}},
+        {"below an Uninstall key",
+         {p + "a", p + "b", p + "c", p + "d", p + "e", p + "f"},
+         "Microsoft\\Windows\\CurrentVersion\\Uninstall\\Acme"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        testing::TScopedMemoryRegistry fresh;
+        std::string text = "[HKEY_CURRENT_USER\\Software\\" + c.Key + "]\n";
+        for (size_t i = 0; i < c.Data.size(); ++i)
+            text += "\"Folder" + std::to_string(i + 1) + "\"=\"" + RegEscaped(c.Data[i]) + "\"\n";
+        fresh.Load(RegText(text));
+        EXPECT_TRUE(Entries(Run(15)).empty());
+    }
+}
+
+TEST_F(InstallerFoldersTest, UserAssistValuesAreReportedByTheirPrefix) {
+    Load(R"(
+[HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Explorer\UserAssist\{75048700-EF1F-11D0-9888-006097DEACF9}\Count]
+"HRZR_EHACNGU"=hex:01,00,00,00
+"hrzr_ehapcy"=dword:00000002
+"UEME_RUNPATH"="x"
+"Version"=dword:00000003
+)");
+    testing::TScanRecord record = Run(15);
+    // The current user's hive is seen twice: as HKEY_CURRENT_USER and under HKEY_USERS.
+    std::vector<std::string> entries;
+    for (const TNewItem& item : record.Items) {
+        EXPECT_EQ(item.Problem, Texts().InstallerFolderProblem);
+        if (item.Key.rfind("HKEY_CURRENT_USER\\", 0) == 0) entries.push_back(item.Entry);
+    }
+    EXPECT_EQ(Sorted(entries), (std::vector<std::string>{"HRZR_EHACNGU", "hrzr_ehapcy"}));
+    EXPECT_EQ(record.Items.size(), 4u);
+}
+
+} // namespace
+} // namespace tq
