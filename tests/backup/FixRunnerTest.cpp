@@ -1,0 +1,275 @@
+// Fix over the memory store and (in the Windows build) the real registry: every change is
+// preceded by its backup, counted only when it took effect, and undone by the backup.
+
+#include <gtest/gtest.h>
+
+#include "BackupTestSupport.h"
+#include "backup/BackupCatalog.h"
+#include "backup/FixRunner.h"
+#include "files/FileExistence.h"
+#include "registry/RegistryStores.h"
+
+namespace tq {
+namespace {
+
+using namespace std::string_view_literals;
+using test::Raw;
+using test::TempFolder;
+
+const std::string kTop = "HKEY_CURRENT_USER\\Software\\TavenquistFixTest";
+const std::string kTree = kTop + "\\Tree";
+const std::string kValues = kTop + "\\Values";
+constexpr std::string_view kMarker = "(Key)";
+
+enum class StoreKind { Memory, System };
+
+std::vector<StoreKind> StoreKinds() {
+#ifdef _WIN32
+    return {StoreKind::Memory, StoreKind::System};
+#else
+    return {StoreKind::Memory};
+#endif
+}
+
+std::string StoreName(const ::testing::TestParamInfo<StoreKind>& info) {
+    return info.param == StoreKind::System ? "SystemRegistry" : "MemoryStore";
+}
+
+void DeleteScratch(const std::shared_ptr<RegistryStore>& store) {
+    TFastRegistry reg(store);
+    reg.SetRootKey(kHKeyCurrentUser);
+    reg.DeleteKey("\\Software\\TavenquistFixTest");
+}
+
+// The state of a key tree as a restore from Entries.reg alone produces it.
+test::TTreeState RestoredFromBackup(const std::string& entriesFile, const std::string& rooted) {
+    auto restored = std::make_shared<MemoryRegistryStore>();
+    std::string error;
+    EXPECT_TRUE(ImportRegFile(*restored, entriesFile, error)) << error;
+    return test::WalkTree(restored, rooted);
+}
+
+class FixRunner : public ::testing::TestWithParam<StoreKind> {
+protected:
+    void SetUp() override {
+        DeleteScratch(store_);
+        test::SeedScratchTree(store_, kTree);
+        test::SeedValues(store_, kValues,
+                         {{"", kRegSz, Raw("C:\\TavenquistMissing\\default.exe\0"sv)},
+                          {"Gone", kRegSz, Raw("C:\\TavenquistMissing\\gone.exe /s\0"sv)},
+                          {"Expand", kRegExpandSz, Raw("C:\\TavenquistMissing\\a.dll\0"sv)},
+                          {"Dword", kRegDword, RegBytes{7, 0, 0, 0}},
+                          {"Stays", kRegSz, Raw("not checked\0"sv)}});
+        before_ = test::WalkTree(store_, kTop);
+    }
+    void TearDown() override { DeleteScratch(store_); }
+
+    TFixOptions Options() {
+        TFixOptions options;
+        options.BackupsDir = backups_.Path();
+        options.Description = "fix test";
+        options.KeyEntryText = std::string(kMarker);
+        options.Store = store_;
+        // No drives and no folders: only what a test puts there is ever found.
+        options.RelocationFolders.emplace();
+        options.DriveLetters.emplace();
+        return options;
+    }
+
+    std::shared_ptr<RegistryStore> store_ = GetParam() == StoreKind::System
+                                                ? DefaultRegistryStore()
+                                                : std::make_shared<MemoryRegistryStore>();
+    TempFolder backups_;
+    test::TTreeState before_;
+};
+
+TEST_P(FixRunner, RemovesWholeKeysAndValuesAfterBackingThemUp) {
+    const std::vector<TFixRow> rows = {
+        {kTree, "(KEY)"}, // the marker in another letter case
+        {kValues, "Gone"},
+        {kValues, " @ "},
+        {kValues, "Expand"},
+        {kValues, "Dword"},
+    };
+    std::vector<size_t> progress;
+    TFixOptions options = Options();
+    options.Progress = [&](size_t done, size_t total) {
+        EXPECT_EQ(total, rows.size());
+        progress.push_back(done);
+    };
+    const TFixSummary summary = RunFix(rows, options);
+
+    ASSERT_TRUE(summary.BackupBegun) << summary.ErrorText;
+    EXPECT_EQ(summary.Removed, 5);
+    EXPECT_EQ(summary.Repaired, 0);
+    EXPECT_EQ(summary.Left, 0);
+    EXPECT_EQ(progress, (std::vector<size_t>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(summary.BackupFolder, backups_.Path() + summary.BackupId + "\\");
+    EXPECT_EQ(summary.EntriesFile, summary.BackupFolder + "Entries.reg");
+
+    EXPECT_FALSE(test::KeyExists(store_, kTree));
+    test::TTreeState after = test::WalkTree(store_, kTop);
+    EXPECT_EQ(after[""].size(), 0u);
+    EXPECT_EQ(after["Values"],
+              (std::map<std::string, test::TValueState>{
+                  {"Stays", {kRegSz, Raw("not checked\0"sv)}}}));
+
+    // The backup holds exactly what went: the whole tree and the four values.
+    test::TTreeState saved = RestoredFromBackup(summary.EntriesFile, kTop);
+    test::TTreeState expected = before_;
+    expected["Values"].erase("Stays");
+    EXPECT_EQ(saved, expected);
+}
+
+// Three value rows: one file found elsewhere, two not.
+TEST_P(FixRunner, RewritesAValueToTheMovedFileAndKeepsItsOldDataInTheBackup) {
+    TempFolder files;
+    files.Folder("NewPlace");
+    files.File("NewPlace\\gone.exe", "MZ");
+    TFixOptions options = Options();
+    options.RelocationFolders->push_back(files / "NewPlace");
+
+    const TFixSummary summary =
+        RunFix({{kValues, "Gone"}, {kValues, "Expand"}, {kValues, "@"}}, options);
+
+    ASSERT_TRUE(summary.BackupBegun) << summary.ErrorText;
+    EXPECT_EQ(summary.Repaired, 1);
+    EXPECT_EQ(summary.Removed, 2);
+    EXPECT_EQ(summary.Outcomes, (std::vector<TFixOutcome>{TFixOutcome::Repaired,
+                                                          TFixOutcome::Removed,
+                                                          TFixOutcome::Removed}));
+    test::TTreeState after = test::WalkTree(store_, kValues);
+    const std::string moved = files / "NewPlace\\gone.exe /s";
+    RegBytes movedBytes(moved.begin(), moved.end());
+    movedBytes.push_back(0);
+    EXPECT_EQ(after[""]["Gone"], (test::TValueState{kRegSz, movedBytes}));
+    EXPECT_EQ(after[""].count("Expand"), 0u);
+    EXPECT_EQ(after[""].count(""), 0u);
+
+    test::TTreeState saved = RestoredFromBackup(summary.EntriesFile, kValues);
+    for (const char* name : {"Gone", "Expand", ""})
+        EXPECT_EQ(saved[""][name], before_["Values"][name]) << name;
+    EXPECT_EQ(saved[""].size(), 3u);
+}
+
+// What cannot be backed up, or no longer exists, stays and is not counted; rows that name
+// no key are not tried.
+TEST_P(FixRunner, RowsThatCannotBeFixedAreLeftAndNotCounted) {
+    // A value literally named "@" cannot be told apart from the default value in a backup,
+    // so its key's backup fails.
+    test::SeedValues(store_, kTop + "\\AtSign", {{"plain", kRegSz, Raw("1\0"sv)}});
+    {
+        TFastRegistry reg(store_);
+        ASSERT_TRUE(reg.OpenKey(kTop + "\\AtSign", false));
+        const RegBytes x = Raw("x\0"sv);
+        ASSERT_EQ(store_->SetValue(reg.CurrentKey(), "@", kRegSz, x.data(), 2), kErrorSuccess);
+    }
+    const test::TTreeState before = test::WalkTree(store_, kTop);
+
+    const std::vector<TFixRow> rows = {
+        {kTop + "\\AtSign", std::string(kMarker)},   // backup refused
+        {kTop + "\\NoSuchKey", std::string(kMarker)}, // deleted since the scan
+        {kTop + "\\NoSuchKey", "Value"},
+        {kValues, "NoSuchValue"},
+        {"HKEY_NOWHERE\\Software", "Value"},          // not a root key
+        {"HKEY_CURRENT_USER", "Value"},               // a root without a key
+        {"HKEY_CURRENT_USER\\  ", std::string(kMarker)},
+        {"", "Value"},
+    };
+    const TFixSummary summary = RunFix(rows, Options());
+
+    ASSERT_TRUE(summary.BackupBegun) << summary.ErrorText;
+    EXPECT_EQ(summary.Repaired + summary.Removed, 0);
+    EXPECT_EQ(summary.Left, 5);
+    EXPECT_EQ(summary.Skipped, 3);
+    EXPECT_EQ(test::WalkTree(store_, kTop), before);
+    // Nothing was backed up, so the backup keeps no Entries.reg.
+    EXPECT_FALSE(SafeFileExists(summary.EntriesFile));
+}
+
+// A value checked twice, and a value whose kind changed since the scan: what went is in
+// the backup and the count says what really happened.
+TEST_P(FixRunner, CountsOnlyWhatHappened) {
+    test::SeedValues(store_, kValues, {{"Gone", kRegDword, RegBytes{1, 2, 3, 4}}});
+    const test::TTreeState before = test::WalkTree(store_, kValues);
+    const TFixSummary summary = RunFix({{kValues, "Gone"}, {kValues, "gone"}}, Options());
+    EXPECT_EQ(summary.Outcomes,
+              (std::vector<TFixOutcome>{TFixOutcome::Removed, TFixOutcome::Left}));
+    EXPECT_EQ(summary.Removed, 1);
+    EXPECT_EQ(summary.Left, 1);
+    EXPECT_EQ(test::WalkTree(store_, kValues)[""].count("Gone"), 0u);
+    EXPECT_EQ(RestoredFromBackup(summary.EntriesFile, kValues)[""]["Gone"],
+              (test::TValueState{kRegDword, RegBytes{1, 2, 3, 4}}));
+}
+
+TEST_P(FixRunner, AnUnwritableBackupsFolderChangesNothing) {
+    TFixOptions options = Options();
+    // The kernel's /proc refuses new entries even to root (Z: is the host's root folder).
+    options.BackupsDir = "Z:\\proc\\";
+    if (!SafeDirectoryExists("Z:\\proc"))
+        GTEST_SKIP() << "no host /proc behind Z: in this build";
+    const TFixSummary summary = RunFix({{kTree, std::string(kMarker)}, {kValues, "Gone"}}, options);
+    EXPECT_FALSE(summary.BackupBegun);
+    EXPECT_FALSE(summary.ErrorText.empty());
+    EXPECT_TRUE(summary.BackupFolder.empty());
+    EXPECT_EQ(summary.Repaired + summary.Removed + summary.Left + summary.Skipped, 0);
+    EXPECT_EQ(test::WalkTree(store_, kTop), before_);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, FixRunner, ::testing::ValuesIn(StoreKinds()), StoreName);
+
+TEST(FixRows, TakeTheFullKeyAndTheEntryOfEachFinding) {
+    TNewItem item;
+    item.DisplayKey = "HKCU\\...\\Run";
+    item.Key = "HKEY_CURRENT_USER\\Software\\Run";
+    item.Entry = "App";
+    const std::vector<TFixRow> rows = FixRowsOf({item});
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].Key, item.Key);
+    EXPECT_EQ(rows[0].Entry, "App");
+}
+
+#ifdef _WIN32
+// The registry editor itself restores the real registry from a Fix's backup, exactly.
+TEST(FixRunnerRegedit, ARestoreBringsBackWhatFixChanged) {
+    std::shared_ptr<RegistryStore> store = DefaultRegistryStore();
+    DeleteScratch(store);
+    test::SeedScratchTree(store, kTree);
+    test::SeedValues(store, kValues,
+                     {{"", kRegSz, Raw("C:\\TavenquistMissing\\default.exe\0"sv)},
+                      {"Gone", kRegSz, Raw("C:\\TavenquistMissing\\gone.exe /s\0"sv)},
+                      {"Multi", kRegMultiSz, Raw("C:\\TavenquistMissing\\a.dll\0b\0\0"sv)}});
+    const test::TTreeState before = test::WalkTree(store, kTop);
+    TempFolder backups, files;
+    files.Folder("NewPlace");
+    files.File("NewPlace\\gone.exe", "MZ");
+
+    TFixOptions options;
+    options.BackupsDir = backups.Path();
+    options.KeyEntryText = std::string(kMarker);
+    options.RelocationFolders.emplace({files / "NewPlace"});
+    options.DriveLetters.emplace();
+    const TFixSummary summary = RunFix(
+        {{kTree, std::string(kMarker)}, {kValues, "Gone"}, {kValues, "@"}, {kValues, "Multi"}},
+        options);
+    ASSERT_TRUE(summary.BackupBegun) << summary.ErrorText;
+    EXPECT_EQ(summary.Repaired, 1);
+    EXPECT_EQ(summary.Removed, 3);
+    EXPECT_NE(test::WalkTree(store, kTop), before);
+
+    EXPECT_EQ(platform::RunProgramAndWait(TBackupCatalog::RegistryEditorPath(),
+                                          "-s \"" + summary.EntriesFile + "\""),
+              0);
+    const test::TTreeState after = test::WalkTree(store, kTop);
+    EXPECT_EQ(after, before);
+    for (const auto& [key, values] : before)
+        for (const auto& [name, value] : values)
+            EXPECT_TRUE(after.count(key) && after.at(key).count(name) &&
+                        after.at(key).at(name) == value)
+                << key << " / " << name;
+    DeleteScratch(store);
+}
+#endif
+
+} // namespace
+} // namespace tq
