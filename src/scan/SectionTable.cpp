@@ -10,6 +10,9 @@
 #include "scan/sections/WholeHive.h"
 #include "scan/sections/Uninstall.h"
 #include "scan/sections/AppPathsHelp.h"
+#include "scan/sections/Fonts.h"
+#include "scan/sections/SoftwareKeys.h"
+#include "scan/sections/SharedToolsApps.h"
 
 namespace tq {
 namespace {
@@ -49,13 +52,13 @@ constexpr TSectionRow kSections[] = {
     {5, WalkCurrentConfig}, // walk HKEY_CURRENT_CONFIG
     {6, CheckUninstallEntries}, // uninstall entries
     {7, CheckFileTypes},    // file types and extensions
-    {8, nullptr},           // fonts (CheckFonts)
+    {8, CheckFonts},        // fonts
     {9, nullptr},           // Start menu order (CheckStartMenuOrder)
-    {10, nullptr},          // software keys (CheckSoftwareKeys)
+    {10, CheckSoftwareKeys}, // software keys
     {11, CheckHelpFiles},   // help files
     {12, CheckAppPaths},    // App Paths
-    {13, nullptr},          // applications (CheckApplications)
-    {14, nullptr},          // Shared Tools (CheckSharedTools)
+    {13, CheckApplications}, // applications
+    {14, CheckSharedTools}, // Shared Tools
     {15, CheckInstallerFolders}, // installer folders and UserAssist
     {16, CheckComRegistrations}, // COM registrations
     {-1, WalkCustomRoot},   // walk Options.CustomRoot

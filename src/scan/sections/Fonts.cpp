@@ -1,0 +1,61 @@
+#include "scan/sections/Fonts.h"
+
+#include <vector>
+
+#include "files/FileExistence.h"
+#include "files/TextFunctions.h"
+#include "platform/System.h"
+#include "registry/FastRegistry.h"
+#include "scan/RarAzuvezo.h"
+#include "scan/sections/SectionHelpers.h"
+
+namespace tq {
+namespace {
+
+// Fonts that some systems register without ever shipping the file.
+constexpr const char* kNeverReported[] = {"albr55w.ttf", "albr56w.ttf", "albr65w.ttf",
+                                          "albr85w.ttf"};
+
+bool IsNeverReported(const std::string& file) {
+    const std::string lower = AsciiLowerCase(file);
+    for (const char* name : kNeverReported)
+        if (std::string_view(name).find(lower) != std::string_view::npos) return true;
+    return false;
+}
+
+// The font's file under any of the names it may go by. Relative names are only looked for
+// in the Fonts folder: they say nothing about the scanner's current folder.
+bool FontFileExists(const std::string& folder, const std::string& file, const std::string& name) {
+    for (const char* ext : {"", ".fon", ".ttf"}) {
+        if (SafeFileExists(folder + file + ext) || SafeFileExists(file + ext)) return true;
+    }
+    return SafeFileExists(folder + name) || SafeFileExists(name);
+}
+
+} // namespace
+
+// No stop test: reports after a stop are dropped by ReportInvalidItem.
+void CheckFontKey(TRarAzuvezo& scanner, const std::string& keyPath, const std::string& fontsFolder) {
+    TFastRegistry registry;
+    registry.SetRootKey(kHKeyLocalMachine);
+    if (!registry.OpenKeyReadOnly(keyPath)) return;
+    std::vector<std::string> names;
+    registry.GetValueNames(names);
+    for (const std::string& name : names) {
+        if (name.empty()) continue;
+        const std::string file = Trim(registry.ReadString(name));
+        if (file.empty() || IsNeverReported(file)) continue;
+        if (FontFileExists(fontsFolder, file, name)) continue;
+        scanner.ReportInvalidItem(registry.FullPath(), name, file, OpenKeyDate(scanner, registry),
+                                  pcFont, std::string(), false);
+    }
+}
+
+void CheckFonts(TRarAzuvezo& scanner) {
+    const std::string fontsFolder = platform::WindowsFolder() + "\\Fonts\\";
+    if (!SafeDirectoryExists(fontsFolder)) return;
+    CheckFontKey(scanner, "Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts", fontsFolder);
+    CheckFontKey(scanner, "Software\\Microsoft\\Windows\\CurrentVersion\\Fonts", fontsFolder);
+}
+
+} // namespace tq

@@ -1,0 +1,16 @@
+#pragma once
+// Scan section 8: font registrations whose font file is found neither in the Fonts folder
+// nor at the path given, with or without the usual font file extensions.
+
+#include <string>
+
+namespace tq {
+
+class TRarAzuvezo;
+
+void CheckFonts(TRarAzuvezo& scanner);
+// Examines the values of one font key below HKEY_LOCAL_MACHINE (fontsFolder ends in a
+// backslash).
+void CheckFontKey(TRarAzuvezo& scanner, const std::string& keyPath, const std::string& fontsFolder);
+
+} // namespace tq

@@ -1,0 +1,107 @@
+#include "scan/sections/SharedToolsApps.h"
+
+#include "files/PathFunctions.h"
+#include "files/TextFunctions.h"
+#include "registry/FastRegistry.h"
+#include "scan/RarAzuvezo.h"
+#include "scan/sections/SectionHelpers.h"
+
+namespace tq {
+namespace {
+
+constexpr const char* kSharedToolsKey = "Software\\Microsoft\\Shared Tools";
+
+// Programs of the system itself whose Applications key may rightly be bare.
+constexpr const char* kSystemApplicationNames[] = {
+    "drwatson.exe", "fontview.exe", "clipbrd.exe",  "accwiz.exe",   "cmmgr32.exe",
+    "hypertrm.exe", "mmc.exe",      "msimn.exe",    "regedit.exe",  "winhlp32.exe",
+    "osa.exe",      "outlook.exe",  "wab.exe",      "themes.exe",   "wb32.exe",
+    "rasphone.exe", "msiexec.exe",  "ntbackup.exe", "explorer.exe", "msinfo32.exe",
+    "wscript.exe"};
+
+bool IsExcludedApplication(const std::string& name) {
+    const std::string lower = AsciiLowerCase(name);
+    for (const char* part : {".dll", ".cpl", ".vxd", ".ocx"})
+        if (lower.find(part) != std::string::npos) return true;
+    for (const char* system : kSystemApplicationNames)
+        if (lower == system) return true;
+    return false;
+}
+
+void Collect(TRarAzuvezo& scanner, RegKey rootKey, const std::string& keyPath,
+             std::vector<std::string>& found) {
+    TFastRegistry registry;
+    registry.SetRootKey(rootKey);
+    if (!registry.OpenKeyReadOnly(keyPath)) return;
+    scanner.StepProgress();
+    std::vector<std::string> names;
+    registry.GetValueNames(names);
+    for (const std::string& name : names) {
+        if (SectionStopping(scanner)) break;
+        std::string data = registry.ReadString(name);
+        if (scanner.CheckDataForMissingFiles(data).Status != 1) found.push_back(std::move(data));
+        if (scanner.CheckDataForMissingFiles(name).Status != 1) found.push_back(name);
+    }
+    std::vector<std::string> subkeys;
+    registry.GetKeyNames(subkeys);
+    for (const std::string& subkey : subkeys) {
+        if (SectionStopping(scanner)) break;
+        Collect(scanner, rootKey, keyPath + "\\" + subkey, found);
+    }
+}
+
+} // namespace
+
+std::vector<std::string> CollectFileReferences(TRarAzuvezo& scanner, RegKey rootKey,
+                                               const std::string& keyPath) {
+    std::vector<std::string> found;
+    if (keyPath.empty()) return found;
+    Collect(scanner, rootKey, StripTrailingBackslash(keyPath), found);
+    return found;
+}
+
+void CheckSharedTools(TRarAzuvezo& scanner) {
+    TFastRegistry registry;
+    registry.SetRootKey(kHKeyLocalMachine);
+    if (!registry.OpenKeyReadOnly(kSharedToolsKey)) return;
+    std::vector<std::string> components;
+    registry.GetKeyNames(components);
+    const std::string prefix = std::string(kSharedToolsKey) + "\\";
+    for (const std::string& component : components) {
+        if (SectionStopping(scanner)) return;
+        const std::vector<std::string> strings =
+            CollectFileReferences(scanner, kHKeyLocalMachine, prefix + component);
+        int missing = 0;
+        int other = 0;
+        for (const std::string& text : strings)
+            (scanner.CheckDataForMissingFiles(text).Verdict == 0 ? missing : other)++;
+        // One existing (or excused) path keeps the whole component.
+        if (!strings.empty() && other == 0 && missing > 0)
+            ReportWholeKey(scanner, "HKEY_LOCAL_MACHINE\\" + prefix + component,
+                           OpenKeyDate(scanner, registry), pcSharedTool);
+    }
+}
+
+void CheckApplications(TRarAzuvezo& scanner) {
+    TFastRegistry registry;
+    registry.SetRootKey(kHKeyClassesRoot);
+    if (!registry.OpenKeyReadOnly("Applications")) return;
+    std::vector<std::string> programs;
+    registry.GetKeyNames(programs);
+    std::vector<std::string> values;
+    for (const std::string& program : programs) {
+        if (SectionStopping(scanner)) return;
+        registry.CloseKey();
+        const bool opened = registry.OpenKeyReadOnly("Applications\\" + program);
+        scanner.StepProgress();
+        if (!opened || IsExcludedApplication(program) || registry.HasSubKeys()) continue;
+        registry.GetValueNames(values);
+        const bool informative =
+            values.size() > 1 || (values.size() == 1 && !TextEquals(values[0], "NoOpenWith"));
+        if (!informative)
+            ReportWholeKey(scanner, "HKEY_CLASSES_ROOT\\Applications\\" + program,
+                           OpenKeyDate(scanner, registry), pcApplication);
+    }
+}
+
+} // namespace tq

@@ -1,0 +1,25 @@
+#pragma once
+// Scan sections 13 and 14: per-program registrations below HKEY_CLASSES_ROOT\Applications
+// that carry no information, and Shared Tools components whose every path-like string
+// names a missing file. Both report whole keys.
+
+#include <string>
+#include <vector>
+
+#include "registry/RegistryTypes.h"
+
+namespace tq {
+
+class TRarAzuvezo;
+
+// Section 14.
+void CheckSharedTools(TRarAzuvezo& scanner);
+// Section 13.
+void CheckApplications(TRarAzuvezo& scanner);
+// Every value's data and every value name in the key's subtree that the analysis takes
+// for a path (it found a drive path in it), in the order found. Empty for an empty path or
+// a key that cannot be opened.
+std::vector<std::string> CollectFileReferences(TRarAzuvezo& scanner, RegKey rootKey,
+                                               const std::string& keyPath);
+
+} // namespace tq
