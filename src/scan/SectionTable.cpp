@@ -13,6 +13,7 @@
 #include "scan/sections/Fonts.h"
 #include "scan/sections/SoftwareKeys.h"
 #include "scan/sections/SharedToolsApps.h"
+#include "scan/sections/StartMenuOrder.h"
 
 namespace tq {
 namespace {
@@ -53,7 +54,7 @@ constexpr TSectionRow kSections[] = {
     {6, CheckUninstallEntries}, // uninstall entries
     {7, CheckFileTypes},    // file types and extensions
     {8, CheckFonts},        // fonts
-    {9, nullptr},           // Start menu order (CheckStartMenuOrder)
+    {9, CheckStartMenuOrder}, // Start menu order
     {10, CheckSoftwareKeys}, // software keys
     {11, CheckHelpFiles},   // help files
     {12, CheckAppPaths},    // App Paths
