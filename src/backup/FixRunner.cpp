@@ -61,7 +61,7 @@ TFixOutcome FixWholeKey(TBackupTool& tool, const TRowTarget& target) {
     // A key whose backup is incomplete stays whole: nothing of it may go unsaved.
     if (!tool.BackupKey(target.RootName, target.KeyPath)) return TFixOutcome::Left;
     return tool.RemoveKeyTree(target.RootName, target.KeyPath) ? TFixOutcome::Removed
-                                                                : TFixOutcome::Left;
+                                                               : TFixOutcome::Left;
 }
 
 TFixOutcome FixValue(TBackupTool& tool, const TRowTarget& target, const TFixOptions& options,
@@ -81,7 +81,7 @@ TFixOutcome FixValue(TBackupTool& tool, const TRowTarget& target, const TFixOpti
     if (!newData.empty() && tool.RepairValue(target.RootName, target.KeyPath, newData, entry))
         return TFixOutcome::Repaired;
     return tool.RemoveValue(target.RootName, target.KeyPath, entry) ? TFixOutcome::Removed
-                                                                     : TFixOutcome::Left;
+                                                                    : TFixOutcome::Left;
 }
 
 std::string LastFolderName(const std::string& folder) {

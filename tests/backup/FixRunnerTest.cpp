@@ -86,10 +86,7 @@ protected:
 TEST_P(FixRunner, RemovesWholeKeysAndValuesAfterBackingThemUp) {
     const std::vector<TFixRow> rows = {
         {kTree, "(KEY)"}, // the marker in another letter case
-        {kValues, "Gone"},
-        {kValues, " @ "},
-        {kValues, "Expand"},
-        {kValues, "Dword"},
+        {kValues, "Gone"}, {kValues, " @ "}, {kValues, "Expand"}, {kValues, "Dword"},
     };
     std::vector<size_t> progress;
     TFixOptions options = Options();
@@ -110,9 +107,8 @@ TEST_P(FixRunner, RemovesWholeKeysAndValuesAfterBackingThemUp) {
     EXPECT_FALSE(test::KeyExists(store_, kTree));
     test::TTreeState after = test::WalkTree(store_, kTop);
     EXPECT_EQ(after[""].size(), 0u);
-    EXPECT_EQ(after["Values"],
-              (std::map<std::string, test::TValueState>{
-                  {"Stays", {kRegSz, Raw("not checked\0"sv)}}}));
+    EXPECT_EQ(after["Values"], (std::map<std::string, test::TValueState>{
+                                   {"Stays", {kRegSz, Raw("not checked\0"sv)}}}));
 
     // The backup holds exactly what went: the whole tree and the four values.
     test::TTreeState saved = RestoredFromBackup(summary.EntriesFile, kTop);
@@ -135,9 +131,9 @@ TEST_P(FixRunner, RewritesAValueToTheMovedFileAndKeepsItsOldDataInTheBackup) {
     ASSERT_TRUE(summary.BackupBegun) << summary.ErrorText;
     EXPECT_EQ(summary.Repaired, 1);
     EXPECT_EQ(summary.Removed, 2);
-    EXPECT_EQ(summary.Outcomes, (std::vector<TFixOutcome>{TFixOutcome::Repaired,
-                                                          TFixOutcome::Removed,
-                                                          TFixOutcome::Removed}));
+    EXPECT_EQ(summary.Outcomes,
+              (std::vector<TFixOutcome>{TFixOutcome::Repaired, TFixOutcome::Removed,
+                                        TFixOutcome::Removed}));
     test::TTreeState after = test::WalkTree(store_, kValues);
     const std::string moved = files / "NewPlace\\gone.exe /s";
     RegBytes movedBytes(moved.begin(), moved.end());
@@ -167,12 +163,12 @@ TEST_P(FixRunner, RowsThatCannotBeFixedAreLeftAndNotCounted) {
     const test::TTreeState before = test::WalkTree(store_, kTop);
 
     const std::vector<TFixRow> rows = {
-        {kTop + "\\AtSign", std::string(kMarker)},   // backup refused
+        {kTop + "\\AtSign", std::string(kMarker)},    // backup refused
         {kTop + "\\NoSuchKey", std::string(kMarker)}, // deleted since the scan
         {kTop + "\\NoSuchKey", "Value"},
         {kValues, "NoSuchValue"},
-        {"HKEY_NOWHERE\\Software", "Value"},          // not a root key
-        {"HKEY_CURRENT_USER", "Value"},               // a root without a key
+        {"HKEY_NOWHERE\\Software", "Value"}, // not a root key
+        {"HKEY_CURRENT_USER", "Value"},      // a root without a key
         {"HKEY_CURRENT_USER\\  ", std::string(kMarker)},
         {"", "Value"},
     };
@@ -206,8 +202,7 @@ TEST_P(FixRunner, AnUnwritableBackupsFolderChangesNothing) {
     TFixOptions options = Options();
     // The kernel's /proc refuses new entries even to root (Z: is the host's root folder).
     options.BackupsDir = "Z:\\proc\\";
-    if (!SafeDirectoryExists("Z:\\proc"))
-        GTEST_SKIP() << "no host /proc behind Z: in this build";
+    if (!SafeDirectoryExists("Z:\\proc")) GTEST_SKIP() << "no host /proc behind Z: in this build";
     const TFixSummary summary = RunFix({{kTree, std::string(kMarker)}, {kValues, "Gone"}}, options);
     EXPECT_FALSE(summary.BackupBegun);
     EXPECT_FALSE(summary.ErrorText.empty());
