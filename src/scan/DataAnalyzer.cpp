@@ -244,9 +244,9 @@ TAnalyzerResult TDataAnalyzer::CheckDataForMissingFiles(std::string_view input) 
 TAnalyzerResult TDataAnalyzer::AnalyzeCandidate(std::string_view text) {
     TAnalyzerResult r;
     r.Status = 1;
-    r.Detail = std::string(text);
     const std::string_view orig = text;
     try {
+        r.Detail = std::string(text);
         TFastCache::TDataItem cached;
         if (candidateCache_->Lookup(text, cached)) return cached.AnalyzerResult;
 

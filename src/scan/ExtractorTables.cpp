@@ -91,7 +91,7 @@ constexpr auto kBadExtensionChars = [] {
 
 } // namespace
 
-const std::array<std::string_view, 29> CommonExtensionsUpper = {
+constinit const std::array<std::string_view, 29> CommonExtensionsUpper = {
     "CLASS", "HTML", "JAVA", "JPEG", "MPEG", "JUDE", "EXE", "DLL", "OCX", "VCX",
     "DAT",   "INF",  "INI",  "REG",  "ZIP",  "RAR",  "JAR", "ACE", "BMP", "ICO",
     "TMP",   "JPG",  "GIF",  "MP3",  "AVI",  "TXT",  "DOC", "HTM", "PDF"};
@@ -100,14 +100,15 @@ std::span<const std::string_view> KnownExtensions() {
     return kKnownExtensions;
 }
 
-const TSeparatorSet ExtensionSeparators{kExtensionSeparators};
-const TSeparatorSet BadExtensionChars{kBadExtensionChars};
+// Constant-initialised, so other files' static objects may use them.
+constinit const TSeparatorSet ExtensionSeparators{kExtensionSeparators};
+constinit const TSeparatorSet BadExtensionChars{kBadExtensionChars};
 
-const std::array<std::string_view, 21> CutSeparators = {
+constinit const std::array<std::string_view, 21> CutSeparators = {
     " ", "%", "-", ";", ".", ",", "+", "&", "$",       "\xC2\xA3" /* pound sign */, "@", "(",
     "{", "[", ")", "}", "]", "=", "'", "^", "\xC2\xA8" /* diaeresis */};
 
-const std::array<std::string_view, 17> MailClientFiles = {
+constinit const std::array<std::string_view, 17> MailClientFiles = {
     "Bin\\ImSpool.dll", "Bin\\ImFeat.dll",  "Bin\\ImFoldrs.dll", "Bin\\ImParser.dll",
     "Bin\\ImTools.dll", "Bin\\ImView.dll",  "Bin\\ImSupp.dll",   "Bin\\ImMangr.dll",
     "Bin\\ImImprt.dll", "Bin\\ImNotfy.dll", "Bin\\ImAnim.dll",   "Bin\\ImBook.dll",

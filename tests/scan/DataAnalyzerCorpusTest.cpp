@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "files/DriveInfo.h"
 #include "files/FileTestFolder.h"
 #include "fixtures/corpus/Corpus.h"
 #include "scan/DataAnalyzer.h"
@@ -21,7 +20,7 @@ TEST(DataAnalysisCorpus, NoExistingFileIsReportedMissing) {
     test::TempFolder folder;
     // Put back before the temporary folder, which is found through the drive map, goes.
     corpus::MappedPrefix prefix(test::HostPathOf(folder.Path()));
-    if (GetDriveTypeOf("C:\\") != kDriveFixed) GTEST_SKIP() << "no drive map in this build";
+    if (!prefix.Mapped()) GTEST_SKIP() << "no drive map in this build";
 
     // No ignore list and no exclusions: nothing may hide a wrong "missing".
     TDataAnalyzer analyzer(TAnalysisHost{});
