@@ -10,8 +10,10 @@
 namespace tq {
 namespace {
 
-const std::string kNtFonts = "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts";
-const std::string kFonts = "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Fonts";
+const std::string kNtFonts =
+    "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts";
+const std::string kFonts =
+    "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Fonts";
 
 class FontsTest : public test::SectionTest {
 protected:
@@ -27,7 +29,8 @@ protected:
         folder_.File("outside.fnt", "x");
     }
     void TearDown() override {
-        for (const char* name : kFontFiles) platform::RemoveFile(fonts_ + name);
+        for (const char* name : kFontFiles)
+            platform::RemoveFile(fonts_ + name);
         platform::SetWindowsFolder(previousWindows_);
     }
     static constexpr const char* kFontFiles[] = {"tqfont-a.ttf", "tqfont-b.fon", "tqfont-c.ttf",

@@ -28,7 +28,8 @@ protected:
     // Loads .reg text (head added) with {T} replaced by the temporary folder.
     void Load(std::string text) {
         const std::string escaped = RegEscaped(folder_.Path());
-        for (size_t at; (at = text.find("{T}")) != std::string::npos;) text.replace(at, 3, escaped);
+        for (size_t at; (at = text.find("{T}")) != std::string::npos;)
+            text.replace(at, 3, escaped);
         registry_.Load("Windows Registry Editor Version 5.00\n\n" + text);
     }
     testing::TScanRecord Run(std::int32_t section, bool keyDates = false) {

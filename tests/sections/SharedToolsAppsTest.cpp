@@ -37,8 +37,8 @@ TEST_F(SharedToolsAppsTest, SharedToolsComponentsWhoseEveryPathIsMissing) {
 )");
     testing::TScanRecord record = Run(14);
     // Not: an existing path, one missing and one existing path, no path-like strings.
-    EXPECT_EQ(WholeKeys(record), (std::vector<std::string>{kShared + "ByName", kShared + "Deep",
-                                                           kShared + "Gone"}));
+    EXPECT_EQ(WholeKeys(record),
+              (std::vector<std::string>{kShared + "ByName", kShared + "Deep", kShared + "Gone"}));
     ASSERT_FALSE(record.Items.empty());
     EXPECT_EQ(record.Items.front().Problem, testing::EnglishCleanerLanguage().SharedToolProblem);
 }
@@ -52,7 +52,7 @@ TEST_F(SharedToolsAppsTest, CollectFileReferencesSpansTheTreeAndIgnoresTextWitho
 )");
     std::vector<std::string> found;
     TScanOptions options;
-    options.Section = 0;  // no section body: the scanner only lends its analysis
+    options.Section = 0; // no section body: the scanner only lends its analysis
     testing::RunScanner(options, testing::EnglishCleanerLanguage(), [&](TRarAzuvezo& scanner) {
         found = CollectFileReferences(scanner, kHKeyLocalMachine,
                                       "Software\\Microsoft\\Shared Tools\\Deep\\");

@@ -24,8 +24,9 @@ TEST_F(SoftwareKeysTest, ReportsOnlyEmptyVendorKeysOfBothRoots) {
     testing::TScanRecord record = Run(10);
     // Not: values, a subkey (itself empty but one level too deep), a blank default value,
     // Classes and Policies in any case.
-    EXPECT_EQ(WholeKeys(record), (std::vector<std::string>{"HKEY_CURRENT_USER\\Software\\Foo",
-                                                           "HKEY_LOCAL_MACHINE\\Software\\EmptyVendor"}));
+    EXPECT_EQ(WholeKeys(record),
+              (std::vector<std::string>{"HKEY_CURRENT_USER\\Software\\Foo",
+                                        "HKEY_LOCAL_MACHINE\\Software\\EmptyVendor"}));
     ASSERT_FALSE(record.Items.empty());
     EXPECT_EQ(record.Items.front().Problem, testing::EnglishCleanerLanguage().SoftwareKeyProblem);
 }

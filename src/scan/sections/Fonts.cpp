@@ -35,7 +35,8 @@ bool FontFileExists(const std::string& folder, const std::string& file, const st
 } // namespace
 
 // No stop test: reports after a stop are dropped by ReportInvalidItem.
-void CheckFontKey(TRarAzuvezo& scanner, const std::string& keyPath, const std::string& fontsFolder) {
+void CheckFontKey(TRarAzuvezo& scanner, const std::string& keyPath,
+                  const std::string& fontsFolder) {
     TFastRegistry registry;
     registry.SetRootKey(kHKeyLocalMachine);
     if (!registry.OpenKeyReadOnly(keyPath)) return;

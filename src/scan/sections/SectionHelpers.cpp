@@ -17,8 +17,7 @@ double OpenKeyDate(TRarAzuvezo& scanner, TFastRegistry& registry) {
     return FileTimeToDateTime(info.LastWriteTime);
 }
 
-void ReportWholeKey(TRarAzuvezo& scanner, const std::string& key, double date,
-                    std::int32_t code) {
+void ReportWholeKey(TRarAzuvezo& scanner, const std::string& key, double date, std::int32_t code) {
     const std::string& whole = scanner.Language.KeyEntryText;
     scanner.ReportInvalidItem(key, whole, whole, date, code, std::string(), false);
 }

@@ -18,7 +18,6 @@ bool SectionStopping(TRarAzuvezo& scanner);
 double OpenKeyDate(TRarAzuvezo& scanner, TFastRegistry& registry);
 
 // Reports key as a whole: KeyEntryText as entry and data, no detail, not nested.
-void ReportWholeKey(TRarAzuvezo& scanner, const std::string& key, double date,
-                    std::int32_t code);
+void ReportWholeKey(TRarAzuvezo& scanner, const std::string& key, double date, std::int32_t code);
 
 } // namespace tq

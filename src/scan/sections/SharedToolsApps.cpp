@@ -13,11 +13,10 @@ constexpr const char* kSharedToolsKey = "Software\\Microsoft\\Shared Tools";
 
 // Programs of the system itself whose Applications key may rightly be bare.
 constexpr const char* kSystemApplicationNames[] = {
-    "drwatson.exe", "fontview.exe", "clipbrd.exe",  "accwiz.exe",   "cmmgr32.exe",
-    "hypertrm.exe", "mmc.exe",      "msimn.exe",    "regedit.exe",  "winhlp32.exe",
-    "osa.exe",      "outlook.exe",  "wab.exe",      "themes.exe",   "wb32.exe",
-    "rasphone.exe", "msiexec.exe",  "ntbackup.exe", "explorer.exe", "msinfo32.exe",
-    "wscript.exe"};
+    "drwatson.exe", "fontview.exe", "clipbrd.exe", "accwiz.exe",   "cmmgr32.exe", "hypertrm.exe",
+    "mmc.exe",      "msimn.exe",    "regedit.exe", "winhlp32.exe", "osa.exe",     "outlook.exe",
+    "wab.exe",      "themes.exe",   "wb32.exe",    "rasphone.exe", "msiexec.exe", "ntbackup.exe",
+    "explorer.exe", "msinfo32.exe", "wscript.exe"};
 
 bool IsExcludedApplication(const std::string& name) {
     const std::string lower = AsciiLowerCase(name);

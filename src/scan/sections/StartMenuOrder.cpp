@@ -16,7 +16,8 @@ namespace {
 
 constexpr const char* kShellFolders =
     "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
-constexpr const char* kMenuOrder = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\MenuOrder\\";
+constexpr const char* kMenuOrder =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\MenuOrder\\";
 
 std::string ShellFolder(RegKey root, const char* name) {
     TFastRegistry registry;
@@ -64,8 +65,10 @@ void CheckMenuOrderKey(TRarAzuvezo& scanner, std::string keyPath, std::string us
     std::vector<std::string> folders;
     if (compareFolders) {
         folders = ListFolderNames(userFolder);
-        for (std::string& name : ListFolderNames(commonFolder)) folders.push_back(std::move(name));
-        for (std::string& name : folders) name = AsciiLowerCase(name);
+        for (std::string& name : ListFolderNames(commonFolder))
+            folders.push_back(std::move(name));
+        for (std::string& name : folders)
+            name = AsciiLowerCase(name);
     }
     for (const std::string& shown : display) {
         const std::string name = AsciiLowerCase(shown);

@@ -31,7 +31,8 @@ void CheckUninstallEntries(TRarAzuvezo& scanner) {
     // itself broken goes with that entry, not on its own.
     std::vector<std::string> lookup;
     lookup.reserve(entries.size());
-    for (const std::string& name : entries) lookup.push_back(AsciiLowerCase(name));
+    for (const std::string& name : entries)
+        lookup.push_back(AsciiLowerCase(name));
     std::sort(lookup.begin(), lookup.end());
 
     const std::string prefix = std::string(kUninstallKey) + "\\";
@@ -42,7 +43,8 @@ void CheckUninstallEntries(TRarAzuvezo& scanner) {
         scanner.StepProgress();
         registry.GetValueNames(values);
         std::string command;
-        if (registry.ValueExists("UninstallString")) command = registry.ReadString("UninstallString");
+        if (registry.ValueExists("UninstallString"))
+            command = registry.ReadString("UninstallString");
         // An empty command is judged as if there were none.
         bool broken = !command.empty() && scanner.CheckDataForMissingFiles(command).Verdict != 2;
         if (!broken) broken = values.empty() && !registry.HasSubKeys();
