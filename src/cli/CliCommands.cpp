@@ -29,6 +29,8 @@ const std::vector<TCliCommand>& CliCommands() {
         {"scan", "scan the registry and print the problems found", RunScanCommand},
         // Reads every key and value without analysis: the baseline of the scan benchmark.
         {"walk", "", RunWalkCommand},
+        {"cache", "build the file cache or show its state", RunCacheCommand},
+        {"backups", "list, view, restore or remove backups", RunBackupsCommand},
     };
     return commands;
 }
@@ -55,7 +57,10 @@ int RunCli(const TCommandArgs& args) {
         return kExitOk;
     }
     for (const TCliCommand& command : CliCommands())
-        if (name == command.Name) return command.Run(TCommandArgs(args.begin() + 1, args.end()));
+        if (name == command.Name) {
+            ExpireFileCacheAtStart();
+            return command.Run(TCommandArgs(args.begin() + 1, args.end()));
+        }
     return UsageError("", "unknown command '" + name + "'");
 }
 

@@ -33,5 +33,10 @@ int UsageError(std::string_view command, std::string_view message);
 // The commands.
 int RunScanCommand(const TCommandArgs& args);
 int RunWalkCommand(const TCommandArgs& args);
+int RunCacheCommand(const TCommandArgs& args);
+int RunBackupsCommand(const TCommandArgs& args);
+
+// Deletes an expired file cache and left-over temporary files; run at every start.
+void ExpireFileCacheAtStart();
 
 }  // namespace tq::cli

@@ -1,0 +1,145 @@
+// tavenquist-cli backups: the backup manager on the console. Every backup is named by its
+// folder's name below the Backups folder (its ID, such as 00001A).
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/Environment.h"
+#include "backup/BackupCatalog.h"
+#include "cli/CliCommands.h"
+#include "cli/Console.h"
+#include "files/CaseFold.h"
+#include "platform/System.h"
+#include "registry/RegFile.h"
+
+namespace tq::cli {
+
+namespace {
+
+const char* const kBackupsUsage =
+    "usage: tavenquist-cli backups list\n"
+    "       tavenquist-cli backups view ID\n"
+    "       tavenquist-cli backups restore ID...\n"
+    "       tavenquist-cli backups remove ID...\n"
+    "\n"
+    "list     one line per backup: ID, date and description, separated by tabs\n"
+    "view     prints the registry data the backup holds (its Entries.reg) as text\n"
+    "restore  imports each backup's Entries.reg with the registry editor, waiting for it\n"
+    "remove   deletes each backup folder with everything in it\n"
+    "\n"
+    "Exit status: 0 on success, 1 when a backup could not be read, restored or removed,\n"
+    "2 on bad usage or an unknown ID (nothing is then done).\n";
+
+// The backup's ID: the last component of its folder.
+std::string IdOf(const TBackupInfo& backup) {
+    std::string folder = backup.Folder;
+    if (!folder.empty() && folder.back() == '\\') folder.pop_back();
+    return folder.substr(folder.find_last_of('\\') + 1);
+}
+
+// The listed backups the IDs name, in the order given. An ID is only ever matched against
+// the folders found, so no text from the command line becomes part of a path.
+bool FindBackups(const std::vector<TBackupInfo>& backups, const TCommandArgs& ids,
+                 std::vector<TBackupInfo>& found, std::string& error) {
+    for (const std::string& id : ids) {
+        const TBackupInfo* match = nullptr;
+        for (const TBackupInfo& backup : backups)
+            if (EqualsIgnoreAsciiCase(IdOf(backup), id)) match = &backup;
+        if (!match) {
+            error = "no backup with the ID '" + id + "'";
+            return false;
+        }
+        found.push_back(*match);
+    }
+    return true;
+}
+
+int List(const TBackupCatalog& catalog) {
+    for (const TBackupInfo& backup : catalog.List())
+        std::printf("%s\t%s\t%s\n", IdOf(backup).c_str(), backup.DateText.c_str(),
+                    backup.Description.c_str());
+    return kExitOk;
+}
+
+int View(const TBackupInfo& backup, TConsole& console) {
+    std::string bytes;
+    if (!platform::ReadWholeFile(backup.Folder + "Entries.reg", bytes)) {
+        console.Message("tavenquist-cli: backup " + IdOf(backup) + " holds no registry data");
+        return kExitFailure;
+    }
+    // Lines end in LF here; standard output in text mode gives a console its own line ends.
+    std::string text;
+    for (char c : DecodeRegFileText(bytes))
+        if (c != '\r') text += c;
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    if (!text.empty() && text.back() != '\n') std::fputc('\n', stdout);
+    return kExitOk;
+}
+
+} // namespace
+
+int RunBackupsCommand(const TCommandArgs& args) {
+    if (args.empty()) return UsageError("backups", "needs 'list', 'view', 'restore' or 'remove'");
+    const std::string& action = args[0];
+    if (action == "--help" || action == "-h") {
+        std::fputs(kBackupsUsage, stdout);
+        return kExitOk;
+    }
+    const TCommandArgs ids(args.begin() + 1, args.end());
+    for (const std::string& id : ids)
+        if (!id.empty() && id[0] == '-') return UsageError("backups", "unknown option '" + id + "'");
+    if (action == "list") {
+        if (!ids.empty()) return UsageError("backups", "list takes no ID");
+    } else if (action == "view") {
+        if (ids.size() != 1) return UsageError("backups", "view needs one backup ID");
+    } else if (action == "restore" || action == "remove") {
+        if (ids.empty()) return UsageError("backups", action + " needs a backup ID");
+    } else {
+        return UsageError("backups", "unknown subcommand '" + action + "'");
+    }
+
+    TConsole console;
+    TEnvironment env;
+    std::string error;
+    if (!InitEnvironment(env, error)) {
+        console.Message("tavenquist-cli: " + error);
+        return kExitFailure;
+    }
+    TBackupCatalog catalog(env.BackupsDir);
+    if (action == "list") return List(catalog);
+
+    std::vector<TBackupInfo> chosen;
+    if (!FindBackups(catalog.List(), ids, chosen, error)) {
+        console.Message("tavenquist-cli: " + error);
+        return kExitUsage;
+    }
+    if (action == "view") return View(chosen.front(), console);
+
+    int status = kExitOk;
+    for (const TBackupInfo& backup : chosen) {
+        const std::string id = IdOf(backup);
+        if (action == "restore") {
+            const int code = catalog.RestoreAndWait(backup.Folder);
+            if (code == 0) {
+                std::printf("restored %s\n", id.c_str());
+            } else {
+                console.Message(code < 0 ? "tavenquist-cli: backup " + id +
+                                               " could not be restored (no registry data, or "
+                                               "the registry editor did not start)"
+                                         : "tavenquist-cli: the registry editor failed on "
+                                           "backup " +
+                                               id + " (exit code " + std::to_string(code) + ")");
+                status = kExitFailure;
+            }
+        } else if (catalog.Remove(backup.Folder)) {
+            std::printf("removed %s\n", id.c_str());
+        } else {
+            console.Message("tavenquist-cli: backup " + id + " could not be removed");
+            status = kExitFailure;
+        }
+    }
+    return status;
+}
+
+} // namespace tq::cli
