@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 struct Random {
     uint64_t state;
-    uint64_t Next() {  // splitmix64: the same sequence on every machine
+    uint64_t Next() { // splitmix64: the same sequence on every machine
         uint64_t z = (state += 0x9E3779B97F4A7C15ull);
         z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
@@ -33,10 +33,11 @@ struct Random {
     bool Chance(uint32_t percent) { return Below(100) < percent; }
 };
 
-const char* const kWords[] = {"Acme",   "Contoso", "Fabrikam", "Northwind", "Tailspin", "Litware",
-                              "Proseware", "Adatum", "Wingtip", "Woodgrove", "Lucerne", "Coho",
-                              "Alpine", "Trey",    "Humongous", "Wide",     "Blue",     "Margie"};
-const char* const kNouns[] = {"Studio", "Player", "Viewer", "Editor", "Sync", "Update", "Agent",
+const char* const kWords[] = {"Acme",    "Contoso",   "Fabrikam", "Northwind", "Tailspin",
+                              "Litware", "Proseware", "Adatum",   "Wingtip",   "Woodgrove",
+                              "Lucerne", "Coho",      "Alpine",   "Trey",      "Humongous",
+                              "Wide",    "Blue",      "Margie"};
+const char* const kNouns[] = {"Studio", "Player", "Viewer", "Editor",  "Sync",   "Update", "Agent",
                               "Tools",  "Suite",  "Reader", "Manager", "Helper", "Office", "Cloud"};
 
 class Generator {
@@ -69,9 +70,9 @@ private:
     std::string Guid() {
         char text[40];
         uint64_t a = random_.Next(), b = random_.Next();
-        std::snprintf(text, sizeof text, "{%08X-%04X-%04X-%04X-%012llX}",
-                      static_cast<uint32_t>(a), static_cast<uint32_t>(a >> 32) & 0xFFFF,
-                      static_cast<uint32_t>(a >> 48), static_cast<uint32_t>(b) & 0xFFFF,
+        std::snprintf(text, sizeof text, "{%08X-%04X-%04X-%04X-%012llX}", static_cast<uint32_t>(a),
+                      static_cast<uint32_t>(a >> 32) & 0xFFFF, static_cast<uint32_t>(a >> 48),
+                      static_cast<uint32_t>(b) & 0xFFFF,
                       static_cast<unsigned long long>(b >> 16) & 0xFFFFFFFFFFFFull);
         return text;
     }
@@ -91,7 +92,8 @@ private:
         for (uint32_t i = 0; i < count; ++i) {
             std::string folder = Word() + "\\" + Noun() + std::to_string(i % 97);
             const char* ext = (i % 3 == 0) ? ".dll" : (i % 3 == 1) ? ".exe" : ".ocx";
-            std::string windowsPath = "C:\\Program Files\\" + folder + "\\file" + std::to_string(i) + ext;
+            std::string windowsPath =
+                "C:\\Program Files\\" + folder + "\\file" + std::to_string(i) + ext;
             fs::path host = driveC_ / "Program Files";
             for (size_t start = 0, slash; start <= folder.size(); start = slash + 1) {
                 slash = folder.find('\\', start);
@@ -199,7 +201,9 @@ private:
         for (uint32_t i = 0; i < extensions; ++i) {
             std::string key = root + "\\.x" + std::to_string(i);
             Key(key);
-            Str("", progIds.empty() ? "txtfile" : progIds[random_.Below(static_cast<uint32_t>(progIds.size()))]);
+            Str("", progIds.empty()
+                        ? "txtfile"
+                        : progIds[random_.Below(static_cast<uint32_t>(progIds.size()))]);
             Str("Content Type", "application/x-" + std::to_string(i));
             Key(key + "\\OpenWithProgids");
             Str(Word() + ".Document", "");
@@ -235,12 +239,14 @@ private:
         for (uint32_t i = 0; i < components; ++i) {
             Key(base + "\\" + Hex32());
             uint32_t products = 1 + random_.Below(6);
-            for (uint32_t p = 0; p < products; ++p) Str(Hex32(), FilePath(10));
+            for (uint32_t p = 0; p < products; ++p)
+                Str(Hex32(), FilePath(10));
         }
     }
 
     void Uninstall() {
-        std::string base = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+        std::string base =
+            "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
         uint32_t entries = Count(1500);
         for (uint32_t i = 0; i < entries; ++i) {
             std::string folder = FilePath(15);
@@ -269,7 +275,8 @@ private:
                     Str("LastFile", FilePath(20));
                     Dword("Flags", random_.Below(16));
                     Str("Caption", Word() + " " + Noun());
-                    for (uint32_t f = 0; f < 3; ++f) Str("File" + std::to_string(f), FilePath(20));
+                    for (uint32_t f = 0; f < 3; ++f)
+                        Str("File" + std::to_string(f), FilePath(20));
                     if (random_.Chance(20)) Binary("Placement", 44);
                 }
             }
@@ -304,19 +311,26 @@ private:
     }
 
     void User(const std::string& root, double share) {
-        std::string mui = root + "\\Software\\Classes\\Local Settings\\Software\\Microsoft\\Windows\\Shell\\MuiCache";
+        std::string mui =
+            root +
+            "\\Software\\Classes\\Local Settings\\Software\\Microsoft\\Windows\\Shell\\MuiCache";
         Key(mui);
         uint32_t muiValues = Count(8000 * share);
-        for (uint32_t i = 0; i < muiValues; ++i) Str(FilePath(25) + ".FriendlyAppName", Noun());
+        for (uint32_t i = 0; i < muiValues; ++i)
+            Str(FilePath(25) + ".FriendlyAppName", Noun());
         std::string explorer = root + "\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer";
         Key(explorer + "\\RecentDocs");
-        for (uint32_t i = 0; i < Count(150 * share); ++i) Binary(std::to_string(i), 60);
+        for (uint32_t i = 0; i < Count(150 * share); ++i)
+            Binary(std::to_string(i), 60);
         Key(explorer + "\\ComDlg32\\OpenSavePidlMRU\\*");
-        for (uint32_t i = 0; i < Count(40 * share); ++i) Binary(std::to_string(i), 80);
+        for (uint32_t i = 0; i < Count(40 * share); ++i)
+            Binary(std::to_string(i), 80);
         uint32_t bags = Count(6000 * share);
         for (uint32_t i = 0; i < bags; ++i) {
-            std::string key = root + "\\Software\\Classes\\Local Settings\\Software\\Microsoft\\"
-                                     "Windows\\Shell\\Bags\\" + std::to_string(i) + "\\Shell\\" + Guid();
+            std::string key = root +
+                              "\\Software\\Classes\\Local Settings\\Software\\Microsoft\\"
+                              "Windows\\Shell\\Bags\\" +
+                              std::to_string(i) + "\\Shell\\" + Guid();
             Key(key);
             Dword("Mode", 4);
             Binary("ColInfo", 40);
@@ -328,7 +342,8 @@ private:
         Str("TEMP", "%USERPROFILE%\\AppData\\Local\\Temp");
         std::string run = root + "\\Software\\Microsoft\\Windows\\CurrentVersion\\Run";
         Key(run);
-        for (uint32_t i = 0; i < Count(20 * share); ++i) Str(Noun() + std::to_string(i), "\"" + FilePath(30) + "\" /background");
+        for (uint32_t i = 0; i < Count(20 * share); ++i)
+            Str(Noun() + std::to_string(i), "\"" + FilePath(30) + "\" /background");
     }
 
     std::ofstream& out_;
@@ -340,7 +355,7 @@ private:
     uint64_t values_ = 0;
 };
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) {

@@ -22,7 +22,7 @@ void PrintUsage(std::FILE* out) {
     std::fprintf(out, "\n'tavenquist-cli <command> --help' describes a command.\n");
 }
 
-}  // namespace
+} // namespace
 
 const std::vector<TCliCommand>& CliCommands() {
     static const std::vector<TCliCommand> commands = {
@@ -37,8 +37,8 @@ const std::vector<TCliCommand>& CliCommands() {
 
 int UsageError(std::string_view command, std::string_view message) {
     std::fprintf(stderr, "tavenquist-cli: %.*s (try 'tavenquist-cli %.*s%s--help')\n",
-                 static_cast<int>(message.size()), message.data(),
-                 static_cast<int>(command.size()), command.data(), command.empty() ? "" : " ");
+                 static_cast<int>(message.size()), message.data(), static_cast<int>(command.size()),
+                 command.data(), command.empty() ? "" : " ");
     return kExitUsage;
 }
 
@@ -64,4 +64,4 @@ int RunCli(const TCommandArgs& args) {
     return UsageError("", "unknown command '" + name + "'");
 }
 
-}  // namespace tq::cli
+} // namespace tq::cli

@@ -11,8 +11,8 @@ namespace tq::cli {
 
 // Exit status of the program.
 constexpr int kExitOk = 0;
-constexpr int kExitFailure = 1;  // the command ran and failed (a folder not writable ...)
-constexpr int kExitUsage = 2;    // bad usage or input; nothing was done
+constexpr int kExitFailure = 1; // the command ran and failed (a folder not writable ...)
+constexpr int kExitUsage = 2;   // bad usage or input; nothing was done
 
 using TCommandArgs = std::vector<std::string>;
 
@@ -39,4 +39,4 @@ int RunBackupsCommand(const TCommandArgs& args);
 // Deletes an expired file cache and left-over temporary files; run at every start.
 void ExpireFileCacheAtStart();
 
-}  // namespace tq::cli
+} // namespace tq::cli

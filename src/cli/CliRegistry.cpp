@@ -20,17 +20,21 @@ std::string FirstUserSid(const std::vector<RegFileContent>& contents) {
             if (key.root != kHKeyUsers) continue;
             std::string sid = key.path.substr(0, key.path.find('\\'));
             const std::string_view suffix = "_Classes";
-            if (sid.size() > 9 && EqualsIgnoreAsciiCase(std::string_view(sid).substr(0, 9), "S-1-5-21-") &&
+            if (sid.size() > 9 &&
+                EqualsIgnoreAsciiCase(std::string_view(sid).substr(0, 9), "S-1-5-21-") &&
                 !(sid.size() > suffix.size() &&
-                  EqualsIgnoreAsciiCase(std::string_view(sid).substr(sid.size() - suffix.size()), suffix)))
+                  EqualsIgnoreAsciiCase(std::string_view(sid).substr(sid.size() - suffix.size()),
+                                        suffix)))
                 return sid;
         }
     return {};
 }
 
-}  // namespace
+} // namespace
 
-std::string CommandLinePath(const std::string& path) { return platform::FromHostPath(path); }
+std::string CommandLinePath(const std::string& path) {
+    return platform::FromHostPath(path);
+}
 
 bool LoadRegistryFiles(const std::vector<std::string>& files, std::string& error) {
     std::vector<RegFileContent> contents(files.size());
@@ -47,10 +51,10 @@ bool LoadRegistryFiles(const std::vector<std::string>& files, std::string& error
                              : std::make_shared<MemoryRegistryStore>(sid);
     for (RegFileContent& content : contents) {
         if (!ApplyRegContent(*store, content, error)) return false;
-        content = RegFileContent{};  // the parsed text is larger than the store: drop it
+        content = RegFileContent{}; // the parsed text is larger than the store: drop it
     }
     SetDefaultRegistryStore(store);
     return true;
 }
 
-}  // namespace tq::cli
+} // namespace tq::cli

@@ -17,4 +17,4 @@ bool LoadRegistryFiles(const std::vector<std::string>& files, std::string& error
 // A user path from the command line in the program's path form.
 std::string CommandLinePath(const std::string& path);
 
-}  // namespace tq::cli
+} // namespace tq::cli

@@ -45,6 +45,8 @@ void TConsole::Message(std::string_view text) {
     std::fflush(stderr);
 }
 
-void TConsole::Flush() { std::fflush(stdout); }
+void TConsole::Flush() {
+    std::fflush(stdout);
+}
 
-}  // namespace tq::cli
+} // namespace tq::cli

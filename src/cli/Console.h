@@ -30,4 +30,4 @@ private:
     size_t progressWidth_ = 0;
 };
 
-}  // namespace tq::cli
+} // namespace tq::cli

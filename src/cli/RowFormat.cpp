@@ -34,7 +34,7 @@ size_t Utf8SequenceLength(std::string_view text, size_t i) {
     return length;
 }
 
-}  // namespace
+} // namespace
 
 std::string FormatRowText(const TNewItem& item) {
     return item.Key + " | " + item.Entry + " | " + item.Problem;
@@ -45,11 +45,20 @@ std::string EscapeTsvField(std::string_view text) {
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\r': out += "\\r"; break;
-        case '\n': out += "\\n"; break;
-        default: out += c;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -72,7 +81,7 @@ std::string JsonString(std::string_view text) {
         if (c >= 0x80) {
             size_t length = Utf8SequenceLength(text, i);
             if (length == 0) {
-                out += "\xEF\xBF\xBD";  // U+FFFD
+                out += "\xEF\xBF\xBD"; // U+FFFD
                 ++i;
             } else {
                 out.append(text.substr(i, length));
@@ -81,13 +90,27 @@ std::string JsonString(std::string_view text) {
             continue;
         }
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (c < 0x20 || c == 0x7F) {
                 char escaped[8];
@@ -128,11 +151,14 @@ std::string FormatRowJson(const TNewItem& item) {
 
 std::string FormatRow(const TNewItem& item, TRowFormat format) {
     switch (format) {
-    case TRowFormat::Tsv: return FormatRowTsv(item);
-    case TRowFormat::Json: return FormatRowJson(item);
-    case TRowFormat::Text: break;
+    case TRowFormat::Tsv:
+        return FormatRowTsv(item);
+    case TRowFormat::Json:
+        return FormatRowJson(item);
+    case TRowFormat::Text:
+        break;
     }
     return FormatRowText(item);
 }
 
-}  // namespace tq::cli
+} // namespace tq::cli

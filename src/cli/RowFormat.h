@@ -24,4 +24,4 @@ std::string EscapeTsvField(std::string_view text);
 // not form valid UTF-8 become U+FFFD, so the output is always valid UTF-8 JSON.
 std::string JsonString(std::string_view text);
 
-}  // namespace tq::cli
+} // namespace tq::cli

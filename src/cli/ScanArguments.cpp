@@ -65,7 +65,7 @@ bool IsRootedKeyPath(std::string_view path) {
     return IsRootKeyText(TrimKeyText(path.substr(0, path.find('\\'))));
 }
 
-}  // namespace
+} // namespace
 
 bool ParseScanArguments(const TCommandArgs& args, TScanCommandLine& result, std::string& error) {
     result = TScanCommandLine{};
@@ -87,7 +87,8 @@ bool ParseScanArguments(const TCommandArgs& args, TScanCommandLine& result, std:
         } else if (TakeOption(args, i, "--root", value, missing)) {
             if (!missing && !IsRootedKeyPath(value)) {
                 error = "--root needs a key path that begins with a root key name such as "
-                        "HKEY_LOCAL_MACHINE, not '" + value + "'";
+                        "HKEY_LOCAL_MACHINE, not '" +
+                        value + "'";
                 return false;
             }
             if (!missing) result.Roots.push_back(value);
@@ -143,8 +144,9 @@ std::vector<int32_t> SectionsToRun(const TScanCommandLine& commandLine) {
     }
     if (!commandLine.Deep && !commandLine.Roots.empty()) return sections;
     int32_t count = commandLine.Deep ? 16 : 14;
-    for (int32_t section = 1; section <= count; ++section) sections.push_back(section);
+    for (int32_t section = 1; section <= count; ++section)
+        sections.push_back(section);
     return sections;
 }
 
-}  // namespace tq::cli
+} // namespace tq::cli

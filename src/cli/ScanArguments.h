@@ -16,11 +16,11 @@ enum class TRowFormat { Text, Tsv, Json };
 struct TScanCommandLine {
     bool Help = false;
     bool Deep = false;
-    std::vector<int32_t> Sections;        // listed with --section, in the order given
-    std::vector<std::string> Roots;       // --root keys, each walked by a section -1 scanner
+    std::vector<int32_t> Sections;  // listed with --section, in the order given
+    std::vector<std::string> Roots; // --root keys, each walked by a section -1 scanner
     std::vector<std::string> RegistryFiles;
     std::vector<platform::DriveMapping> Drives;
-    std::string LanguageFile;             // empty: the program's own choice
+    std::string LanguageFile; // empty: the program's own choice
     TRowFormat Format = TRowFormat::Text;
 };
 
@@ -33,4 +33,4 @@ std::vector<int32_t> SectionsToRun(const TScanCommandLine& commandLine);
 
 extern const char* const kScanUsage;
 
-}  // namespace tq::cli
+} // namespace tq::cli

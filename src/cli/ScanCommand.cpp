@@ -46,8 +46,10 @@ std::string DefaultLanguageFile(const TEnvironment& env) {
 class TRowFilter {
 public:
     bool IsNew(const TNewItem& item) {
-        std::string key = item.DisplayKey + "|||" + item.Entry + "|" + item.Problem + "|" + item.Key;
-        for (char& c : key) c = static_cast<char>(FoldAscii(static_cast<unsigned char>(c)));
+        std::string key =
+            item.DisplayKey + "|||" + item.Entry + "|" + item.Problem + "|" + item.Key;
+        for (char& c : key)
+            c = static_cast<char>(FoldAscii(static_cast<unsigned char>(c)));
         return seen_.insert(std::move(key)).second;
     }
 
@@ -55,7 +57,7 @@ private:
     std::unordered_set<std::string> seen_;
 };
 
-}  // namespace
+} // namespace
 
 int RunScanCommand(const TCommandArgs& args) {
     TScanCommandLine commandLine;
@@ -77,8 +79,9 @@ int RunScanCommand(const TCommandArgs& args) {
                                          ? DefaultLanguageFile(env)
                                          : CommandLinePath(commandLine.LanguageFile);
     if (!IsReadableFile(languageFile)) {
-        console.Message("tavenquist-cli: language file not found: " +
-                        (commandLine.LanguageFile.empty() ? languageFile : commandLine.LanguageFile));
+        console.Message(
+            "tavenquist-cli: language file not found: " +
+            (commandLine.LanguageFile.empty() ? languageFile : commandLine.LanguageFile));
         return kExitUsage;
     }
     TFileTools tools;
@@ -88,7 +91,8 @@ int RunScanCommand(const TCommandArgs& args) {
     const std::string valuesLabel = tools.ReadLanguageString(languageFile, "Cleaner status", "2");
     const std::string rowsLabel = tools.ReadLanguageString(languageFile, "Cleaner status", "3");
 
-    if (!commandLine.RegistryFiles.empty() && !LoadRegistryFiles(commandLine.RegistryFiles, error)) {
+    if (!commandLine.RegistryFiles.empty() &&
+        !LoadRegistryFiles(commandLine.RegistryFiles, error)) {
         console.Message("tavenquist-cli: " + error);
         return kExitUsage;
     }
@@ -102,7 +106,7 @@ int RunScanCommand(const TCommandArgs& args) {
             console.Message("tavenquist-cli: registry key not found: " + root);
             return kExitUsage;
         }
-        request.Roots.push_back(registry.FullPath());  // the root's long name, as shown
+        request.Roots.push_back(registry.FullPath()); // the root's long name, as shown
     }
     request.Options.IgnoreList = &ignoreList;
     request.Language = MakeCleanerLanguage(language);
@@ -126,10 +130,11 @@ int RunScanCommand(const TCommandArgs& args) {
     const TScanTotals totals = runner.Run(request);
     console.Flush();
     if (console.StderrIsTerminal()) {
-        console.Message(FormatPlaceholders(language.ScanSummary, std::to_string(totals.ElapsedMs / 1000),
+        console.Message(FormatPlaceholders(language.ScanSummary,
+                                           std::to_string(totals.ElapsedMs / 1000),
                                            std::to_string(printed)));
     }
     return kExitOk;
 }
 
-}  // namespace tq::cli
+} // namespace tq::cli

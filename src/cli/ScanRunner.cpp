@@ -40,8 +40,10 @@ TScanTotals TScanRunner::Run(const TScanRequest& request) {
         scanner->SetLanguage(request.Language);
         scanners.push_back(scanner);
     };
-    for (int32_t section : request.Sections) create(section, {});
-    for (const std::string& root : request.Roots) create(-1, root);
+    for (int32_t section : request.Sections)
+        create(section, {});
+    for (const std::string& root : request.Roots)
+        create(-1, root);
 
     auto& dispatcher = platform::MainThreadDispatcher::Instance();
     running = static_cast<int>(scanners.size());
@@ -51,7 +53,8 @@ TScanTotals TScanRunner::Run(const TScanRequest& request) {
                            static_cast<uint32_t>(platform::TickCount() - start)};
     };
     // A copy: finishing scanners clear their entry in the table while we resume.
-    for (TRarAzuvezo* scanner : std::vector<TRarAzuvezo*>(scanners)) scanner->Resume();
+    for (TRarAzuvezo* scanner : std::vector<TRarAzuvezo*>(scanners))
+        scanner->Resume();
 
     uint32_t lastProgress = start;
     while (running > 0) {
@@ -65,4 +68,4 @@ TScanTotals TScanRunner::Run(const TScanRequest& request) {
     return totals();
 }
 
-}  // namespace tq::cli
+} // namespace tq::cli

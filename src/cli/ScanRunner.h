@@ -13,16 +13,16 @@
 namespace tq::cli {
 
 struct TScanRequest {
-    std::vector<int32_t> Sections;   // 1..16, started in this order
-    std::vector<std::string> Roots;  // each walked by a section -1 scanner
-    TScanOptions Options;            // Section and CustomRoot are set per scanner
+    std::vector<int32_t> Sections;  // 1..16, started in this order
+    std::vector<std::string> Roots; // each walked by a section -1 scanner
+    TScanOptions Options;           // Section and CustomRoot are set per scanner
     TCleanerLanguage Language;
 };
 
 struct TScanTotals {
     uint64_t Keys = 0;
     uint64_t Values = 0;
-    uint64_t Rows = 0;        // rows delivered by the scanners
+    uint64_t Rows = 0; // rows delivered by the scanners
     uint32_t ElapsedMs = 0;
 };
 
@@ -38,4 +38,4 @@ public:
     TScanTotals Run(const TScanRequest& request);
 };
 
-}  // namespace tq::cli
+} // namespace tq::cli

@@ -50,8 +50,9 @@ int RunWalkCommand(const TCommandArgs& args) {
         crawler.Crawl(root);
     }
     std::printf("keys %llu values %llu data bytes %llu\n", static_cast<unsigned long long>(keys),
-                static_cast<unsigned long long>(values), static_cast<unsigned long long>(dataBytes));
+                static_cast<unsigned long long>(values),
+                static_cast<unsigned long long>(dataBytes));
     return kExitOk;
 }
 
-}  // namespace tq::cli
+} // namespace tq::cli

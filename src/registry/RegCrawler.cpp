@@ -16,24 +16,28 @@ namespace {
 constexpr size_t kSeenWindow = 100;
 
 constexpr std::array<std::string_view, 10> kSystemNames = {
-    "CLSID", "AppID", "ProgID", "SAM", "System", "Security", "PersistentHandler",
+    "CLSID",  "AppID",   "ProgID",   "SAM", "System", "Security", "PersistentHandler",
     "CurVer", "TypeLib", "Interface"};
 
-constexpr std::string_view kUninstallPath = "software\\microsoft\\windows\\currentversion\\uninstall";
+constexpr std::string_view kUninstallPath =
+    "software\\microsoft\\windows\\currentversion\\uninstall";
 
 const std::string kDefaultValue(DefaultValueName);
 
-bool IsBlank(std::string_view text) { return TrimKeyText(text).empty(); }
+bool IsBlank(std::string_view text) {
+    return TrimKeyText(text).empty();
+}
 
 bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && EqualsIgnoreAsciiCase(text.substr(0, prefix.size()), prefix);
+    return text.size() >= prefix.size() &&
+           EqualsIgnoreAsciiCase(text.substr(0, prefix.size()), prefix);
 }
 
 bool ContainsIgnoreCase(std::string_view hay, std::string_view needle) {
     return FindIgnoreAsciiCase(hay, needle) != std::string_view::npos;
 }
 
-}  // namespace
+} // namespace
 
 TRegCrawler::TRegCrawler(int32_t tag, std::shared_ptr<RegistryStore> store)
     : Tag(tag), registry_(std::make_unique<TFastRegistry>(std::move(store))) {}
@@ -128,7 +132,8 @@ bool TRegCrawler::OpenFullPath(std::string_view fullPath) {
     registry_->SetRootKey(RootKeyFromText(rootName));
     std::string rest = "\\";
     if (slash != std::string_view::npos) rest.append(fullPath.substr(slash + 1));
-    while (rest.size() > 1 && rest.back() == '\\') rest.pop_back();
+    while (rest.size() > 1 && rest.back() == '\\')
+        rest.pop_back();
     return registry_->OpenKeyReadOnly(rest);
 }
 
@@ -225,7 +230,8 @@ TCrawlResult TRegCrawler::Crawl(std::string_view rootPath) {
                 if (IsBlank(name)) continue;
                 std::string full = current + name;
                 if (!seen.insert(full).second) continue;
-                while (seen.size() > kSeenWindow) seen.erase(seen.begin());
+                while (seen.size() > kSeenWindow)
+                    seen.erase(seen.begin());
                 if (ShouldEnter(name, full)) stack.Push(std::move(full));
             }
             if (OpenChild(current, subkeys.front())) {
@@ -253,4 +259,4 @@ TCrawlResult TRegCrawler::Crawl(std::string_view rootPath) {
     return TCrawlResult::Walked;
 }
 
-}  // namespace tq
+} // namespace tq

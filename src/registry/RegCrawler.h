@@ -30,19 +30,19 @@ class TRegCrawler;
 inline constexpr std::string_view kCrawlerNoCallbacksError = "Internal error : RC-01";
 
 enum class TCrawlResult {
-    Walked,          // the walk ran (to its end, or until the stop flag was set)
-    RootNotOpened,   // the root key could not be opened; only OnFinished was called
-    NoKeyCallbacks,  // neither OnKey nor OnKeyDone was assigned; OnError was called
+    Walked,         // the walk ran (to its end, or until the stop flag was set)
+    RootNotOpened,  // the root key could not be opened; only OnFinished was called
+    NoKeyCallbacks, // neither OnKey nor OnKeyDone was assigned; OnError was called
 };
 
 struct TCrawlerOptions {
-    bool ReadValues = false;         // list and visit each key's values
-    bool ReadData = false;           // read the data of string values as text
-    bool IntegerAsText = false;      // with ReadData: REG_DWORD data as decimal text
-    bool SkipBagsAndSystem = false;  // no "Bags", "BagMRU", HKEY_LOCAL_MACHINE\SYSTEM
-    bool SkipSystemNames = false;    // no CLSID, AppID, ... and no uninstall keys
-    bool SkipSettingsKeys = false;   // no desktop, console, policy ... settings subtrees
-    bool YieldAfterKey = false;      // give up the time slice after every key
+    bool ReadValues = false;        // list and visit each key's values
+    bool ReadData = false;          // read the data of string values as text
+    bool IntegerAsText = false;     // with ReadData: REG_DWORD data as decimal text
+    bool SkipBagsAndSystem = false; // no "Bags", "BagMRU", HKEY_LOCAL_MACHINE\SYSTEM
+    bool SkipSystemNames = false;   // no CLSID, AppID, ... and no uninstall keys
+    bool SkipSettingsKeys = false;  // no desktop, console, policy ... settings subtrees
+    bool YieldAfterKey = false;     // give up the time slice after every key
 };
 
 class TRegCrawler {
@@ -51,12 +51,12 @@ public:
     using KeyCallback = std::function<void(int32_t tag, const std::string& keyPath)>;
     using KeyDoneCallback = std::function<void(int32_t tag, const std::string& keyPath,
                                                uint64_t totalDataSize, uint32_t valueCount)>;
-    using ValueCallback = std::function<void(int32_t tag, const std::string& keyPath,
-                                             const std::string& valueName,
-                                             const std::string& data)>;
-    using ValueExCallback = std::function<void(
-        int32_t tag, const std::string& keyPath, const std::string& valueName,
-        const std::string& data, uint32_t dataSize, TRegDataKind kind)>;
+    using ValueCallback =
+        std::function<void(int32_t tag, const std::string& keyPath, const std::string& valueName,
+                           const std::string& data)>;
+    using ValueExCallback =
+        std::function<void(int32_t tag, const std::string& keyPath, const std::string& valueName,
+                           const std::string& data, uint32_t dataSize, TRegDataKind kind)>;
     using ErrorCallback = std::function<void(std::string_view message)>;
 
     // store: the registry to walk; the default store when null.
@@ -97,7 +97,9 @@ public:
     std::vector<std::string> Exclusions;
 
 private:
-    bool Stopped() const { return StopFlag != nullptr && StopFlag->load(std::memory_order_relaxed); }
+    bool Stopped() const {
+        return StopFlag != nullptr && StopFlag->load(std::memory_order_relaxed);
+    }
     bool ShouldEnter(std::string_view name, std::string_view full) const;
     bool OpenFullPath(std::string_view fullPath);
     bool OpenChild(const std::string& current, const std::string& name);
@@ -107,4 +109,4 @@ private:
     TCrawlerOptions options_;
 };
 
-}  // namespace tq
+} // namespace tq

@@ -8,7 +8,9 @@ TStringStack::TStringStack(int32_t capacity) {
     items_.reserve(capacity < 0 ? 100 : static_cast<size_t>(capacity));
 }
 
-void TStringStack::Push(std::string s) { items_.push_back(std::move(s)); }
+void TStringStack::Push(std::string s) {
+    items_.push_back(std::move(s));
+}
 
 std::string TStringStack::Pop() {
     if (items_.empty()) return {};
@@ -17,4 +19,4 @@ std::string TStringStack::Pop() {
     return top;
 }
 
-}  // namespace tq
+} // namespace tq

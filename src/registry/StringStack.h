@@ -24,4 +24,4 @@ private:
     std::vector<std::string> items_;
 };
 
-}  // namespace tq
+} // namespace tq

@@ -17,7 +17,9 @@
 namespace tq::test {
 
 // The Windows build runs its children through cmd.exe, the Linux build through sh.
-inline bool IsWindowsBuild() { return platform::CreateSystemRegistryStore() != nullptr; }
+inline bool IsWindowsBuild() {
+    return platform::CreateSystemRegistryStore() != nullptr;
+}
 
 struct CliResult {
     int exitCode = -1;
@@ -52,7 +54,8 @@ public:
         std::filesystem::create_directories(HostPathOf(folder_.Path() + "Languages"), error);
         std::filesystem::copy_file(built, HostPathOf(folder_ / exe), error);
         EXPECT_FALSE(error) << "cannot copy " << built << ": " << error.message();
-        std::filesystem::copy_file(language, HostPathOf(folder_.Path() + "Languages\\English.lng"), error);
+        std::filesystem::copy_file(language, HostPathOf(folder_.Path() + "Languages\\English.lng"),
+                                   error);
         EXPECT_FALSE(error) << "cannot copy " << language << ": " << error.message();
         program_ = folder_ / exe;
     }
@@ -64,16 +67,17 @@ public:
         const std::string out = folder_ / "stdout.txt";
         const std::string err = folder_ / "stderr.txt";
         std::string command = Quote(HostPathOf(program_).string());
-        for (const std::string& arg : args) command += " " + Quote(arg);
+        for (const std::string& arg : args)
+            command += " " + Quote(arg);
         command += " >" + Quote(HostPathOf(out).string()) + " 2>" + Quote(HostPathOf(err).string());
         // cmd.exe /c drops the first and the last quote of a line that starts with one.
         if (IsWindowsBuild()) command = "\"" + command + "\"";
         CliResult result;
         int status = std::system(command.c_str());
         // sh's wait status: the exit code in the second byte when the child exited normally.
-        result.exitCode = IsWindowsBuild()                               ? status
+        result.exitCode = IsWindowsBuild()                        ? status
                           : (status >= 0 && (status & 0x7F) == 0) ? (status >> 8) & 0xFF
-                                                                    : -1;
+                                                                  : -1;
         platform::ReadWholeFile(out, result.out);
         platform::ReadWholeFile(err, result.err);
         return result;
@@ -84,7 +88,8 @@ private:
         std::string quoted = "\"";
         for (char c : arg) {
             // Inside double quotes sh still expands these; the tests pass no such text to cmd.
-            if (!IsWindowsBuild() && (c == '"' || c == '\\' || c == '$' || c == '`')) quoted += '\\';
+            if (!IsWindowsBuild() && (c == '"' || c == '\\' || c == '$' || c == '`'))
+                quoted += '\\';
             quoted += c;
         }
         return quoted + "\"";
@@ -94,4 +99,4 @@ private:
     std::string program_;
 };
 
-}  // namespace tq::test
+} // namespace tq::test

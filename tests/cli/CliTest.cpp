@@ -60,7 +60,8 @@ protected:
         files_.File("present.exe", "x");
         std::string text = kRegistry;
         const std::string escaped = RegEscaped(files_.Path());
-        for (size_t at; (at = text.find("{T}")) != std::string::npos;) text.replace(at, 3, escaped);
+        for (size_t at; (at = text.find("{T}")) != std::string::npos;)
+            text.replace(at, 3, escaped);
         registryFile_ = files_.File("machine.reg", text);
     }
     // Host form, as a user types it.
@@ -68,7 +69,8 @@ protected:
         return test::HostPathOf(windowsPath).string();
     }
     std::string Missing(const std::string& name) const {
-        return FormatPlaceholders(testing::EnglishCleanerLanguage().MissingFileProblem, files_ / name);
+        return FormatPlaceholders(testing::EnglishCleanerLanguage().MissingFileProblem,
+                                  files_ / name);
     }
 
     CliProgram cli_;
@@ -81,7 +83,7 @@ TEST_F(CliTest, BadUsageOrInputExitsWithTwoAndOneLineOnStandardError) {
     const std::string malformed = std::string(TQ_FIXTURES_DIR) + "/cli/malformed.reg";
     struct Case {
         std::vector<std::string> args;
-        const char* message;  // part of the one line on standard error
+        const char* message; // part of the one line on standard error
     };
     const Case cases[] = {
         {{}, "usage: tavenquist-cli"},
@@ -103,7 +105,8 @@ TEST_F(CliTest, BadUsageOrInputExitsWithTwoAndOneLineOnStandardError) {
     };
     for (const Case& c : cases) {
         std::string shown;
-        for (const std::string& arg : c.args) shown += arg + " ";
+        for (const std::string& arg : c.args)
+            shown += arg + " ";
         SCOPED_TRACE(shown);
         CliResult result = cli_.Run(c.args);
         EXPECT_EQ(result.exitCode, 2);
@@ -129,17 +132,18 @@ TEST_F(CliTest, TextRowsAreTheSavedListLinesOfTheFullKey) {
     CliResult result =
         cli_.Run({"scan", "--registry", Host(registryFile_), "--section", "1", "--section", "3"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_TRUE(result.err.empty()) << result.err;  // no terminal: no progress, no summary
+    EXPECT_TRUE(result.err.empty()) << result.err; // no terminal: no progress, no summary
     const std::string name = "Say \"hi\" \x01 \\ \xC3\xA9";
-    EXPECT_EQ(Sorted(result.Lines()),
-              Sorted({
-                  "HKEY_LOCAL_MACHINE\\Software\\Acme | Missing | " + Missing("missing.exe"),
-                  "HKEY_LOCAL_MACHINE\\Software\\Acme | " + name + " | " + Missing("missing.exe"),
-                  "HKEY_LOCAL_MACHINE\\Software\\Zeta | Tool | " + Missing("gone\\tool.exe"),
-                  "HKEY_CLASSES_ROOT\\AcmeFile\\shell\\open\\command | @ | " + Missing("missing.exe"),
-                  "HKEY_LOCAL_MACHINE\\Software\\classes\\AcmeFile\\shell\\open\\command | @ | " +
-                      Missing("missing.exe"),
-              }));
+    EXPECT_EQ(
+        Sorted(result.Lines()),
+        Sorted({
+            "HKEY_LOCAL_MACHINE\\Software\\Acme | Missing | " + Missing("missing.exe"),
+            "HKEY_LOCAL_MACHINE\\Software\\Acme | " + name + " | " + Missing("missing.exe"),
+            "HKEY_LOCAL_MACHINE\\Software\\Zeta | Tool | " + Missing("gone\\tool.exe"),
+            "HKEY_CLASSES_ROOT\\AcmeFile\\shell\\open\\command | @ | " + Missing("missing.exe"),
+            "HKEY_LOCAL_MACHINE\\Software\\classes\\AcmeFile\\shell\\open\\command | @ | " +
+                Missing("missing.exe"),
+        }));
 }
 
 TEST_F(CliTest, TsvAndJsonCarryTheirFieldsEscaped) {
@@ -155,48 +159,54 @@ TEST_F(CliTest, TsvAndJsonCarryTheirFieldsEscaped) {
     const std::string missing = files_ / "missing.exe";
     auto tsv = [](const std::string& text) {
         std::string out;
-        for (char c : text) out += c == '\\' ? std::string("\\\\") : std::string(1, c);
+        for (char c : text)
+            out += c == '\\' ? std::string("\\\\") : std::string(1, c);
         return out;
     };
     const std::string key = "HKEY_LOCAL_MACHINE\\Software\\Acme";
-    EXPECT_EQ(run("tsv"),
-              Sorted({tsv(key) + "\tMissing\t" + tsv(Missing("missing.exe")) + "\t4\t" + tsv(missing),
-                      tsv(key) + "\tSay \"hi\" \x01 \\\\ \xC3\xA9\t" + tsv(Missing("missing.exe")) +
-                          "\t4\t" + tsv(missing)}));
+    EXPECT_EQ(run("tsv"), Sorted({tsv(key) + "\tMissing\t" + tsv(Missing("missing.exe")) + "\t4\t" +
+                                      tsv(missing),
+                                  tsv(key) + "\tSay \"hi\" \x01 \\\\ \xC3\xA9\t" +
+                                      tsv(Missing("missing.exe")) + "\t4\t" + tsv(missing)}));
 
     const std::string json =
-        "{\"DisplayKey\":\"HKLM\\\\Soft\\\\Acme\\\\\",\"Key\":\"HKEY_LOCAL_MACHINE\\\\Software\\\\Acme\","
+        "{\"DisplayKey\":\"HKLM\\\\Soft\\\\Acme\\\\\",\"Key\":\"HKEY_LOCAL_"
+        "MACHINE\\\\Software\\\\Acme\","
         "\"Entry\":\"Say \\\"hi\\\" \\u0001 \\\\ \xC3\xA9\",\"Problem\":\"" +
         JsonEscaped(Missing("missing.exe")) +
         "\",\"Spare\":\"\",\"SourceKey\":\"HKEY_LOCAL_MACHINE\\\\Software\\\\Acme\","
-        "\"DateText\":\"N/A\",\"Data\":\"" + JsonEscaped(missing) + "\",\"Ignored\":false,\"Severity\":\"4\"}";
+        "\"DateText\":\"N/A\",\"Data\":\"" +
+        JsonEscaped(missing) + "\",\"Ignored\":false,\"Severity\":\"4\"}";
     std::vector<std::string> lines = run("json");
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_NE(std::find(lines.begin(), lines.end(), json), lines.end()) << lines[0] << "\n" << lines[1];
+    EXPECT_NE(std::find(lines.begin(), lines.end(), json), lines.end()) << lines[0] << "\n"
+                                                                        << lines[1];
 }
 
 TEST_F(CliTest, ProgramFolderGetsItsFoldersAndTheIgnoreListsInDataApply) {
-    const std::vector<std::string> args = {"scan", "--registry", Host(registryFile_), "--section", "1"};
+    const std::vector<std::string> args = {"scan", "--registry", Host(registryFile_), "--section",
+                                           "1"};
     ASSERT_EQ(cli_.Run(args).Lines().size(), 3u);
     for (const char* folder : {"Data", "Backups", "Languages"})
         EXPECT_NE(platform::FileAttributesOf(cli_.Folder() / folder), platform::kInvalidAttributes)
             << folder;
-    platform::WriteWholeFile(cli_.Folder() / "Data\\Custom IgnoreList.dat", "  ACME  // our own tools\r\n");
+    platform::WriteWholeFile(cli_.Folder() / "Data\\Custom IgnoreList.dat",
+                             "  ACME  // our own tools\r\n");
     CliResult result = cli_.Run(args);
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.Lines(), std::vector<std::string>{"HKEY_LOCAL_MACHINE\\Software\\Zeta | Tool | " +
-                                                       Missing("gone\\tool.exe")});
+    EXPECT_EQ(result.Lines(),
+              std::vector<std::string>{"HKEY_LOCAL_MACHINE\\Software\\Zeta | Tool | " +
+                                       Missing("gone\\tool.exe")});
 }
 
 TEST_F(CliTest, DriveLettersMapToHostFolders) {
     if (test::IsWindowsBuild()) GTEST_SKIP() << "drive letters are the system's own in this build";
     files_.Folder("q");
     files_.File("q\\here.exe", "x");
-    const std::string reg = files_.File("q.reg",
-                                        "Windows Registry Editor Version 5.00\r\n\r\n"
-                                        "[HKEY_CURRENT_USER\\Software\\Q]\r\n"
-                                        "\"Here\"=\"Q:\\\\here.exe\"\r\n"
-                                        "\"Gone\"=\"Q:\\\\gone.exe\"\r\n");
+    const std::string reg = files_.File("q.reg", "Windows Registry Editor Version 5.00\r\n\r\n"
+                                                 "[HKEY_CURRENT_USER\\Software\\Q]\r\n"
+                                                 "\"Here\"=\"Q:\\\\here.exe\"\r\n"
+                                                 "\"Gone\"=\"Q:\\\\gone.exe\"\r\n");
     const std::vector<std::string> base = {"scan", "--registry", Host(reg), "--section", "4"};
     auto run = [&](const std::string& drive) {
         std::vector<std::string> args = base;
@@ -214,5 +224,5 @@ TEST_F(CliTest, DriveLettersMapToHostFolders) {
     EXPECT_TRUE(run("Q=" + folder + ":cdrom").empty());
 }
 
-}  // namespace
-}  // namespace tq
+} // namespace
+} // namespace tq

@@ -26,7 +26,8 @@ void RemoveSeededKeys() {
     user.DeleteKey(std::string("\\") + kUserKey);
     TFastRegistry classes;
     classes.SetRootKey(kHKeyClassesRoot);
-    for (const char* name : kClasses) classes.DeleteKey(std::string("\\") + name);
+    for (const char* name : kClasses)
+        classes.DeleteKey(std::string("\\") + name);
 }
 
 std::string RegEscaped(const std::string& text) {
@@ -54,14 +55,24 @@ TEST_F(CliWineTest, ReportsSeededStaleEntriesWithTheirMirrorsAndNotTheLiveOnes) 
     ASSERT_EQ(files.Path().rfind("C:\\", 0), 0u) << files.Path();
     const std::string present = files.File("present.exe", "x");
     const std::string missing = files / "missing.exe";
-    const std::string text = "Windows Registry Editor Version 5.00\r\n\r\n"
-                             "[HKEY_CURRENT_USER\\" + std::string(kUserKey) + "]\r\n"
-                             "\"Stale\"=\"" + RegEscaped(missing) + "\"\r\n"
-                             "\"Fine\"=\"" + RegEscaped(present) + "\"\r\n\r\n"
-                             "[HKEY_CLASSES_ROOT\\TavenquistCliTest.Stale\\shell\\open\\command]\r\n"
-                             "@=\"\\\"" + RegEscaped(missing) + "\\\" \\\"%1\\\"\"\r\n\r\n"
-                             "[HKEY_CLASSES_ROOT\\TavenquistCliTest.Fine\\shell\\open\\command]\r\n"
-                             "@=\"\\\"" + RegEscaped(present) + "\\\" \\\"%1\\\"\"\r\n";
+    const std::string text =
+        "Windows Registry Editor Version 5.00\r\n\r\n"
+        "[HKEY_CURRENT_USER\\" +
+        std::string(kUserKey) +
+        "]\r\n"
+        "\"Stale\"=\"" +
+        RegEscaped(missing) +
+        "\"\r\n"
+        "\"Fine\"=\"" +
+        RegEscaped(present) +
+        "\"\r\n\r\n"
+        "[HKEY_CLASSES_ROOT\\TavenquistCliTest.Stale\\shell\\open\\command]\r\n"
+        "@=\"\\\"" +
+        RegEscaped(missing) +
+        "\\\" \\\"%1\\\"\"\r\n\r\n"
+        "[HKEY_CLASSES_ROOT\\TavenquistCliTest.Fine\\shell\\open\\command]\r\n"
+        "@=\"\\\"" +
+        RegEscaped(present) + "\\\" \\\"%1\\\"\"\r\n";
     const std::string regFile = files.File("seed.reg", EncodeRegFileText(text));
     ASSERT_EQ(platform::RunProgramAndWait(platform::WindowsFolder() + "\\regedit.exe",
                                           "/s \"" + regFile + "\""),
@@ -93,5 +104,5 @@ TEST_F(CliWineTest, ReportsSeededStaleEntriesWithTheirMirrorsAndNotTheLiveOnes) 
     EXPECT_NE(ours[3].find(userRow), std::string::npos) << ours[3];
 }
 
-}  // namespace
-}  // namespace tq
+} // namespace
+} // namespace tq

@@ -46,25 +46,29 @@ void DeleteTree(const std::shared_ptr<RegistryStore>& store, const std::string& 
 // What a walk called back, in order.
 struct Walk {
     std::vector<std::string> keys;
-    std::map<std::string, std::vector<std::string>> values;  // key -> "name=data" sorted
-    std::map<std::string, std::pair<uint64_t, uint32_t>> done;  // key -> total size, count
-    std::map<std::string, std::vector<std::string>> kinds;   // key -> "name:kind:size" sorted
+    std::map<std::string, std::vector<std::string>> values;    // key -> "name=data" sorted
+    std::map<std::string, std::pair<uint64_t, uint32_t>> done; // key -> total size, count
+    std::map<std::string, std::vector<std::string>> kinds;     // key -> "name:kind:size" sorted
     int finished = 0;
     std::vector<std::string> errors;
 
     void Attach(TRegCrawler& crawler, bool withValueEx = false) {
         crawler.OnKey = [this](int32_t, const std::string& key) { keys.push_back(key); };
-        crawler.OnKeyDone = [this](int32_t, const std::string& key, uint64_t total, uint32_t count) {
+        crawler.OnKeyDone = [this](int32_t, const std::string& key, uint64_t total,
+                                   uint32_t count) {
             done[key] = {total, count};
             std::sort(values[key].begin(), values[key].end());
             std::sort(kinds[key].begin(), kinds[key].end());
         };
         crawler.OnValue = [this](int32_t, const std::string& key, const std::string& name,
-                                 const std::string& data) { values[key].push_back(name + "=" + data); };
+                                 const std::string& data) {
+            values[key].push_back(name + "=" + data);
+        };
         if (withValueEx)
             crawler.OnValueEx = [this](int32_t, const std::string& key, const std::string& name,
                                        const std::string&, uint32_t size, TRegDataKind kind) {
-                kinds[key].push_back(name + ":" + std::to_string(kind) + ":" + std::to_string(size));
+                kinds[key].push_back(name + ":" + std::to_string(kind) + ":" +
+                                     std::to_string(size));
             };
         crawler.OnFinished = [this](TRegCrawler&) { ++finished; };
         crawler.OnError = [this](std::string_view message) { errors.emplace_back(message); };
@@ -91,7 +95,8 @@ struct StoreCase {
 };
 
 const StoreCase kStores[] = {
-    {"memory", [] { return std::shared_ptr<RegistryStore>(std::make_shared<MemoryRegistryStore>()); }},
+    {"memory",
+     [] { return std::shared_ptr<RegistryStore>(std::make_shared<MemoryRegistryStore>()); }},
     {"system", [] { return platform::CreateSystemRegistryStore(); }},
 };
 
@@ -106,7 +111,8 @@ protected:
         if (store_) DeleteTree(store_, kScratch);
     }
     void Create(std::initializer_list<std::string> relativePaths) {
-        for (const std::string& path : relativePaths) CreateKeyIn(*store_, Path(path));
+        for (const std::string& path : relativePaths)
+            CreateKeyIn(*store_, Path(path));
     }
     static std::string Path(const std::string& relative) {
         return relative.empty() ? kScratch : std::string(kScratch) + "\\" + relative;
@@ -139,7 +145,8 @@ TEST_P(CrawlerStoreTest, VisitsDepthFirstWithTheFirstSubkeyNextAndTheRestLastLis
 
 TEST_P(CrawlerStoreTest, ReportsValuesWithDataKindsAndSizes) {
     Create({"K\\Sub"});
-    WriteValuesIn(*store_, Path(""), [](TFastRegistry& reg) { reg.WriteString("@", "root default"); });
+    WriteValuesIn(*store_, Path(""),
+                  [](TFastRegistry& reg) { reg.WriteString("@", "root default"); });
     WriteValuesIn(*store_, Path("K"), [](TFastRegistry& reg) {
         reg.WriteString("@", "C:\\x.exe");
         reg.WriteString("S", "str");
@@ -158,9 +165,11 @@ TEST_P(CrawlerStoreTest, ReportsValuesWithDataKindsAndSizes) {
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"data with integers as text", {.ReadValues = true, .ReadData = true, .IntegerAsText = true},
+        {"data with integers as text",
+         {.ReadValues = true, .ReadData = true, .IntegerAsText = true},
          {"@=C:\\x.exe", "B=", "M=a\r\nb\r\n\r\n", "N=5", "S=str"}},
-        {"data, integers without text", {.ReadValues = true, .ReadData = true},
+        {"data, integers without text",
+         {.ReadValues = true, .ReadData = true},
          {"@=C:\\x.exe", "B=", "M=a\r\nb\r\n\r\n", "N=", "S=str"}},
         {"names only", {.ReadValues = true}, {"@=", "B=", "M=", "N=", "S="}},
     };
@@ -172,10 +181,12 @@ TEST_P(CrawlerStoreTest, ReportsValuesWithDataKindsAndSizes) {
         walk.Attach(crawler, /*withValueEx*/ true);
         crawler.Crawl(kScratch);
         EXPECT_EQ(walk.values[k], c.expected);
-        EXPECT_EQ(walk.values[root], std::vector<std::string>{
-                                         std::string("@=") + (c.options.ReadData ? "root default" : "")});
+        EXPECT_EQ(walk.values[root],
+                  std::vector<std::string>{std::string("@=") +
+                                           (c.options.ReadData ? "root default" : "")});
         // Kinds and sizes: "str" + NUL, the DWORD, two bytes, "a\0b\0\0", "C:\x.exe" + NUL.
-        EXPECT_EQ(walk.kinds[k], (std::vector<std::string>{"@:2:9", "B:6:2", "M:4:5", "N:5:4", "S:2:4"}));
+        EXPECT_EQ(walk.kinds[k],
+                  (std::vector<std::string>{"@:2:9", "B:6:2", "M:4:5", "N:5:4", "S:2:4"}));
         EXPECT_EQ(walk.done[k], (std::pair<uint64_t, uint32_t>{24, 5}));
         EXPECT_EQ(walk.done[k + "Sub\\"], (std::pair<uint64_t, uint32_t>{0, 0}));
     }
@@ -190,27 +201,34 @@ TEST_P(CrawlerStoreTest, ReportsValuesWithDataKindsAndSizes) {
 }
 
 TEST_P(CrawlerStoreTest, SkipsNamedSubkeysExceptAFirstSubkey) {
-    Create({"CLSID\\x", "Interface\\y", "Plain\\Bags", "Plain\\BagMRU", "Plain\\Alpha",
-            "TypeLib", "Zulu\\Secret Stuff", "Zulu\\Open", "Zulu\\Yes"});
+    Create({"CLSID\\x", "Interface\\y", "Plain\\Bags", "Plain\\BagMRU", "Plain\\Alpha", "TypeLib",
+            "Zulu\\Secret Stuff", "Zulu\\Open", "Zulu\\Yes"});
     struct Case {
         const char* name;
         TCrawlerOptions options;
         std::vector<std::string> exclusions;
-        std::vector<std::string> expected;  // sorted
+        std::vector<std::string> expected; // sorted
     };
     const Case cases[] = {
-        {"no skipping", {}, {},
+        {"no skipping",
+         {},
+         {},
          {"", "CLSID", "CLSID\\x", "Interface", "Interface\\y", "Plain", "Plain\\Alpha",
           "Plain\\BagMRU", "Plain\\Bags", "TypeLib", "Zulu", "Zulu\\Open", "Zulu\\Secret Stuff",
           "Zulu\\Yes"}},
         {"system names: the first subkey CLSID is entered, later ones are not",
-         {.SkipSystemNames = true}, {},
+         {.SkipSystemNames = true},
+         {},
          {"", "CLSID", "CLSID\\x", "Plain", "Plain\\Alpha", "Plain\\BagMRU", "Plain\\Bags", "Zulu",
           "Zulu\\Open", "Zulu\\Secret Stuff", "Zulu\\Yes"}},
-        {"bags", {.SkipBagsAndSystem = true}, {},
+        {"bags",
+         {.SkipBagsAndSystem = true},
+         {},
          {"", "CLSID", "CLSID\\x", "Interface", "Interface\\y", "Plain", "Plain\\Alpha", "TypeLib",
           "Zulu", "Zulu\\Open", "Zulu\\Secret Stuff", "Zulu\\Yes"}},
-        {"exclusions match inside the path, ignoring case", {}, {"SECRET"},
+        {"exclusions match inside the path, ignoring case",
+         {},
+         {"SECRET"},
          {"", "CLSID", "CLSID\\x", "Interface", "Interface\\y", "Plain", "Plain\\Alpha",
           "Plain\\BagMRU", "Plain\\Bags", "TypeLib", "Zulu", "Zulu\\Open", "Zulu\\Yes"}},
     };
@@ -296,7 +314,8 @@ TEST(CrawlerPlacesTest, SkipsSystemPlacesAndSettingsKeysWithEverythingBelowThem)
              "HKEY_LOCAL_MACHINE\\SYSTEM\\Setup",
              "HKEY_LOCAL_MACHINE\\SOFTWARE\\Acme",
              "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run",
-             "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\App\\Sub",
+             "HKEY_LOCAL_"
+             "MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\App\\Sub",
              "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Other",
              "HKEY_LOCAL_MACHINE\\Single\\Classes",
              "HKEY_CURRENT_USER\\Control Panel\\Accessibility",
@@ -338,9 +357,11 @@ TEST(CrawlerPlacesTest, SkipsSystemPlacesAndSettingsKeysWithEverythingBelowThem)
         std::vector<std::string> expected;
     };
     const Case settings[] = {
-        {"HKEY_CURRENT_USER\\Control Panel", true,
+        {"HKEY_CURRENT_USER\\Control Panel",
+         true,
          {"", "Accessibility", "Desktop", "Desktop\\Other"}},
-        {"HKEY_CURRENT_USER\\Control Panel", false,
+        {"HKEY_CURRENT_USER\\Control Panel",
+         false,
          {"", "Accessibility", "Colors", "Colors\\Deeper", "Desktop", "Desktop\\Other",
           "Desktop\\WindowMetrics", "Desktop\\WindowMetrics\\Deeper"}},
         // A listed key walked as the root: what lies below it stays out, apart from the
@@ -376,7 +397,8 @@ public:
     bool listTwice = false;
     std::string refuse;
 
-    RegResult OpenKey(RegKey parent, std::string_view subKey, uint32_t access, RegKey& result) override {
+    RegResult OpenKey(RegKey parent, std::string_view subKey, uint32_t access,
+                      RegKey& result) override {
         std::string_view last = subKey.substr(subKey.rfind('\\') + 1);
         if (!refuse.empty() && last == refuse) return kErrorAccessDenied;
         return inner_->OpenKey(parent, subKey, access, result);
@@ -435,7 +457,8 @@ TEST(CrawlerShakyStoreTest, PushesAPathListedTwiceOnceWhileItIsInTheSeenWindow) 
     crawler.Crawl(kScratch);
 
     std::map<std::string, int> visits;
-    for (const std::string& key : walk.RelativeKeys(kScratch)) ++visits[key];
+    for (const std::string& key : walk.RelativeKeys(kScratch))
+        ++visits[key];
     // The window keeps the 100 alphabetically largest paths: the second listing of K050 to
     // K149 is caught, that of K001 to K049 (dropped from the window) is walked again. K000
     // was entered directly as the first subkey, so it never was in the window.
@@ -466,12 +489,14 @@ TEST(CrawlerShakyStoreTest, KeysThatCannotBeOpenedArePassedOver) {
 TEST(StringStackTest, PopsLastPushedFirstAndEmptyWhenEmpty) {
     TStringStack stack(-5);
     EXPECT_EQ(stack.Pop(), "");
-    for (int i = 0; i < 250; ++i) stack.Push(std::to_string(i));
+    for (int i = 0; i < 250; ++i)
+        stack.Push(std::to_string(i));
     EXPECT_EQ(stack.Count(), 250);
-    for (int i = 249; i >= 0; --i) EXPECT_EQ(stack.Pop(), std::to_string(i));
+    for (int i = 249; i >= 0; --i)
+        EXPECT_EQ(stack.Pop(), std::to_string(i));
     EXPECT_EQ(stack.Count(), 0);
     EXPECT_EQ(stack.Pop(), "");
 }
 
-}  // namespace
-}  // namespace tq
+} // namespace
+} // namespace tq

@@ -96,7 +96,8 @@ protected:
         putenv(here_.data());
         std::string text = kRegistry;
         const std::string escaped = RegEscaped(folder_.Path());
-        for (size_t at; (at = text.find("{T}")) != std::string::npos;) text.replace(at, 3, escaped);
+        for (size_t at; (at = text.find("{T}")) != std::string::npos;)
+            text.replace(at, 3, escaped);
         for (size_t at; (at = text.find("{D}")) != std::string::npos;)
             text.replace(at, 3, folder_.Path().substr(0, 1));
         registry_.Load(text);
@@ -147,20 +148,24 @@ TEST_F(WholeHiveTest, LocalMachineReportsMissingFilesInValuesNamesAndKeyNames) {
     const std::string goneKey = acme + "\\%TQ_WHOLEHIVE_GONE%";
     // Values naming a missing file by data or by name; a key whose name names a missing
     // folder, then everything in its subtree. Not: existing files, text without a path,
-    // shell bags, uninstall entries, HKEY_LOCAL_MACHINE\System, HKEY_LOCAL_MACHINE\Software\Classes.
-    EXPECT_EQ(Sorted(Rows(record)),
-              Sorted({acme + " | Missing", acme + " | " + folder_.Path().substr(0, 1) + ":\\Tavenquist Gone\\named-by-path.dll", goneKey + " | " + kWhole,
-                      goneKey + " | a", goneKey + " | @", goneKey + "\\Inner | b"}));
+    // shell bags, uninstall entries, HKEY_LOCAL_MACHINE\System,
+    // HKEY_LOCAL_MACHINE\Software\Classes.
+    EXPECT_EQ(Sorted(Rows(record)), Sorted({acme + " | Missing",
+                                            acme + " | " + folder_.Path().substr(0, 1) +
+                                                ":\\Tavenquist Gone\\named-by-path.dll",
+                                            goneKey + " | " + kWhole, goneKey + " | a",
+                                            goneKey + " | @", goneKey + "\\Inner | b"}));
     // The whole-key row comes first, then its contents.
     std::vector<std::string> rows = Rows(record);
     auto whole = std::find(rows.begin(), rows.end(), goneKey + " | " + kWhole);
     ASSERT_NE(whole, rows.end());
     EXPECT_EQ(*(whole + 1), goneKey + " | a");
 
-    const TNewItem& missing = record.Items.at(std::find(rows.begin(), rows.end(), acme + " | Missing") - rows.begin());
+    const TNewItem& missing =
+        record.Items.at(std::find(rows.begin(), rows.end(), acme + " | Missing") - rows.begin());
     EXPECT_EQ(missing.Data, folder_ / "missing.exe");
-    EXPECT_EQ(missing.Problem,
-              FormatPlaceholders(EnglishCleanerLanguage().MissingFileProblem, folder_ / "missing.exe"));
+    EXPECT_EQ(missing.Problem, FormatPlaceholders(EnglishCleanerLanguage().MissingFileProblem,
+                                                  folder_ / "missing.exe"));
     EXPECT_EQ(missing.Severity, "4");
     EXPECT_EQ(missing.DisplayKey, "HKLM\\Soft\\Acme\\");
 
@@ -172,14 +177,15 @@ TEST_F(WholeHiveTest, LocalMachineReportsMissingFilesInValuesNamesAndKeyNames) {
 TEST_F(WholeHiveTest, ClassesRootRowsAreMirroredUnderLocalMachineClasses) {
     TScanRecord record = Run(3);
     const std::string goneKey = "HKEY_CLASSES_ROOT\\AcmeFile\\%TQ_WHOLEHIVE_GONE%";
-    EXPECT_EQ(Rows(record),
-              (std::vector<std::string>{
-                  goneKey + " | " + kWhole,
-                  "HKEY_LOCAL_MACHINE\\Software\\classes\\AcmeFile\\%TQ_WHOLEHIVE_GONE% | " + kWhole,
-                  goneKey + " | d",
-                  "HKEY_CLASSES_ROOT\\AcmeFile\\shell\\open\\command | @",
-                  "HKEY_LOCAL_MACHINE\\Software\\classes\\AcmeFile\\shell\\open\\command | @",
-              }));
+    EXPECT_EQ(
+        Rows(record),
+        (std::vector<std::string>{
+            goneKey + " | " + kWhole,
+            "HKEY_LOCAL_MACHINE\\Software\\classes\\AcmeFile\\%TQ_WHOLEHIVE_GONE% | " + kWhole,
+            goneKey + " | d",
+            "HKEY_CLASSES_ROOT\\AcmeFile\\shell\\open\\command | @",
+            "HKEY_LOCAL_MACHINE\\Software\\classes\\AcmeFile\\shell\\open\\command | @",
+        }));
 }
 
 TEST_F(WholeHiveTest, CurrentUserRowsAreMirroredUnderTheUsersTwinAndSettingsKeysAreSkipped) {
@@ -192,9 +198,9 @@ TEST_F(WholeHiveTest, CurrentUserRowsAreMirroredUnderTheUsersTwinAndSettingsKeys
     // The HKEY_USERS walk sees the same hive under its own name, where the settings keys of
     // the current user are not recognised; the marker key that found the twin is gone again.
     TScanRecord users = Run(2);
-    EXPECT_EQ(Sorted(Rows(users)), (std::vector<std::string>{
-                                       UserKey() + "\\Environment | Tools",
-                                       UserKey() + "\\Software\\Acme | LastFile"}));
+    EXPECT_EQ(Sorted(Rows(users)),
+              (std::vector<std::string>{UserKey() + "\\Environment | Tools",
+                                        UserKey() + "\\Software\\Acme | LastFile"}));
 }
 
 TEST_F(WholeHiveTest, CurrentConfigWithoutFileReferencesReportsNothingButCountsKeys) {
@@ -207,8 +213,9 @@ TEST_F(WholeHiveTest, CurrentConfigWithoutFileReferencesReportsNothingButCountsK
 
 TEST_F(WholeHiveTest, CustomRootWalksOnlyThatKeyIncludingItsOwnValues) {
     TScanRecord record = Run(-1, "HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\Acme");
-    EXPECT_EQ(Rows(record), (std::vector<std::string>{
-                                "HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\Acme | ImagePath"}));
+    EXPECT_EQ(Rows(record),
+              (std::vector<std::string>{
+                  "HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\Acme | ImagePath"}));
     EXPECT_TRUE(Run(-1, "HKEY_LOCAL_MACHINE\\Software\\Missing").Items.empty());
 }
 
@@ -225,5 +232,5 @@ TEST_F(WholeHiveTest, KeyDatesAreReadOnlyWhenAsked) {
     EXPECT_NE(dated.Items[0].DateText, EnglishCleanerLanguage().NotAvailableText);
 }
 
-}  // namespace
-}  // namespace tq
+} // namespace
+} // namespace tq

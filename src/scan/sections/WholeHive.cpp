@@ -26,7 +26,7 @@ std::string OwnKeyName(const std::string& keyPath) {
     return slash == std::string::npos ? keyPath : keyPath.substr(slash + 1);
 }
 
-}  // namespace
+} // namespace
 
 void CheckKeyName(TRarAzuvezo& scanner, int32_t /*tag*/, const std::string& keyPath) {
     TAnalyzerResult result = scanner.CheckDataForMissingFiles(OwnKeyName(keyPath));
@@ -67,4 +67,4 @@ void ScanWholeKey(TRarAzuvezo& scanner, const std::string& rootPath) {
     crawler.Crawl(rootPath);
 }
 
-}  // namespace tq
+} // namespace tq

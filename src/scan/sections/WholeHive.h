@@ -23,4 +23,4 @@ void CheckKeyName(TRarAzuvezo& scanner, int32_t tag, const std::string& keyPath)
 void CheckValueData(TRarAzuvezo& scanner, int32_t tag, const std::string& keyPath,
                     const std::string& valueName, const std::string& data);
 
-}  // namespace tq
+} // namespace tq
