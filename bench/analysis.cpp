@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -23,7 +24,9 @@ public:
     Prefix()
         : root_(std::filesystem::temp_directory_path() /
                 ("tq-bench-analysis-" + std::to_string(::getpid()))),
-          mapped_(root_), texts_(tq::corpus::ReadLines("texts.txt")) {}
+          mapped_(root_), texts_(tq::corpus::ReadLines("texts.txt")) {
+        if (!mapped_.Mapped()) throw std::runtime_error("the drive map is not available");
+    }
     ~Prefix() {
         std::error_code ignored;
         std::filesystem::remove_all(root_, ignored);
