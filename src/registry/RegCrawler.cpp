@@ -187,7 +187,10 @@ void TRegCrawler::VisitValues(const std::string& current, std::vector<std::strin
 TCrawlResult TRegCrawler::Crawl(std::string_view rootPath) {
     std::sort(Exclusions.begin(), Exclusions.end());
     registry_->CloseKey();
-    if (!registry_->OpenKeyReadOnly(rootPath)) {
+    // Only a rooted path names a place: an empty or relative one would silently open a key
+    // below the registry object's default root.
+    if (!IsRootKeyText(TrimKeyText(rootPath.substr(0, rootPath.find('\\')))) ||
+        !registry_->OpenKeyReadOnly(rootPath)) {
         if (OnFinished) OnFinished(*this);
         return TCrawlResult::RootNotOpened;
     }

@@ -271,10 +271,13 @@ TEST_P(CrawlerStoreTest, MissingRootGivesOnlyOnFinishedAndNoCallbacksIsAnError) 
         TRegCrawler crawler(0, store_);
         walk.Attach(crawler);
         EXPECT_EQ(crawler.Crawl(Path("Missing")), TCrawlResult::RootNotOpened);
+        // Not rooted: nothing is walked below the default root.
+        EXPECT_EQ(crawler.Crawl(""), TCrawlResult::RootNotOpened);
+        EXPECT_EQ(crawler.Crawl("Software"), TCrawlResult::RootNotOpened);
     }
     EXPECT_TRUE(walk.keys.empty());
     EXPECT_TRUE(walk.done.empty());
-    EXPECT_EQ(walk.finished, 1);
+    EXPECT_EQ(walk.finished, 3);
 
     Create({"A"});
     TRegCrawler crawler(0, store_);
