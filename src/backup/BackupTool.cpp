@@ -316,20 +316,27 @@ bool TBackupTool::WriteKey(std::string_view rootName, std::string_view keyPath) 
 
 // ---- changing the registry ---------------------------------------------------------------
 
-bool TBackupTool::RemoveValue(std::string_view RootName, std::string_view KeyPath,
-                              std::string_view ValueName) {
+bool TBackupTool::OpenUnchangedValue(TFastRegistry& reg, std::string_view RootName,
+                                     std::string_view KeyPath, std::string_view ValueName,
+                                     std::string& name, std::uint32_t& type) const {
     std::string root(Trim(RootName));
     std::string path(TBackupSnapshot::NormalizeKeyPath(KeyPath));
     if (!IsRootKeyText(root) || path.empty()) return false;
     root = RootKeyToText(RootKeyFromText(root));
-    std::string name = ValueNameOf(ValueName);
+    name = ValueNameOf(ValueName);
     const TSavedValue* saved = saved_.FindValue(root, path, name);
     if (!saved) return false;
-    TFastRegistry reg(store_);
     if (!OpenExisting(reg, root, path, false)) return false;
-    std::uint32_t type = 0;
     RegBytes data;
-    if (!reg.GetRawValue(name, type, data) || !saved->Matches(type, data)) return false;
+    return reg.GetRawValue(name, type, data) && saved->Matches(type, data);
+}
+
+bool TBackupTool::RemoveValue(std::string_view RootName, std::string_view KeyPath,
+                              std::string_view ValueName) {
+    TFastRegistry reg(store_);
+    std::string name;
+    std::uint32_t type = 0;
+    if (!OpenUnchangedValue(reg, RootName, KeyPath, ValueName, name, type)) return false;
     reg.DeleteValue(name);
     return !reg.ValueExists(name.empty() ? DefaultValueName : std::string_view(name));
 }
@@ -389,18 +396,10 @@ bool TBackupTool::RemoveTree(std::string_view rootName, const std::string& keyPa
 
 bool TBackupTool::RepairValue(std::string_view RootName, std::string_view KeyPath,
                               std::string_view NewData, std::string_view ValueName) {
-    std::string root(Trim(RootName));
-    std::string path(TBackupSnapshot::NormalizeKeyPath(KeyPath));
-    if (!IsRootKeyText(root) || path.empty()) return false;
-    root = RootKeyToText(RootKeyFromText(root));
-    std::string name = ValueNameOf(ValueName);
-    const TSavedValue* saved = saved_.FindValue(root, path, name);
-    if (!saved) return false;
     TFastRegistry reg(store_);
-    if (!OpenExisting(reg, root, path, false)) return false;
+    std::string name;
     std::uint32_t type = 0;
-    RegBytes data;
-    if (!reg.GetRawValue(name, type, data) || !saved->Matches(type, data)) return false;
+    if (!OpenUnchangedValue(reg, RootName, KeyPath, ValueName, name, type)) return false;
     const std::string_view apiName = name.empty() ? DefaultValueName : std::string_view(name);
     switch (type) {
     case kRegSz:

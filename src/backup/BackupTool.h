@@ -96,6 +96,11 @@ private:
     // Opens rootName\keyPath (never creating it) in reg.
     static bool OpenExisting(TFastRegistry& reg, std::string_view rootName,
                              std::string_view keyPath, bool readOnly);
+    // Opens the key of a value this backup wrote and reads the value; false unless it is
+    // still exactly as backed up. name receives the registry-side value name.
+    bool OpenUnchangedValue(TFastRegistry& reg, std::string_view RootName,
+                            std::string_view KeyPath, std::string_view ValueName,
+                            std::string& name, std::uint32_t& type) const;
 
     std::shared_ptr<RegistryStore> store_;
     std::string backupFolder_;
