@@ -57,6 +57,20 @@ std::optional<std::string> ReadValueText(const std::shared_ptr<RegistryStore>& s
     }
 }
 
+// Whether the row's key (whole-key row) or value still exists. A row that names what is
+// already gone has nothing to back up: it is not a failure, and nothing is left behind.
+bool TargetExists(const std::shared_ptr<RegistryStore>& store, const TRowTarget& target) {
+    try {
+        TFastRegistry reg(store);
+        if (!reg.OpenKeyReadOnly(target.RootName + "\\" + target.KeyPath)) return false;
+        if (target.WholeKey) return true;
+        return reg.ValueExists(target.Entry.empty() ? DefaultValueName
+                                                    : std::string_view(target.Entry));
+    } catch (const std::exception&) {
+        return true; // unknown: let the backup decide
+    }
+}
+
 TFixOutcome FixWholeKey(TBackupTool& tool, const TRowTarget& target) {
     // A key whose backup is incomplete stays whole: nothing of it may go unsaved.
     if (!tool.BackupKey(target.RootName, target.KeyPath)) return TFixOutcome::Left;
@@ -127,7 +141,8 @@ TFixSummary RunFix(const std::vector<TFixRow>& rows, const TFixOptions& options)
         TRowTarget target;
         TFixOutcome outcome = TFixOutcome::Skipped;
         if (ParseRow(rows[i], options.KeyEntryText, target)) {
-            outcome = target.WholeKey ? FixWholeKey(tool, target)
+            outcome = !TargetExists(store, target) ? TFixOutcome::Gone
+                      : target.WholeKey ? FixWholeKey(tool, target)
                                       : FixValue(tool, target, options, store, folders, drives);
         }
         summary.Outcomes.push_back(outcome);
@@ -143,6 +158,9 @@ TFixSummary RunFix(const std::vector<TFixRow>& rows, const TFixOptions& options)
             break;
         case TFixOutcome::Skipped:
             ++summary.Skipped;
+            break;
+        case TFixOutcome::Gone:
+            ++summary.Gone;
             break;
         }
         if (options.Progress) options.Progress(i + 1, rows.size());

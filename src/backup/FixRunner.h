@@ -63,6 +63,7 @@ enum class TFixOutcome {
     Removed,  // the key or value is gone
     Left,     // backup or change failed: the registry keeps the row's data
     Skipped,  // the row names no key (nothing tried)
+    Gone,     // the key or value no longer exists (an earlier row or someone else took it)
 };
 
 struct TFixSummary {
@@ -75,6 +76,7 @@ struct TFixSummary {
     int Removed = 0;
     int Left = 0;
     int Skipped = 0;
+    int Gone = 0;
     std::vector<TFixOutcome> Outcomes; // one per row, in row order
 };
 

@@ -29,6 +29,7 @@ const std::vector<TCliCommand>& CliCommands() {
         {"scan", "scan the registry and print the problems found", RunScanCommand},
         // Reads every key and value without analysis: the baseline of the scan benchmark.
         {"walk", "", RunWalkCommand},
+        {"fix", "scan, back up and fix all or the listed rows", RunFixCommand},
         {"cache", "build the file cache or show its state", RunCacheCommand},
         {"backups", "list, view, restore or remove backups", RunBackupsCommand},
     };

@@ -35,6 +35,7 @@ int RunScanCommand(const TCommandArgs& args);
 int RunWalkCommand(const TCommandArgs& args);
 int RunCacheCommand(const TCommandArgs& args);
 int RunBackupsCommand(const TCommandArgs& args);
+int RunFixCommand(const TCommandArgs& args);
 
 // Deletes an expired file cache and left-over temporary files; run at every start.
 void ExpireFileCacheAtStart();

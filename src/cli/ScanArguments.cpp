@@ -34,8 +34,19 @@ const char* const kScanUsage =
 
 namespace {
 
-// "--name value" or "--name=value". True when args[i] is the option; i then points at the
-// last argument it used.
+bool ParseSection(std::string_view text, int32_t& section) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, section);
+    return ec == std::errc() && ptr == end && section >= 1 && section <= 16;
+}
+
+// A key path whose first component names a root key (long name, any case).
+bool IsRootedKeyPath(std::string_view path) {
+    return IsRootKeyText(TrimKeyText(path.substr(0, path.find('\\'))));
+}
+
+} // namespace
+
 bool TakeOption(const TCommandArgs& args, size_t& i, std::string_view name, std::string& value,
                 bool& missing) {
     std::string_view arg = args[i];
@@ -53,19 +64,6 @@ bool TakeOption(const TCommandArgs& args, size_t& i, std::string_view name, std:
     }
     return false;
 }
-
-bool ParseSection(std::string_view text, int32_t& section) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, section);
-    return ec == std::errc() && ptr == end && section >= 1 && section <= 16;
-}
-
-// A key path whose first component names a root key (long name, any case).
-bool IsRootedKeyPath(std::string_view path) {
-    return IsRootKeyText(TrimKeyText(path.substr(0, path.find('\\'))));
-}
-
-} // namespace
 
 bool ParseScanArguments(const TCommandArgs& args, TScanCommandLine& result, std::string& error) {
     result = TScanCommandLine{};

@@ -24,6 +24,11 @@ struct TScanCommandLine {
     TRowFormat Format = TRowFormat::Text;
 };
 
+// "--name value" or "--name=value": true when args[i] is the option, with its text in value
+// (or missing set when the value is not there); i then points at the last argument used.
+bool TakeOption(const TCommandArgs& args, size_t& i, std::string_view name, std::string& value,
+                bool& missing);
+
 // False with a one-line message in error on an unknown option, a missing or bad value.
 bool ParseScanArguments(const TCommandArgs& args, TScanCommandLine& result, std::string& error);
 

@@ -1,6 +1,6 @@
 #pragma once
-// Shared pieces of the backup tests: a scratch key seeded with every value type, a walk
-// of a key tree as types and bytes, and the files of a backup folder.
+// Shared pieces of the backup tests: the registry trees of support/RegistryTree.h and the
+// files of a backup folder.
 
 #include <gtest/gtest.h>
 
@@ -17,108 +17,9 @@
 #include "registry/FastRegistry.h"
 #include "registry/MemoryRegistryStore.h"
 #include "registry/RegFile.h"
+#include "support/RegistryTree.h"
 
 namespace tq::test {
-
-inline RegBytes Raw(std::string_view bytes) {
-    return RegBytes(bytes.begin(), bytes.end());
-}
-
-struct TSeedValue {
-    std::string name;
-    std::uint32_t type = 0;
-    RegBytes data;
-};
-
-// Every value type, with the data that a .reg file gets wrong most easily.
-inline std::vector<TSeedValue> EveryKindValues() {
-    RegBytes large(1000);
-    for (size_t i = 0; i < large.size(); ++i)
-        large[i] = static_cast<std::uint8_t>(i * 7);
-    using namespace std::string_view_literals;
-    return {
-        {"", kRegSz, Raw("default text\0"sv)},
-        {"Text", kRegSz, Raw("C:\\Program Files\\a \"b\".exe\0"sv)},
-        {"Empty", kRegSz, Raw("\0"sv)},
-        {"NoBytes", kRegSz, {}},
-        {"WithNul", kRegSz, Raw("abc\0def\0"sv)},
-        {"Lines", kRegSz, Raw("one\r\ntwo\0"sv)},
-        {"Expand", kRegExpandSz, Raw("%SystemRoot%\\x.dll\0"sv)},
-        {"Multi", kRegMultiSz, Raw("one\0two\0\0"sv)},
-        {"MultiEmpty", kRegMultiSz, Raw("\0"sv)},
-        {"MultiEmptyItems", kRegMultiSz, Raw("a\0\0b\0\0"sv)},
-        {"Dword", kRegDword, RegBytes{0xFF, 0xFF, 0xFF, 0xFF}},
-        {"DwordZero", kRegDword, RegBytes{0, 0, 0, 0}},
-        {"BigEndian", kRegDwordBigEndian, RegBytes{0x12, 0x34, 0x56, 0x78}},
-        {"Binary", kRegBinary, large},
-        {"Binary27", kRegBinary, RegBytes(27, 0xAB)},
-        {"BinaryEmpty", kRegBinary, {}},
-        {"None", kRegNone, RegBytes{1, 2, 3}},
-        {"NoneEmpty", kRegNone, {}},
-        {"Qword", kRegQword, RegBytes{1, 2, 3, 4, 5, 6, 7, 0x80}},
-        {"C:\\x \"quoted\" name", kRegBinary, RegBytes{0x42}},
-        {"Ünïcødé ключ 键", kRegSz, Raw("значение 值 \xF0\x9F\x98\x80\0"sv)},
-        {"ключ", kRegMultiSz, Raw("键\0Ünïcødé\0\0"sv)},
-    };
-}
-
-inline void SeedValues(const std::shared_ptr<RegistryStore>& store, std::string_view rootedPath,
-                       const std::vector<TSeedValue>& values) {
-    TFastRegistry reg(store);
-    ASSERT_TRUE(reg.OpenKey(rootedPath, true)) << rootedPath;
-    for (const TSeedValue& v : values)
-        ASSERT_TRUE(reg.PutRawValue(v.name.empty() ? "@" : v.name, v.type, v.data)) << v.name;
-}
-
-// The scratch tree: every type at the top, Unicode subkeys, a deep chain, an empty key.
-inline void SeedScratchTree(const std::shared_ptr<RegistryStore>& store, std::string_view top) {
-    const std::string t(top);
-    SeedValues(store, t, EveryKindValues());
-    SeedValues(store, t + "\\ключ", {{"a", kRegSz, Raw(std::string_view("1\0", 2))}});
-    SeedValues(store, t + "\\键\\Deep\\Ünïcødé", EveryKindValues());
-    SeedValues(store, t + "\\Empty", {});
-}
-
-struct TValueState {
-    std::uint32_t type = 0;
-    RegBytes data;
-    bool operator==(const TValueState&) const = default;
-};
-// Key path below the walked key ("" for itself) -> value name -> type and bytes.
-using TTreeState = std::map<std::string, std::map<std::string, TValueState>>;
-
-inline void WalkInto(const std::shared_ptr<RegistryStore>& store, const std::string& rooted,
-                     const std::string& relative, TTreeState& state) {
-    TFastRegistry reg(store);
-    if (!reg.OpenKeyReadOnly(relative.empty() ? rooted : rooted + "\\" + relative)) return;
-    auto& values = state[relative];
-    // Straight from the store by index: exact names ("@" included) with their bytes.
-    TRegKeyInfo info;
-    ASSERT_TRUE(reg.GetKeyInfo(info));
-    for (std::uint32_t i = 0; i < info.NumValues; ++i) {
-        std::string name;
-        TValueState v;
-        ASSERT_EQ(reg.Store()->EnumValue(reg.CurrentKey(), i, name, &v.type, &v.data),
-                  kErrorSuccess);
-        values[name] = v;
-    }
-    std::vector<std::string> subKeys;
-    reg.GetKeyNames(subKeys);
-    for (const std::string& sub : subKeys)
-        WalkInto(store, rooted, relative.empty() ? sub : relative + "\\" + sub, state);
-}
-
-// Empty when the key does not exist.
-inline TTreeState WalkTree(const std::shared_ptr<RegistryStore>& store, std::string_view rooted) {
-    TTreeState state;
-    WalkInto(store, std::string(rooted), "", state);
-    return state;
-}
-
-inline bool KeyExists(const std::shared_ptr<RegistryStore>& store, std::string_view rooted) {
-    TFastRegistry reg(store);
-    return reg.OpenKeyReadOnly(rooted);
-}
 
 // Names of the files in a folder, sorted.
 inline std::vector<std::string> FileNames(std::string_view folder) {

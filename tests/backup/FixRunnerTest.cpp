@@ -148,8 +148,8 @@ TEST_P(FixRunner, RewritesAValueToTheMovedFileAndKeepsItsOldDataInTheBackup) {
     EXPECT_EQ(saved[""].size(), 3u);
 }
 
-// What cannot be backed up, or no longer exists, stays and is not counted; rows that name
-// no key are not tried.
+// What cannot be backed up stays and is not counted; what no longer exists is told apart
+// (nothing of it is left behind); rows that name no key are not tried.
 TEST_P(FixRunner, RowsThatCannotBeFixedAreLeftAndNotCounted) {
     // A value literally named "@" cannot be told apart from the default value in a backup,
     // so its key's backup fails.
@@ -175,24 +175,30 @@ TEST_P(FixRunner, RowsThatCannotBeFixedAreLeftAndNotCounted) {
     const TFixSummary summary = RunFix(rows, Options());
 
     ASSERT_TRUE(summary.BackupBegun) << summary.ErrorText;
+    EXPECT_EQ(summary.Outcomes,
+              (std::vector<TFixOutcome>{TFixOutcome::Left, TFixOutcome::Gone, TFixOutcome::Gone,
+                                        TFixOutcome::Gone, TFixOutcome::Gone,
+                                        TFixOutcome::Skipped, TFixOutcome::Skipped,
+                                        TFixOutcome::Skipped}));
     EXPECT_EQ(summary.Repaired + summary.Removed, 0);
-    EXPECT_EQ(summary.Left, 5);
+    EXPECT_EQ(summary.Left, 1);
+    EXPECT_EQ(summary.Gone, 4);
     EXPECT_EQ(summary.Skipped, 3);
     EXPECT_EQ(test::WalkTree(store_, kTop), before);
     // Nothing was backed up, so the backup keeps no Entries.reg.
     EXPECT_FALSE(SafeFileExists(summary.EntriesFile));
 }
 
-// A value checked twice, and a value whose kind changed since the scan: what went is in
-// the backup and the count says what really happened.
+// A value checked twice (names ignore case): what went is in the backup, and the second
+// row finds it gone instead of counting it again.
 TEST_P(FixRunner, CountsOnlyWhatHappened) {
     test::SeedValues(store_, kValues, {{"Gone", kRegDword, RegBytes{1, 2, 3, 4}}});
     const test::TTreeState before = test::WalkTree(store_, kValues);
     const TFixSummary summary = RunFix({{kValues, "Gone"}, {kValues, "gone"}}, Options());
     EXPECT_EQ(summary.Outcomes,
-              (std::vector<TFixOutcome>{TFixOutcome::Removed, TFixOutcome::Left}));
+              (std::vector<TFixOutcome>{TFixOutcome::Removed, TFixOutcome::Gone}));
     EXPECT_EQ(summary.Removed, 1);
-    EXPECT_EQ(summary.Left, 1);
+    EXPECT_EQ(summary.Left, 0);
     EXPECT_EQ(test::WalkTree(store_, kValues)[""].count("Gone"), 0u);
     EXPECT_EQ(RestoredFromBackup(summary.EntriesFile, kValues)[""]["Gone"],
               (test::TValueState{kRegDword, RegBytes{1, 2, 3, 4}}));
@@ -207,7 +213,7 @@ TEST_P(FixRunner, AnUnwritableBackupsFolderChangesNothing) {
     EXPECT_FALSE(summary.BackupBegun);
     EXPECT_FALSE(summary.ErrorText.empty());
     EXPECT_TRUE(summary.BackupFolder.empty());
-    EXPECT_EQ(summary.Repaired + summary.Removed + summary.Left + summary.Skipped, 0);
+    EXPECT_EQ(summary.Repaired + summary.Removed + summary.Left + summary.Skipped + summary.Gone, 0);
     EXPECT_EQ(test::WalkTree(store_, kTop), before_);
 }
 

@@ -1,0 +1,249 @@
+// tavenquist-cli fix: a scan, then Fix of all its rows or of the rows a saved TSV list
+// names. Every key and value goes into a new backup before it is changed.
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "backup/FixRunner.h"
+#include "cli/CliCommands.h"
+#include "cli/CliRegistry.h"
+#include "cli/Console.h"
+#include "cli/RowsFile.h"
+#include "cli/ScanArguments.h"
+#include "cli/ScanSetup.h"
+#include "files/CaseFold.h"
+#include "files/FileExistence.h"
+#include "files/FileSystemCache.h"
+#include "files/TextFunctions.h"
+#include "platform/System.h"
+#include "registry/RegistryStores.h"
+
+namespace tq::cli {
+
+namespace {
+
+const char* const kFixUsage =
+    "usage: tavenquist-cli fix (--all | --rows FILE) [options]\n"
+    "\n"
+    "Scans the registry as 'scan' does, then fixes the chosen rows. Each key and value is\n"
+    "first written to a new backup in the Backups folder, then deleted; a value whose file\n"
+    "has moved is rewritten to the file's new place instead. 'backups restore ID' undoes it.\n"
+    "\n"
+    "  --all                  fix every row the scan finds\n"
+    "  --rows FILE            fix only the rows FILE lists, as 'scan --format tsv' writes\n"
+    "                         them: key, entry and problem must match a row of this scan\n"
+    "  --description TEXT     the backup's description, shown by 'backups list'\n"
+    "  --deep, --section N, --root KEY, --registry FILE.reg, --drive X=DIR[:TYPE],\n"
+    "  --lang FILE            choose what is scanned, as for 'scan'; with --registry only\n"
+    "                         the loaded copy is changed (the backup is still written)\n"
+    "  -h, --help             this text\n"
+    "\n"
+    "Prints one line per row (repaired, removed, gone, left or skipped, then key and entry),\n"
+    "the totals and the backup's ID.\n"
+    "\n"
+    "Exit status: 0 when every chosen row was repaired, removed or was already gone; 1 when\n"
+    "a row was left unchanged, a listed row was not found by the scan, or the backup could\n"
+    "not be made (nothing is then changed); 2 on bad usage or input.\n";
+
+struct TFixCommandLine {
+    bool All = false;
+    std::string RowsFile;
+    std::string Description;
+    TScanCommandLine Scan;
+};
+
+bool ParseFixArguments(const TCommandArgs& args, TFixCommandLine& result, std::string& error) {
+    TCommandArgs scanArgs;
+    bool rowsGiven = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        bool missing = false;
+        if (arg == "--all") {
+            result.All = true;
+        } else if (TakeOption(args, i, "--rows", result.RowsFile, missing)) {
+            rowsGiven = true;
+        } else if (TakeOption(args, i, "--description", result.Description, missing)) {
+        } else if (arg == "--format" || arg.rfind("--format=", 0) == 0) {
+            error = "unknown option '" + arg + "'";
+            return false;
+        } else {
+            scanArgs.push_back(arg);
+        }
+        if (missing) {
+            error = "option '" + arg + "' needs a value";
+            return false;
+        }
+    }
+    if (!ParseScanArguments(scanArgs, result.Scan, error)) return false;
+    if (result.Scan.Help) return true;
+    if (result.All == rowsGiven) {
+        error = "needs either --all or --rows FILE";
+        return false;
+    }
+    if (rowsGiven && result.RowsFile.empty()) {
+        error = "--rows needs a file name";
+        return false;
+    }
+    for (unsigned char c : result.Description)
+        if (c < 0x20 || c == 0x7F) {
+            error = "--description must be one line of text";
+            return false;
+        }
+    return true;
+}
+
+std::string RowIdentity(std::string_view key, std::string_view entry, std::string_view problem) {
+    std::string text;
+    text.reserve(key.size() + entry.size() + problem.size() + 2);
+    for (unsigned char c : key)
+        text += static_cast<char>(FoldAscii(c));
+    text += '\t';
+    for (unsigned char c : entry)
+        text += static_cast<char>(FoldAscii(c));
+    text += '\t';
+    text += problem;
+    return text;
+}
+
+// The scan's rows that the listed rows name, in the list's order, each once. Listed rows
+// the scan did not find are reported and counted.
+std::vector<TNewItem> ChooseListedRows(const std::vector<TListedRow>& listed,
+                                       const std::vector<TNewItem>& found, TConsole& console,
+                                       const std::string& fileName, int& notFound) {
+    std::unordered_map<std::string, const TNewItem*> byIdentity;
+    for (const TNewItem& item : found)
+        byIdentity.emplace(RowIdentity(item.Key, item.Entry, item.Problem), &item);
+    std::vector<TNewItem> chosen;
+    for (const TListedRow& row : listed) {
+        auto match = byIdentity.find(RowIdentity(row.Key, row.Entry, row.Problem));
+        if (match == byIdentity.end()) {
+            // Already fixed, or found by another kind of scan: nothing of it is touched.
+            console.Message("tavenquist-cli: " + fileName + " line " + std::to_string(row.Line) +
+                            ": not found by this scan: " + row.Key + " | " + row.Entry);
+            ++notFound;
+            continue;
+        }
+        if (!match->second) continue; // listed twice
+        chosen.push_back(*match->second);
+        match->second = nullptr;
+    }
+    return chosen;
+}
+
+const char* OutcomeWord(TFixOutcome outcome) {
+    switch (outcome) {
+    case TFixOutcome::Repaired:
+        return "repaired";
+    case TFixOutcome::Removed:
+        return "removed";
+    case TFixOutcome::Left:
+        return "left";
+    case TFixOutcome::Skipped:
+        return "skipped";
+    case TFixOutcome::Gone:
+        return "gone";
+    }
+    return "?";
+}
+
+// Language texts break lines with CR LF; the console stream adds its own CR.
+std::string ConsoleLines(std::string text) {
+    std::string out;
+    for (char c : text)
+        if (c != '\r') out += c;
+    return out;
+}
+
+} // namespace
+
+int RunFixCommand(const TCommandArgs& args) {
+    TFixCommandLine commandLine;
+    std::string error;
+    if (!ParseFixArguments(args, commandLine, error)) return UsageError("fix", error);
+    if (commandLine.Scan.Help) {
+        std::fputs(kFixUsage, stdout);
+        return kExitOk;
+    }
+    TConsole console;
+
+    // The list is read before anything is scanned, so a bad list costs nothing.
+    std::vector<TListedRow> listed;
+    if (!commandLine.RowsFile.empty()) {
+        std::string bytes;
+        if (!platform::ReadWholeFile(CommandLinePath(commandLine.RowsFile), bytes)) {
+            console.Message("tavenquist-cli: cannot read the rows file " + commandLine.RowsFile);
+            return kExitUsage;
+        }
+        if (!ParseRowsText(bytes, listed, error)) {
+            console.Message("tavenquist-cli: " + commandLine.RowsFile + " " + error);
+            return kExitUsage;
+        }
+    }
+
+    TPreparedScan scan;
+    if (int status = PrepareScan(commandLine.Scan, console, scan); status != kExitOk)
+        return status;
+    // Moved files are also looked up in the file cache, when there is a readable one.
+    TFileSystemCache fileCache;
+    bool haveCache = false;
+    if (SafeFileExists(scan.Env.FileCacheFile)) {
+        try {
+            fileCache.LoadFromFile(scan.Env.FileCacheFile, 0);
+            haveCache = true;
+        } catch (const std::exception& e) {
+            console.Message(std::string("tavenquist-cli: the file cache is not used: ") +
+                            e.what());
+        }
+    }
+
+    std::vector<TNewItem> found;
+    RunPreparedScan(scan, console, [&](const TNewItem& item) { found.push_back(item); });
+    int notFound = 0;
+    const std::vector<TNewItem> chosen =
+        commandLine.All
+            ? found
+            : ChooseListedRows(listed, found, console, commandLine.RowsFile, notFound);
+    if (chosen.empty()) {
+        std::printf("nothing to fix\n");
+        return notFound > 0 ? kExitFailure : kExitOk;
+    }
+
+    TFixOptions options;
+    options.BackupsDir = scan.Env.BackupsDir;
+    options.Description = commandLine.Description;
+    options.KeyEntryText = scan.Language.KeyEntryText;
+    options.FileCache = haveCache ? &fileCache : nullptr;
+    options.Progress = [&](size_t done, size_t total) {
+        if (done % 100 == 0 || done == total)
+            console.ShowProgress(std::to_string(done) + " / " + std::to_string(total));
+    };
+    const TFixSummary summary = RunFix(FixRowsOf(chosen), options);
+    console.ClearProgress();
+    if (!summary.BackupBegun) {
+        console.Message("tavenquist-cli: nothing was changed: the backup could not be made: " +
+                        summary.ErrorText);
+        return kExitFailure;
+    }
+    for (size_t i = 0; i < chosen.size() && i < summary.Outcomes.size(); ++i)
+        std::printf("%s | %s | %s\n", OutcomeWord(summary.Outcomes[i]), chosen[i].Key.c_str(),
+                    chosen[i].Entry.c_str());
+    std::printf("%s\n", ConsoleLines(FormatPlaceholders(scan.Language.FixSummary,
+                                                        std::to_string(summary.Repaired),
+                                                        std::to_string(summary.Removed)))
+                            .c_str());
+    if (summary.Gone > 0) std::printf("Already gone: %d\n", summary.Gone);
+    if (summary.Left > 0) std::printf("Left unchanged: %d\n", summary.Left);
+    if (summary.Skipped > 0) std::printf("Skipped (no key named): %d\n", summary.Skipped);
+    std::printf("Backup: %s (%s)\n", summary.BackupId.c_str(), summary.BackupFolder.c_str());
+    std::fflush(stdout);
+    if (!commandLine.Scan.RegistryFiles.empty())
+        console.Message("tavenquist-cli: only the registry loaded from the .reg files was "
+                        "changed, in memory");
+    return summary.Left > 0 || summary.Skipped > 0 || notFound > 0 ? kExitFailure : kExitOk;
+}
+
+} // namespace tq::cli

@@ -1,0 +1,120 @@
+#include "cli/ScanSetup.h"
+
+#include <unordered_set>
+
+#include "app/CleanerLanguage.h"
+#include "app/IgnoreList.h"
+#include "cli/CliCommands.h"
+#include "cli/CliRegistry.h"
+#include "files/CaseFold.h"
+#include "files/FileTools.h"
+#include "files/IniFile.h"
+#include "platform/DriveMap.h"
+#include "platform/System.h"
+#include "registry/FastRegistry.h"
+
+namespace tq::cli {
+
+namespace {
+
+bool IsReadableFile(const std::string& path) {
+    uint32_t attributes = platform::FileAttributesOf(path);
+    return attributes != platform::kInvalidAttributes && !(attributes & platform::kAttrDirectory);
+}
+
+// The language file the program uses: the one named in Settings.dat when it is there,
+// else English.lng, the fallback every installation has.
+std::string DefaultLanguageFile(const TEnvironment& env) {
+    std::string chosen = ReadIniString(env.SettingsFile, "Language", "File");
+    if (!chosen.empty() && chosen.find_first_of("\\/:") == std::string::npos &&
+        IsReadableFile(env.LanguagesDir + chosen))
+        return env.LanguagesDir + chosen;
+    return env.LanguagesDir + "English.lng";
+}
+
+// Rows equal in every shown text (ignoring case) are kept once, as the result list keeps
+// them once: sections 2 and 4 both find what lies in the current user's hive.
+class TRowFilter {
+public:
+    bool IsNew(const TNewItem& item) {
+        std::string key =
+            item.DisplayKey + "|||" + item.Entry + "|" + item.Problem + "|" + item.Key;
+        for (char& c : key)
+            c = static_cast<char>(FoldAscii(static_cast<unsigned char>(c)));
+        return seen_.insert(std::move(key)).second;
+    }
+
+private:
+    std::unordered_set<std::string> seen_;
+};
+
+} // namespace
+
+int PrepareScan(const TScanCommandLine& commandLine, TConsole& console, TPreparedScan& scan) {
+    // Everything read from files is read before --drive changes what drive letters mean.
+    std::string error;
+    if (!InitEnvironment(scan.Env, error)) {
+        console.Message("tavenquist-cli: " + error);
+        return kExitFailure;
+    }
+    const std::string languageFile = commandLine.LanguageFile.empty()
+                                         ? DefaultLanguageFile(scan.Env)
+                                         : CommandLinePath(commandLine.LanguageFile);
+    if (!IsReadableFile(languageFile)) {
+        console.Message(
+            "tavenquist-cli: language file not found: " +
+            (commandLine.LanguageFile.empty() ? languageFile : commandLine.LanguageFile));
+        return kExitUsage;
+    }
+    TFileTools tools;
+    ReadLanguageTexts(tools, languageFile, scan.Language);
+    scan.KeysLabel = tools.ReadLanguageString(languageFile, "Cleaner status", "1");
+    scan.ValuesLabel = tools.ReadLanguageString(languageFile, "Cleaner status", "2");
+    scan.RowsLabel = tools.ReadLanguageString(languageFile, "Cleaner status", "3");
+
+    if (!commandLine.RegistryFiles.empty() &&
+        !LoadRegistryFiles(commandLine.RegistryFiles, error)) {
+        console.Message("tavenquist-cli: " + error);
+        return kExitUsage;
+    }
+    scan.IgnoreList = LoadIgnoreList(scan.Env.DataDir);
+
+    scan.Request.Sections = SectionsToRun(commandLine);
+    for (const std::string& root : commandLine.Roots) {
+        TFastRegistry registry;
+        if (!registry.OpenKeyReadOnly(root)) {
+            console.Message("tavenquist-cli: registry key not found: " + root);
+            return kExitUsage;
+        }
+        scan.Request.Roots.push_back(registry.FullPath()); // the root's long name, as shown
+    }
+    scan.Request.Options.IgnoreList = &scan.IgnoreList;
+    scan.Request.Language = MakeCleanerLanguage(scan.Language);
+
+    for (const platform::DriveMapping& drive : commandLine.Drives)
+        platform::MapDrive(drive.letter, drive.hostFolder, drive.type);
+    return kExitOk;
+}
+
+TScanTotals RunPreparedScan(const TPreparedScan& scan, TConsole& console,
+                            const std::function<void(const TNewItem&)>& onRow) {
+    TRowFilter filter;
+    uint64_t distinct = 0;
+    TScanRunner runner;
+    runner.OnRow = [&](const TNewItem& item) {
+        if (!filter.IsNew(item)) return;
+        ++distinct;
+        onRow(item);
+    };
+    runner.OnProgress = [&](const TScanTotals& totals) {
+        console.ShowProgress(scan.KeysLabel + " " + std::to_string(totals.Keys) + "  " +
+                             scan.ValuesLabel + " " + std::to_string(totals.Values) + "  " +
+                             scan.RowsLabel + " " + std::to_string(distinct));
+    };
+    TScanTotals totals = runner.Run(scan.Request);
+    totals.Rows = distinct;
+    console.ClearProgress();
+    return totals;
+}
+
+} // namespace tq::cli

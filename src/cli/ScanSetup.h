@@ -1,0 +1,38 @@
+#pragma once
+// What the scan and fix commands share: reading the program's files (language, ignore
+// lists, exported registry files) for a parsed scan command line, and running the scan
+// with the console's progress line, each distinct row reaching the caller once.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/Environment.h"
+#include "app/Language.h"
+#include "cli/Console.h"
+#include "cli/ScanArguments.h"
+#include "cli/ScanRunner.h"
+
+namespace tq::cli {
+
+struct TPreparedScan {
+    TEnvironment Env;
+    TLanguage Language;
+    TScanRequest Request;
+    std::vector<std::string> IgnoreList; // Request.Options points here: do not copy
+    std::string KeysLabel, ValuesLabel, RowsLabel;
+    TPreparedScan() = default;
+    TPreparedScan(const TPreparedScan&) = delete;
+    TPreparedScan& operator=(const TPreparedScan&) = delete;
+};
+
+// Reads everything the scan needs, then applies --drive. kExitOk when ready; otherwise a
+// message is on the console and the exit status is returned.
+int PrepareScan(const TScanCommandLine& commandLine, TConsole& console, TPreparedScan& scan);
+
+// Runs the prepared scan. onRow gets each row once: rows equal in every shown text
+// (ignoring case) come only the first time. The returned totals count the distinct rows.
+TScanTotals RunPreparedScan(const TPreparedScan& scan, TConsole& console,
+                            const std::function<void(const TNewItem&)>& onRow);
+
+} // namespace tq::cli
