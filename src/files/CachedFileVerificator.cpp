@@ -22,29 +22,58 @@ bool TCachedFileVerificator::PlatformExists(std::string_view path) {
     }
 }
 
-std::string TCachedFileVerificator::CleanPath(std::string_view text) {
+size_t TCachedFileVerificator::FoldedHash::operator()(std::string_view text) const {
+    // FNV-1a over the folded bytes.
+    uint64_t hash = 14695981039346656037ull;
+    for (char c : text) {
+        hash ^= FoldAscii(static_cast<unsigned char>(c));
+        hash *= 1099511628211ull;
+    }
+    return static_cast<size_t>(hash ^ (hash >> 32));
+}
+
+std::string_view TCachedFileVerificator::CleanView(std::string_view text) {
     // Registry data glues switches and quotes to paths: everything from the first character
-    // that cannot be part of a path on is not the path.
-    for (char c : {'?', '*', '"', '/', '<', '>', '|'})
-        if (size_t at = text.find(c); at != std::string_view::npos) text = text.substr(0, at);
-    if (size_t at = text.find("\\\\"); at != std::string_view::npos) text = text.substr(0, at);
-    return Trim(text);
+    // that cannot be part of a path on is not the path. Cutting at the first of them all is
+    // the same as cutting at each in turn.
+    size_t end = text.size();
+    for (size_t i = 0; i < end; ++i) {
+        const char c = text[i];
+        if (c == '?' || c == '*' || c == '"' || c == '/' || c == '<' || c == '>' || c == '|' ||
+            (c == '\\' && i + 1 < end && text[i + 1] == '\\')) {
+            end = i;
+            break;
+        }
+    }
+    text = text.substr(0, end);
+    // Trim: characters of code 32 or less at both ends.
+    size_t first = 0;
+    while (first < text.size() && static_cast<unsigned char>(text[first]) <= 32)
+        ++first;
+    size_t last = text.size();
+    while (last > first && static_cast<unsigned char>(text[last - 1]) <= 32)
+        --last;
+    return text.substr(first, last - first);
+}
+
+std::string TCachedFileVerificator::CleanPath(std::string_view text) {
+    return std::string(CleanView(text));
 }
 
 bool TCachedFileVerificator::Exists(std::string_view text) {
-    const std::string path = CleanPath(text);
+    const std::string_view path = CleanView(text);
     if (path.empty()) return false;
     const bool driveForm = path.size() > 2 && path[1] == ':' && path[2] == '\\';
     if (driveForm && !IsValidFilePath(path, true)) return false;
 
-    if (auto found = memo_.find(std::string_view(path)); found != memo_.end()) return found->second;
+    if (auto found = memo_.find(path); found != memo_.end()) return found->second;
     bool exists = false;
     try {
         exists = probe_(path);
     } catch (...) {
         exists = false;
     }
-    memo_.emplace(path, exists);
+    memo_.emplace(std::string(path), exists);
     return exists;
 }
 

@@ -8,6 +8,7 @@
 
 #include "files/CachedFileVerificator.h"
 #include "files/FastCache.h"
+#include "files/FileAttributeMemo.h"
 #include "files/FileExistence.h"
 #include "files/PathFunctions.h"
 #include "files/TextFunctions.h"
@@ -21,10 +22,15 @@ namespace {
 
 constexpr size_t npos = std::string_view::npos;
 
-TAnalysisFileLayer WithDefaults(TAnalysisFileLayer files) {
-    if (!files.FileExists) files.FileExists = [](std::string_view p) { return SafeFileExists(p); };
+// The real tests (SafeFileExists, SafeDirectoryExists, the verificator's platform probe)
+// with their answers remembered: the file system is taken to stand still during a scan.
+TAnalysisFileLayer WithDefaults(TAnalysisFileLayer files,
+                                const std::shared_ptr<TFileAttributeMemo>& memo) {
+    if (!files.FileExists)
+        files.FileExists = [memo](std::string_view p) { return memo->FileExists(p); };
     if (!files.DirectoryExists)
-        files.DirectoryExists = [](std::string_view p) { return SafeDirectoryExists(p); };
+        files.DirectoryExists = [memo](std::string_view p) { return memo->DirectoryExists(p); };
+    if (!files.Exists) files.Exists = [memo](std::string_view p) { return memo->Exists(p); };
     return files;
 }
 
@@ -62,7 +68,8 @@ struct TDataAnalyzer::TEvaluation {
 TDataAnalyzer::TDataAnalyzer(TAnalysisHost host) : TDataAnalyzer(std::move(host), {}) {}
 
 TDataAnalyzer::TDataAnalyzer(TAnalysisHost host, TAnalysisFileLayer files)
-    : host_(std::move(host)), files_(WithDefaults(std::move(files))),
+    : host_(std::move(host)), attributes_(std::make_shared<TFileAttributeMemo>()),
+      files_(WithDefaults(std::move(files), attributes_)),
       resultCache_(std::make_unique<TFastCache>(kCacheCapacity)),
       candidateCache_(std::make_unique<TFastCache>(kCacheCapacity)),
       verificator_(std::make_unique<TCachedFileVerificator>(files_.Exists)) {}

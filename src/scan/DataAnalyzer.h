@@ -31,6 +31,7 @@ namespace tq {
 
 class TFastCache;
 class TCachedFileVerificator;
+class TFileAttributeMemo;
 
 // What the analysis borrows from its scanner. Called on the scanner thread.
 struct TAnalysisHost {
@@ -94,6 +95,8 @@ private:
     bool StopRequested() const;
 
     TAnalysisHost host_;
+    // Behind the default file layer: the platform's answers, remembered for the scan.
+    std::shared_ptr<TFileAttributeMemo> attributes_;
     TAnalysisFileLayer files_;
     std::unique_ptr<TFastCache> resultCache_;
     std::unique_ptr<TFastCache> candidateCache_;
