@@ -22,16 +22,6 @@ bool TCachedFileVerificator::PlatformExists(std::string_view path) {
     }
 }
 
-size_t TCachedFileVerificator::FoldedHash::operator()(std::string_view text) const {
-    // FNV-1a over the folded bytes.
-    uint64_t hash = 14695981039346656037ull;
-    for (char c : text) {
-        hash ^= FoldAscii(static_cast<unsigned char>(c));
-        hash *= 1099511628211ull;
-    }
-    return static_cast<size_t>(hash ^ (hash >> 32));
-}
-
 std::string_view TCachedFileVerificator::CleanView(std::string_view text) {
     // Registry data glues switches and quotes to paths: everything from the first character
     // that cannot be part of a path on is not the path. Cutting at the first of them all is

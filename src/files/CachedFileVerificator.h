@@ -37,24 +37,12 @@ public:
     static std::string CleanPath(std::string_view text);
 
 private:
-    // Hash and equality over ASCII-folded text, so "c:\windows" and "C:\WINDOWS" share one
-    // entry (the order of CompareTextAscii is never needed: the memo is only looked up).
-    struct FoldedHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view text) const;
-    };
-    struct FoldedEqual {
-        using is_transparent = void;
-        bool operator()(std::string_view a, std::string_view b) const {
-            return EqualsIgnoreAsciiCase(a, b);
-        }
-    };
-
     // The cleaning step without a copy.
     static std::string_view CleanView(std::string_view text);
 
     TExistsProbe probe_;
-    std::unordered_map<std::string, bool, FoldedHash, FoldedEqual> memo_;
+    // Hashed over ASCII-folded text, so "c:\windows" and "C:\WINDOWS" share one entry.
+    std::unordered_map<std::string, bool, HashIgnoreAsciiCase, EqualIgnoreAsciiCase> memo_;
 };
 
 } // namespace tq

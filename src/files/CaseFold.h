@@ -45,6 +45,27 @@ constexpr size_t FindIgnoreAsciiCase(std::string_view hay, std::string_view need
     return std::string_view::npos;
 }
 
+// Hash and equality for unordered containers keyed ignoring ASCII case (FNV-1a over the
+// folded bytes); transparent, so a string_view finds a std::string key without a copy.
+struct HashIgnoreAsciiCase {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const {
+        unsigned long long hash = 14695981039346656037ull;
+        for (char c : text) {
+            hash ^= FoldAscii(static_cast<unsigned char>(c));
+            hash *= 1099511628211ull;
+        }
+        return static_cast<size_t>(hash ^ (hash >> 32));
+    }
+};
+
+struct EqualIgnoreAsciiCase {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const {
+        return EqualsIgnoreAsciiCase(a, b);
+    }
+};
+
 struct LessIgnoreAsciiCase {
     using is_transparent = void;
     bool operator()(std::string_view a, std::string_view b) const {

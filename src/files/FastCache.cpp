@@ -1,5 +1,6 @@
 #include "files/FastCache.h"
 
+#include <iterator>
 #include <vector>
 
 #include "files/FileExistence.h"
@@ -13,13 +14,15 @@ TFastCache::~TFastCache() {
 }
 
 TFastCache::TTreeNode* TFastCache::Find(std::string_view key) const {
-    TTreeNode* node = root_;
-    while (node != nullptr) {
-        int order = CompareTextAscii(key, node->Data.Key);
-        if (order == 0) return node;
-        node = order < 0 ? node->Left : node->Right;
-    }
-    return nullptr;
+    // The same node a walk down the tree would reach: keys are unique ignoring ASCII case.
+    const auto found = index_.find(key);
+    return found == index_.end() ? nullptr : found->second;
+}
+
+void TFastCache::CountHit(TTreeNode* node) {
+    ++node->Data.Hits;
+    ++totalHits_;
+    RecomputeAverage();
 }
 
 void TFastCache::RecomputeAverage() {
@@ -33,47 +36,83 @@ bool TFastCache::Lookup(std::string_view key, TDataItem& item) {
         item.NotFound = true;
         return false;
     }
-    ++node->Data.Hits;
-    ++totalHits_;
-    RecomputeAverage();
+    CountHit(node);
     item = node->Data;
     item.NotFound = false;
     return true;
 }
 
+const TAnalyzerResult* TFastCache::LookupResult(std::string_view key) {
+    TTreeNode* node = Find(key);
+    if (node == nullptr) return nullptr;
+    CountHit(node);
+    return &node->Data.AnalyzerResult;
+}
+
 void TFastCache::Add(const TDataItem& item) {
     const int32_t hits = item.Hits < 1 ? 1 : item.Hits;
-    TDataItem existing;
-    if (Lookup(item.Key, existing)) return; // the look-up has counted the hit
-    if (count_ >= capacity_) Prune(8, (count_ + 1) / 2);
-
+    if (TTreeNode* existing = Find(item.Key)) {
+        CountHit(existing); // as a look-up would
+        return;
+    }
     auto* node = new TTreeNode;
     node->Data = item;
     node->Data.Hits = hits;
     node->Data.NotFound = false;
-    totalHits_ += hits;
+    Insert(node);
+}
+
+void TFastCache::Add(std::string_view key, const TAnalyzerResult& result) {
+    if (TTreeNode* existing = Find(key)) {
+        CountHit(existing);
+        return;
+    }
+    auto* node = new TTreeNode;
+    node->Data.Key = std::string(key);
+    node->Data.AnalyzerResult = result;
+    node->Data.Hits = 1;
+    Insert(node);
+}
+
+void TFastCache::Insert(TTreeNode* node) {
+    if (count_ >= capacity_) Prune(8, (count_ + 1) / 2);
+    totalHits_ += node->Data.Hits;
     ++count_;
     RecomputeAverage();
 
-    TTreeNode** link = &root_;
-    TTreeNode* parent = nullptr;
-    while (*link != nullptr) {
-        parent = *link;
-        link = CompareTextAscii(item.Key, parent->Data.Key) > 0 ? &parent->Right : &parent->Left;
+    // A walk from the root (right while the key is higher, left otherwise) ends below one of
+    // the key's in-order neighbours: of two neighbouring nodes one lies in the other's
+    // subtree, and the walk takes the free side of the lower one: the right side of the
+    // predecessor when it is free, else the left side of the successor.
+    const auto at = order_.insert(node).first;
+    TTreeNode* predecessor = at == order_.begin() ? nullptr : *std::prev(at);
+    TTreeNode* successor = std::next(at) == order_.end() ? nullptr : *std::next(at);
+    if (predecessor != nullptr && predecessor->Right == nullptr) {
+        node->Parent = predecessor;
+        predecessor->Right = node;
+    } else if (successor != nullptr) {
+        node->Parent = successor;
+        successor->Left = node;
+    } else {
+        root_ = node;
     }
-    node->Parent = parent;
-    *link = node;
+    index_.emplace(node->Data.Key, node);
 }
 
 // Removes one node from the tree. A node with two children takes over the entry of its
 // in-order predecessor, whose own node (with at most a left child) is unlinked instead;
 // the entries end up where swapping the nodes would have put them.
 void TFastCache::Unlink(TTreeNode* node) {
+    index_.erase(node->Data.Key);
+    order_.erase(node);
     if (node->Left != nullptr && node->Right != nullptr) {
         TTreeNode* predecessor = node->Left;
         while (predecessor->Right != nullptr)
             predecessor = predecessor->Right;
+        order_.erase(predecessor);
         node->Data = std::move(predecessor->Data);
+        index_.find(node->Data.Key)->second = node;
+        order_.insert(node);
         node = predecessor;
     }
     TTreeNode* child = node->Left != nullptr ? node->Left : node->Right;
@@ -134,6 +173,8 @@ void TFastCache::Clear() {
         delete node;
     }
     root_ = nullptr;
+    index_.clear();
+    order_.clear();
     count_ = 0;
     totalHits_ = 0;
     averageHits_ = 0;

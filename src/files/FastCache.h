@@ -9,10 +9,13 @@
 // One cache belongs to one scanner thread; no locking.
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "files/AnalyzerResult.h"
+#include "files/CaseFold.h"
 
 namespace tq {
 
@@ -33,9 +36,14 @@ public:
     // Present (keys equal ignoring ASCII case): counts one hit and copies the entry into
     // item (NotFound false); returns true. Absent: only item.NotFound is set; returns false.
     bool Lookup(std::string_view key, TDataItem& item);
+    // Lookup without the copy: the stored result (valid until the next change of the
+    // cache), or nullptr when absent. Counts the hit the same way.
+    const TAnalyzerResult* LookupResult(std::string_view key);
     // Stores a copy unless the key is present (then the existing entry gains one hit and
     // keeps its result). A full cache is pruned first.
     void Add(const TDataItem& item);
+    // The same for a key and a result with Hits 0: nothing is copied when the key is present.
+    void Add(std::string_view key, const TAnalyzerResult& result);
     // Releases every entry.
     void Clear();
 
@@ -53,11 +61,24 @@ private:
     };
 
     TTreeNode* Find(std::string_view key) const;
+    void Insert(TTreeNode* node);
+    void CountHit(TTreeNode* node);
     void Prune(int factorTenths, int32_t target);
     void Unlink(TTreeNode* node);
     void RecomputeAverage();
 
     TTreeNode* root_ = nullptr;
+    // Every entry by its key, for look-ups in constant time; the tree alone decides the
+    // order of insertion points and of pruning.
+    std::unordered_map<std::string, TTreeNode*, HashIgnoreAsciiCase, EqualIgnoreAsciiCase> index_;
+    // The nodes in key order: a new key's in-order neighbours tell where the walk from the
+    // root would attach it, without the walk (the tree is unbalanced and can be deep).
+    struct KeyOrder {
+        bool operator()(const TTreeNode* a, const TTreeNode* b) const {
+            return CompareIgnoreAsciiCase(a->Data.Key, b->Data.Key) < 0;
+        }
+    };
+    std::set<TTreeNode*, KeyOrder> order_;
     int32_t count_ = 0;
     int32_t totalHits_ = 0;
     int32_t averageHits_ = 0;

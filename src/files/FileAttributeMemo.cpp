@@ -36,16 +36,25 @@ bool IsPlainFolderPath(std::string_view folder) {
 
 uint32_t TFileAttributeMemo::AttributesOf(std::string_view path) {
     if (!IsDriveForm(path)) return AskPlatform(path); // relative to the current folder
+    return Lookup(path, false);
+}
+
+uint32_t TFileAttributeMemo::Lookup(std::string_view path, bool asFolder) {
     if (auto found = memo_.find(path); found != memo_.end()) return found->second;
 
-    // Nothing can be inside a folder that is not there, nor inside a file.
+    // Nothing can be inside a folder that is not there, nor inside a file. Folders answered
+    // that way are kept (few, and asked for again with every path below them); other paths
+    // are answered again from their folder.
     const size_t slash = path.rfind('\\');
     if (slash != std::string_view::npos && slash > 2) {
         const std::string_view folder = path.substr(0, slash);
         if (IsPlainFolderPath(folder)) {
-            const uint32_t parent = AttributesOf(folder);
-            if (parent == platform::kInvalidAttributes || (parent & platform::kAttrDirectory) == 0)
+            const uint32_t parent = Lookup(folder, true);
+            if (parent == platform::kInvalidAttributes ||
+                (parent & platform::kAttrDirectory) == 0) {
+                if (asFolder) memo_.emplace(path, platform::kInvalidAttributes);
                 return platform::kInvalidAttributes;
+            }
         }
     }
     const uint32_t attributes = AskPlatform(path);

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -33,15 +34,12 @@ private:
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
-    struct Equal {
-        using is_transparent = void;
-        bool operator()(std::string_view a, std::string_view b) const { return a == b; }
-    };
 
+    uint32_t Lookup(std::string_view path, bool asFolder);
     int DriveTypeOf(char letter);
 
     // Exact text: on a case-sensitive host two spellings may name different entries.
-    std::unordered_map<std::string, uint32_t, Hash, Equal> memo_;
+    std::unordered_map<std::string, uint32_t, Hash, std::equal_to<>> memo_;
     std::array<int, 256> driveTypes_{}; // drive type + 1 per letter byte, 0 not asked yet
 };
 

@@ -206,8 +206,7 @@ TAnalyzerResult TDataAnalyzer::CheckDataForMissingFiles(std::string_view input) 
     if (std::string_view(text).substr(1).starts_with(":\\\\?\\")) return r;
 
     r.Status = 0;
-    TFastCache::TDataItem cached;
-    if (resultCache_->Lookup(text, cached)) return cached.AnalyzerResult;
+    if (const TAnalyzerResult* cached = resultCache_->LookupResult(text)) return *cached;
 
     TEvaluation state;
     state.Result = r;
@@ -241,10 +240,7 @@ TAnalyzerResult TDataAnalyzer::CheckDataForMissingFiles(std::string_view input) 
     if (r.Detail.empty()) r.Detail = before;
     if (state.Excused > 0) r.Verdict = 1;
 
-    TFastCache::TDataItem item;
-    item.Key = text;
-    item.AnalyzerResult = r;
-    resultCache_->Add(item);
+    resultCache_->Add(text, r);
     return r;
 }
 
@@ -254,8 +250,7 @@ TAnalyzerResult TDataAnalyzer::AnalyzeCandidate(std::string_view text) {
     const std::string_view orig = text;
     try {
         r.Detail = std::string(text);
-        TFastCache::TDataItem cached;
-        if (candidateCache_->Lookup(text, cached)) return cached.AnalyzerResult;
+        if (const TAnalyzerResult* cached = candidateCache_->LookupResult(text)) return *cached;
 
         // References of another maker's mail client are left alone.
         if (TextPos("Bin\\i", text) > 0)
@@ -308,12 +303,25 @@ bool TDataAnalyzer::RunTries(const std::string& t) {
         }
         candidate = t.substr(0, at);
     };
+    // The same candidate twice in a row (a try that found no cut, try 7 after try 1) has
+    // the same answer.
+    std::string tested;
+    bool testedExists = false;
+    bool anyTested = false;
+    auto exists = [&] {
+        if (!anyTested || candidate != tested) {
+            tested = candidate;
+            testedExists = verificator_->Exists(candidate);
+            anyTested = true;
+        }
+        return testedExists;
+    };
     for (int step = 1; step <= 29; step += 1 + skip) {
         skip = 0;
         if (step == 1 || step == 7) {
             candidate = t;
         } else if (step == 2) {
-            candidate = ExtractFileReference(t, files_.FileExists);
+            candidate = FileReferenceOf(t);
         } else if (step <= 6) {
             const size_t dot = t.find('.', nameStart);
             cutAt(dot == npos ? npos : dot + 1 + static_cast<size_t>(step - 1));
@@ -325,9 +333,20 @@ bool TDataAnalyzer::RunTries(const std::string& t) {
         } else {
             cutAt(t.find(CutSeparators[static_cast<size_t>(step - 9)], nameStart));
         }
-        if (verificator_->Exists(candidate)) return true;
+        if (exists()) return true;
     }
-    return verificator_->Exists(candidate);
+    return exists();
+}
+
+const std::string& TDataAnalyzer::FileReferenceOf(std::string_view text) {
+    // Asked for the same text by the second try and again when that text turns out to be
+    // missing: the file system stands still meanwhile, so the answer is the same.
+    if (!referenceValid_ || referenceInput_ != text) {
+        referenceOutput_ = ExtractFileReference(text, files_.FileExists);
+        referenceInput_ = text;
+        referenceValid_ = true;
+    }
+    return referenceOutput_;
 }
 
 bool TDataAnalyzer::RunPrefixWalk(const std::string& t) {
@@ -358,18 +377,15 @@ void TDataAnalyzer::Evaluate(const TAnalyzerResult& candidate, std::string_view 
     // The first record stored under a text is the one that stays. It carries status 0, so
     // when the same text comes back as a candidate and ResultCache no longer answers for it,
     // it counts as an existing reference: a repeat never reports more than the first time.
-    TFastCache::TDataItem item;
-    item.Key = std::string(text);
-    item.AnalyzerResult = state.Result;
-    candidateCache_->Add(item);
+    candidateCache_->Add(text, state.Result);
 
     switch (candidate.Status) {
     case 2:
         ++state.Count;
         if (!candidate.Detail.empty()) {
             state.Result.Detail = candidate.Detail;
-            std::string reference = ExtractFileReference(state.Result.Detail, files_.FileExists);
-            if (!reference.empty()) state.Result.Detail = std::move(reference);
+            const std::string& reference = FileReferenceOf(state.Result.Detail);
+            if (!reference.empty()) state.Result.Detail = reference;
         }
         break;
     case 0:

@@ -91,6 +91,7 @@ private:
     void Evaluate(const TAnalyzerResult& candidate, std::string_view text, TEvaluation& state);
     bool RunTries(const std::string& t);
     bool RunPrefixWalk(const std::string& t);
+    const std::string& FileReferenceOf(std::string_view text);
     bool IsRemovableDrive(char letter) const;
     bool StopRequested() const;
 
@@ -101,6 +102,10 @@ private:
     std::unique_ptr<TFastCache> resultCache_;
     std::unique_ptr<TFastCache> candidateCache_;
     std::unique_ptr<TCachedFileVerificator> verificator_;
+    // The last ExtractFileReference asked and its answer.
+    std::string referenceInput_;
+    std::string referenceOutput_;
+    bool referenceValid_ = false;
 };
 
 } // namespace tq
