@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "fixtures/deep/DeepSectionTest.h"
+#include "SectionFixture.h"
 
 namespace tq {
 namespace {
@@ -92,11 +92,11 @@ constexpr const char* kBroken = R"(
 @="{C0000001-0000-0000-0000-000000000000}"
 )";
 
-class ComRegistrationsTest : public test::DeepSectionTest {
+class ComRegistrationsTest : public test::SectionTest {
 protected:
     void SetUp() override { folder_.File("present.dll", "x"); }
     std::vector<std::string> Found(const testing::TScanRecord& record) {
-        return WholeKeys(record, kRoot);
+        return WholeKeyProblems(record, kRoot);
     }
     static std::string Row(const std::string& key, const std::string& problem) {
         return kRoot + key + " | " + problem;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "fixtures/deep/DeepSectionTest.h"
+#include "SectionFixture.h"
 
 namespace tq {
 namespace {
@@ -48,7 +48,7 @@ const TClassKeyCase kCases[] = {
      false, "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FileExts\\.qqq"},
 };
 
-class FileTypesTest : public test::DeepSectionTest {};
+class FileTypesTest : public test::SectionTest {};
 
 TEST_F(FileTypesTest, EmptyClassKeysAndTheirNearMisses) {
     for (const TClassKeyCase& c : kCases) {
@@ -58,7 +58,7 @@ TEST_F(FileTypesTest, EmptyClassKeysAndTheirNearMisses) {
         std::vector<std::string> expected;
         if (c.Reported) expected.push_back(std::string(c.Key) + " | " + Texts().FileTypeProblem);
         const std::string prefix(c.Key, std::string_view(c.Key).find('\\'));
-        EXPECT_EQ(WholeKeys(record, prefix), expected);
+        EXPECT_EQ(WholeKeyProblems(record, prefix), expected);
     }
 }
 
@@ -71,8 +71,8 @@ TEST_F(FileTypesTest, EveryEmptyKeyOfBothListsIsReportedOnce) {
 [HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Explorer\FileExts\.ccc]
 )");
     testing::TScanRecord record = Run(7);
-    std::vector<std::string> found = WholeKeys(record, "HKEY_CLASSES_ROOT\\");
-    for (std::string& key : WholeKeys(record, "HKEY_CURRENT_USER\\")) found.push_back(key);
+    std::vector<std::string> found = WholeKeyProblems(record, "HKEY_CLASSES_ROOT\\");
+    for (std::string& key : WholeKeyProblems(record, "HKEY_CURRENT_USER\\")) found.push_back(key);
     EXPECT_EQ(Sorted(found),
               Sorted({"HKEY_CLASSES_ROOT\\.aaa | " + Texts().FileTypeProblem,
                       "HKEY_CLASSES_ROOT\\EmptyType | " + Texts().FileTypeProblem,

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "fixtures/deep/DeepSectionTest.h"
+#include "SectionFixture.h"
 #include "scan/sections/InstallerFolders.h"
 
 namespace tq {
@@ -65,7 +65,7 @@ TEST(ExecutableShareTest, RoundedShareOfProgramFiles) {
     EXPECT_EQ(ExecutableShare({"C:\\a.vxd", "C:\\b.dll", "x", "x", "x", "x", "x", "x"}), 25);
 }
 
-class InstallerFoldersTest : public test::DeepSectionTest {
+class InstallerFoldersTest : public test::SectionTest {
 protected:
     // Six Folder values below HKEY_CURRENT_USER\Software\Acme\Recent, data as given.
     void LoadList(const std::vector<std::string>& data, const std::string& key = "Acme\\Recent") {

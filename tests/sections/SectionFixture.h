@@ -25,30 +25,53 @@ protected:
         }
         return out;
     }
-    // Loads .reg text (head added) with {T} replaced by the temporary folder.
-    void Load(std::string text) {
+    // .reg text with its head and {T} replaced by the temporary folder.
+    std::string RegText(std::string text) const {
         const std::string escaped = RegEscaped(folder_.Path());
         for (size_t at; (at = text.find("{T}")) != std::string::npos;)
             text.replace(at, 3, escaped);
-        registry_.Load("Windows Registry Editor Version 5.00\n\n" + text);
+        return "Windows Registry Editor Version 5.00\n\n" + text;
     }
+    // Loads .reg text (head added) with {T} replaced by the temporary folder.
+    void Load(const std::string& text) { registry_.Load(RegText(text)); }
+
     testing::TScanRecord Run(std::int32_t section, bool keyDates = false) {
         TScanOptions options;
         options.Section = section;
         options.ReadKeyDates = keyDates;
-        testing::TScanRecord record = testing::RunScanner(options);
-        EXPECT_FALSE(record.TimedOut);
-        EXPECT_EQ(record.Finished, 1);
-        return record;
+        return RunWith(options);
     }
-    static const std::string& Whole() { return testing::EnglishCleanerLanguage().KeyEntryText; }
+    testing::TScanRecord Run(std::int32_t section, const TStringList& ignoreList,
+                             bool reportIgnored = false) {
+        TScanOptions options;
+        options.Section = section;
+        options.IgnoreList = &ignoreList;
+        options.ReportIgnored = reportIgnored;
+        return RunWith(options);
+    }
+
+    static const TCleanerLanguage& Texts() { return testing::EnglishCleanerLanguage(); }
+    static const std::string& Whole() { return Texts().KeyEntryText; }
+    static std::vector<std::string> Sorted(std::vector<std::string> rows) {
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
     // The keys reported as whole keys (their listed contents left out), sorted.
     static std::vector<std::string> WholeKeys(const testing::TScanRecord& record) {
         std::vector<std::string> keys;
         for (const TNewItem& item : record.Items)
             if (item.Entry == Whole()) keys.push_back(item.Key);
-        std::sort(keys.begin(), keys.end());
-        return keys;
+        return Sorted(keys);
+    }
+    // "Key | Problem" of every whole key reported under the prefix (contents and mirror
+    // rows left out), sorted.
+    static std::vector<std::string> WholeKeyProblems(const testing::TScanRecord& record,
+                                                     const std::string& prefix) {
+        std::vector<std::string> keys;
+        for (const TNewItem& item : record.Items)
+            if (item.Entry == Whole() && item.Key.rfind(prefix, 0) == 0)
+                keys.push_back(item.Key + " | " + item.Problem);
+        return Sorted(keys);
     }
     // "Key | Entry | Data" of every row, the temporary folder shown as {T}, sorted.
     std::vector<std::string> Rows(const testing::TScanRecord& record) const {
@@ -59,12 +82,19 @@ protected:
                 row.replace(at, folder_.Path().size(), "{T}");
             rows.push_back(row);
         }
-        std::sort(rows.begin(), rows.end());
-        return rows;
+        return Sorted(rows);
     }
 
     TempFolder folder_;
     testing::TScopedMemoryRegistry registry_;
+
+private:
+    static testing::TScanRecord RunWith(const TScanOptions& options) {
+        testing::TScanRecord record = testing::RunScanner(options);
+        EXPECT_FALSE(record.TimedOut);
+        EXPECT_EQ(record.Finished, 1);
+        return record;
+    }
 };
 
 } // namespace tq::test
