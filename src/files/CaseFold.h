@@ -4,6 +4,9 @@
 // equal. Header-only so that the registry layer below the text functions can use it.
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
 #include <string_view>
 
 namespace tq {
@@ -14,7 +17,17 @@ constexpr unsigned char FoldAscii(unsigned char c) {
 
 constexpr bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
+    size_t i = 0;
+    if (!std::is_constant_evaluated()) {
+        while (i + 8 <= a.size()) {
+            uint64_t x, y;
+            std::memcpy(&x, a.data() + i, 8);
+            std::memcpy(&y, b.data() + i, 8);
+            if (x != y) break;
+            i += 8;
+        }
+    }
+    for (; i < a.size(); ++i)
         if (FoldAscii(static_cast<unsigned char>(a[i])) != FoldAscii(static_cast<unsigned char>(b[i])))
             return false;
     return true;
@@ -23,7 +36,19 @@ constexpr bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b) {
 // <0, 0, >0 like strcmp, over upper-folded bytes.
 constexpr int CompareIgnoreAsciiCase(std::string_view a, std::string_view b) {
     size_t n = a.size() < b.size() ? a.size() : b.size();
-    for (size_t i = 0; i < n; ++i) {
+    size_t i = 0;
+    if (!std::is_constant_evaluated()) {
+        // Paths compared in the caches share long equal beginnings: skip equal bytes eight
+        // at a time (equal bytes fold equally).
+        while (i + 8 <= n) {
+            uint64_t x, y;
+            std::memcpy(&x, a.data() + i, 8);
+            std::memcpy(&y, b.data() + i, 8);
+            if (x != y) break;
+            i += 8;
+        }
+    }
+    for (; i < n; ++i) {
         unsigned char x = FoldAscii(static_cast<unsigned char>(a[i]));
         unsigned char y = FoldAscii(static_cast<unsigned char>(b[i]));
         if (x != y) return x < y ? -1 : 1;
@@ -50,10 +75,33 @@ constexpr size_t FindIgnoreAsciiCase(std::string_view hay, std::string_view need
 struct HashIgnoreAsciiCase {
     using is_transparent = void;
     size_t operator()(std::string_view text) const {
-        unsigned long long hash = 14695981039346656037ull;
-        for (char c : text) {
-            hash ^= FoldAscii(static_cast<unsigned char>(c));
-            hash *= 1099511628211ull;
+        // Eight bytes at a time: a-z folded to A-Z in the word (each byte's high bit kept
+        // out of the carries), then mixed in.
+        constexpr uint64_t kOnes = 0x0101010101010101ull;
+        constexpr uint64_t kHigh = 0x8080808080808080ull;
+        uint64_t hash = 0x9E3779B97F4A7C15ull ^ text.size();
+        size_t i = 0;
+        auto mix = [&hash](uint64_t word) {
+            hash = (hash ^ word) * 0xBF58476D1CE4E5B9ull;
+            hash ^= hash >> 29;
+        };
+        auto fold = [](uint64_t word) {
+            const uint64_t low = word & ~kHigh;
+            // High bit of each byte: 7-bit value >= 'a' and <= 'z', and the byte below 0x80.
+            const uint64_t atLeastA = low + (0x80 - 'a') * kOnes;
+            const uint64_t aboveZ = low + (0x80 - 'z' - 1) * kOnes;
+            const uint64_t isLower = atLeastA & ~aboveZ & ~word & kHigh;
+            return word - (isLower >> 2); // 0x80 >> 2 = 0x20 per lower-case byte
+        };
+        for (; i + 8 <= text.size(); i += 8) {
+            uint64_t word;
+            std::memcpy(&word, text.data() + i, 8);
+            mix(fold(word));
+        }
+        if (i < text.size()) {
+            uint64_t word = 0;
+            std::memcpy(&word, text.data() + i, text.size() - i);
+            mix(fold(word));
         }
         return static_cast<size_t>(hash ^ (hash >> 32));
     }

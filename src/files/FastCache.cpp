@@ -1,6 +1,5 @@
 #include "files/FastCache.h"
 
-#include <iterator>
 #include <vector>
 
 #include "files/FileExistence.h"
@@ -80,23 +79,16 @@ void TFastCache::Insert(TTreeNode* node) {
     ++count_;
     RecomputeAverage();
 
-    // A walk from the root (right while the key is higher, left otherwise) ends below one of
-    // the key's in-order neighbours: of two neighbouring nodes one lies in the other's
-    // subtree, and the walk takes the free side of the lower one: the right side of the
-    // predecessor when it is free, else the left side of the successor.
-    const auto at = order_.insert(node).first;
-    TTreeNode* predecessor = at == order_.begin() ? nullptr : *std::prev(at);
-    TTreeNode* successor = std::next(at) == order_.end() ? nullptr : *std::next(at);
-    if (predecessor != nullptr && predecessor->Right == nullptr) {
-        node->Parent = predecessor;
-        predecessor->Right = node;
-    } else if (successor != nullptr) {
-        node->Parent = successor;
-        successor->Left = node;
-    } else {
-        root_ = node;
+    const std::string& key = node->Data.Key;
+    TTreeNode** link = &root_;
+    TTreeNode* parent = nullptr;
+    while (*link != nullptr) {
+        parent = *link;
+        link = CompareTextAscii(key, parent->Data.Key) > 0 ? &parent->Right : &parent->Left;
     }
-    index_.emplace(node->Data.Key, node);
+    node->Parent = parent;
+    *link = node;
+    index_.emplace(key, node);
 }
 
 // Removes one node from the tree. A node with two children takes over the entry of its
@@ -104,15 +96,12 @@ void TFastCache::Insert(TTreeNode* node) {
 // the entries end up where swapping the nodes would have put them.
 void TFastCache::Unlink(TTreeNode* node) {
     index_.erase(node->Data.Key);
-    order_.erase(node);
     if (node->Left != nullptr && node->Right != nullptr) {
         TTreeNode* predecessor = node->Left;
         while (predecessor->Right != nullptr)
             predecessor = predecessor->Right;
-        order_.erase(predecessor);
         node->Data = std::move(predecessor->Data);
         index_.find(node->Data.Key)->second = node;
-        order_.insert(node);
         node = predecessor;
     }
     TTreeNode* child = node->Left != nullptr ? node->Left : node->Right;
@@ -174,7 +163,6 @@ void TFastCache::Clear() {
     }
     root_ = nullptr;
     index_.clear();
-    order_.clear();
     count_ = 0;
     totalHits_ = 0;
     averageHits_ = 0;

@@ -9,7 +9,6 @@
 // One cache belongs to one scanner thread; no locking.
 
 #include <cstdint>
-#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -71,14 +70,6 @@ private:
     // Every entry by its key, for look-ups in constant time; the tree alone decides the
     // order of insertion points and of pruning.
     std::unordered_map<std::string, TTreeNode*, HashIgnoreAsciiCase, EqualIgnoreAsciiCase> index_;
-    // The nodes in key order: a new key's in-order neighbours tell where the walk from the
-    // root would attach it, without the walk (the tree is unbalanced and can be deep).
-    struct KeyOrder {
-        bool operator()(const TTreeNode* a, const TTreeNode* b) const {
-            return CompareIgnoreAsciiCase(a->Data.Key, b->Data.Key) < 0;
-        }
-    };
-    std::set<TTreeNode*, KeyOrder> order_;
     int32_t count_ = 0;
     int32_t totalHits_ = 0;
     int32_t averageHits_ = 0;

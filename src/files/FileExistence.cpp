@@ -1,5 +1,7 @@
 #include "files/FileExistence.h"
 
+#include <array>
+
 #include "files/DriveInfo.h"
 #include "platform/System.h"
 
@@ -23,14 +25,23 @@ uint32_t AttributesOrInvalid(std::string_view path) {
 
 bool IsValidFilePath(std::string_view path, bool rejectControlChars) {
     if (path.size() < 3) return false;
-    if (path.find_first_of(std::string_view("*?<>|/\"\n\r\0", 10)) != std::string_view::npos)
-        return false;
-    if (path.find("\\\\") != std::string_view::npos) return false;
     if (!IsAsciiLetter(path[0]) || path[1] != ':' || path[2] != '\\') return false;
-    if (path.find(':', 2) != std::string_view::npos) return false;
-    if (rejectControlChars)
-        for (char c : path)
-            if (static_cast<unsigned char>(c) < 32) return false;
+    // One pass (the scan asks this for every candidate it builds): none of * ? < > | / "
+    // LF CR NUL, no "\\", no further colon, and with rejectControlChars nothing below 32.
+    static constexpr auto kForbidden = [] {
+        std::array<bool, 256> table{};
+        for (unsigned char c : std::string_view("*?<>|/\"\n\r:", 10))
+            table[c] = true;
+        table[0] = true;
+        return table;
+    }();
+    char previous = path[2];
+    for (size_t i = 3; i < path.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(path[i]);
+        if (kForbidden[c] || (rejectControlChars && c < 32)) return false;
+        if (c == '\\' && previous == '\\') return false;
+        previous = static_cast<char>(c);
+    }
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "scan/BuiltInExclusions.h"
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "files/CaseFold.h"
@@ -39,6 +41,31 @@ std::string Lower(std::string_view text) {
     return out;
 }
 
+// The pairs of neighbouring bytes of a text, as a small Bloom filter: a needle whose first
+// pair is not in it cannot occur in the text (nor in any part of it), so most of the rule
+// searches over an item end without reading it.
+class TPairFilter {
+public:
+    void Fill(std::string_view text) {
+        bits_.fill(0);
+        for (size_t i = 0; i + 1 < text.size(); ++i)
+            Set(Slot(text[i], text[i + 1]));
+    }
+    bool MayContain(std::string_view needle) const {
+        if (needle.size() < 2) return true;
+        const unsigned slot = Slot(needle[0], needle[1]);
+        return (bits_[slot / 64] >> (slot % 64)) & 1u;
+    }
+
+private:
+    static unsigned Slot(char a, char b) {
+        const unsigned pair = static_cast<unsigned char>(a) * 256u + static_cast<unsigned char>(b);
+        return (pair * 40503u >> 4) % 2048u;
+    }
+    void Set(unsigned slot) { bits_[slot / 64] |= uint64_t{1} << (slot % 64); }
+    std::array<uint64_t, 32> bits_{};
+};
+
 // A rule table lower-cased once: every case-ignoring test is then a plain search over
 // texts lower-cased once per item (most items pass every rule, so all tables are read).
 class TLoweredTable {
@@ -50,6 +77,14 @@ public:
     bool FoundIn(std::string_view loweredHay) const {
         for (const std::string& text : texts_)
             if (!text.empty() && loweredHay.find(text) != std::string_view::npos) return true;
+        return false;
+    }
+    // The same, for a hay that is part of the text the filter was filled from.
+    bool FoundIn(std::string_view loweredHay, const TPairFilter& filter) const {
+        for (const std::string& text : texts_)
+            if (!text.empty() && filter.MayContain(text) &&
+                loweredHay.find(text) != std::string_view::npos)
+                return true;
         return false;
     }
     bool Equals(std::string_view loweredText) const {
@@ -81,8 +116,12 @@ struct TRuleSet {
     TLoweredTable ClassEquals{ClassKeyEquals()};
     TLoweredTable ClassContains{ClassKeyContains()};
     std::vector<std::vector<TLoweredClause>> Rule7;
+    // Rule 3's exact-case texts lowered, for the pair filter over the lowered item.
+    std::vector<std::string> Rule3ExactLowered;
 
     TRuleSet() {
+        for (std::string_view text : Rule3FullContainsExactCase())
+            Rule3ExactLowered.push_back(Lower(text));
         for (std::span<const TClause> rule : Rule7Combined()) {
             std::vector<TLoweredClause>& lowered = Rule7.emplace_back();
             for (const TClause& c : rule)
@@ -103,6 +142,7 @@ struct TRuleTexts {
     std::string_view Key, Entry, Data;
     std::string Full;
     std::string LowKey, LowEntry, LowData, LowFull, LowEntryData;
+    TPairFilter Pairs; // of LowFull, which holds every other lowered text
 
     TRuleTexts(std::string_view key, std::string_view entry, std::string_view data)
         : Key(key), Entry(entry), Data(data) {
@@ -113,6 +153,7 @@ struct TRuleTexts {
         LowEntry = Lower(entry);
         LowData = Lower(data);
         LowEntryData = LowFull.substr(key.size() + 1);
+        Pairs.Fill(LowFull);
     }
 
     std::string_view Lowered(TField field) const {
@@ -150,7 +191,7 @@ struct TRuleTexts {
 bool ClauseHolds(const TRuleTexts& t, const TLoweredClause& clause) {
     switch (clause.Match) {
     case TMatch::Contains:
-        return !clause.Text.empty() &&
+        return !clause.Text.empty() && t.Pairs.MayContain(clause.Text) &&
                t.Lowered(clause.Field).find(clause.Text) != std::string_view::npos;
     case TMatch::Equals:
         return t.Lowered(clause.Field) == clause.Text;
@@ -205,18 +246,21 @@ bool IsNotBuiltInExclusion(std::string_view key, std::string_view entry, std::st
     const TRuleTexts t(WithoutTrailingBackslash(key), entry, data);
 
     if (rules.Rule1.Equals(t.LowKey)) return false;
-    if (rules.Rule2.FoundIn(t.LowKey)) return false;
-    if (rules.Rule3.FoundIn(t.LowFull)) return false;
-    for (std::string_view text : Rule3FullContainsExactCase())
-        if (t.Full.find(text) != std::string::npos) return false;
-    if (rules.Rule4.FoundIn(t.LowEntryData)) return false;
-    if (rules.Rule5.FoundIn(t.LowEntry)) return false;
+    if (rules.Rule2.FoundIn(t.LowKey, t.Pairs)) return false;
+    if (rules.Rule3.FoundIn(t.LowFull, t.Pairs)) return false;
+    for (size_t i = 0; i < Rule3FullContainsExactCase().size(); ++i)
+        if (t.Pairs.MayContain(rules.Rule3ExactLowered[i]) &&
+            t.Full.find(Rule3FullContainsExactCase()[i]) != std::string::npos)
+            return false;
+    if (rules.Rule4.FoundIn(t.LowEntryData, t.Pairs)) return false;
+    if (rules.Rule5.FoundIn(t.LowEntry, t.Pairs)) return false;
     if (rules.Rule6.Equals(t.LowEntry)) return false;
     for (const std::vector<TLoweredClause>& rule : rules.Rule7)
         if (CombinedRuleHolds(t, rule)) return false;
 
     if (IsProtectedSystemKey(t.Key)) return false;
-    if (rules.ClassEquals.Equals(t.LowKey) || rules.ClassContains.FoundIn(t.LowKey)) return false;
+    if (rules.ClassEquals.Equals(t.LowKey) || rules.ClassContains.FoundIn(t.LowKey, t.Pairs))
+        return false;
     return true;
 }
 

@@ -140,7 +140,7 @@ TAnalyzerResult TDataAnalyzer::CheckDataForMissingFiles(std::string_view input) 
     if (p1 > 0 && p2 == 0 && drive == 0) return r;
 
     std::string text(scanned);
-    const std::string before = text;
+    const std::string_view before = scanned;
 
     // Start at the drive letter unless a variable comes first.
     if (drive > 2 && (p1 == 0 || drive < p1)) {
@@ -237,7 +237,7 @@ TAnalyzerResult TDataAnalyzer::CheckDataForMissingFiles(std::string_view input) 
 
     r = state.Result;
     r.Verdict = (state.Found == 0 && state.Count > 0) ? 0 : 2;
-    if (r.Detail.empty()) r.Detail = before;
+    if (r.Detail.empty()) r.Detail = std::string(before);
     if (state.Excused > 0) r.Verdict = 1;
 
     resultCache_->Add(text, r);
@@ -294,18 +294,20 @@ bool TDataAnalyzer::RunTries(const std::string& t) {
     // after it.
     const size_t lastBackslash = t.rfind('\\');
     const size_t nameStart = lastBackslash == npos ? 0 : lastBackslash;
-    std::string candidate;
+    // Every candidate is a view: into t, or into the remembered file reference.
+    const std::string_view whole = t;
+    std::string_view candidate;
     int skip = 0;
     auto cutAt = [&](size_t at) {
         if (at == npos) {
             skip = 1;
             return;
         }
-        candidate = t.substr(0, at);
+        candidate = whole.substr(0, at);
     };
     // The same candidate twice in a row (a try that found no cut, try 7 after try 1) has
     // the same answer.
-    std::string tested;
+    std::string_view tested;
     bool testedExists = false;
     bool anyTested = false;
     auto exists = [&] {
@@ -319,7 +321,7 @@ bool TDataAnalyzer::RunTries(const std::string& t) {
     for (int step = 1; step <= 29; step += 1 + skip) {
         skip = 0;
         if (step == 1 || step == 7) {
-            candidate = t;
+            candidate = whole;
         } else if (step == 2) {
             candidate = FileReferenceOf(t);
         } else if (step <= 6) {
@@ -328,8 +330,9 @@ bool TDataAnalyzer::RunTries(const std::string& t) {
         } else if (step == 8) {
             // The name up to its extension's first appearance and one character more.
             const std::string_view extension = ExtensionOf(t);
-            candidate = extension.empty() ? std::string()
-                                          : t.substr(0, t.find(extension) + 1 + extension.size());
+            candidate = extension.empty()
+                            ? std::string_view()
+                            : whole.substr(0, t.find(extension) + 1 + extension.size());
         } else {
             cutAt(t.find(CutSeparators[static_cast<size_t>(step - 9)], nameStart));
         }
