@@ -33,7 +33,8 @@ constexpr const char* kAppIds[] = {
 
 constexpr const char* kUninstall =
     "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
-constexpr const char* kFonts = "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts";
+constexpr const char* kFonts =
+    "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts";
 constexpr const char* kMenuOrder = "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion"
                                    "\\Explorer\\MenuOrder\\Start Menu\\Programs\\";
 constexpr const char* kHelp = "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\Help";
@@ -135,7 +136,8 @@ std::vector<TRow> ParseTsv(const test::CliResult& result) {
         for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
             fields.push_back(UnescapeTsv(line.substr(start, tab - start)));
         fields.push_back(UnescapeTsv(line.substr(start)));
-        if (fields.size() == 5) rows.push_back({fields[0], fields[1], fields[2], fields[3], fields[4]});
+        if (fields.size() == 5)
+            rows.push_back({fields[0], fields[1], fields[2], fields[3], fields[4]});
     }
     return rows;
 }
@@ -150,7 +152,8 @@ protected:
         if (!test::IsWindowsBuild()) return;
         RemoveSeeded();
         std::error_code error;
-        if (!programsFolder_.empty()) std::filesystem::remove_all(test::HostPathOf(programsFolder_), error);
+        if (!programsFolder_.empty())
+            std::filesystem::remove_all(test::HostPathOf(programsFolder_), error);
     }
 
     static const TCleanerLanguage& Texts() { return testing::EnglishCleanerLanguage(); }
@@ -179,7 +182,8 @@ protected:
     static void ExpectRows(const std::vector<TCase>& cases, const std::vector<TRow>& rows) {
         std::string ours;
         for (const TRow& row : rows)
-            if (row.key.find(kMark) != std::string::npos || row.entry.find(kMark) != std::string::npos ||
+            if (row.key.find(kMark) != std::string::npos ||
+                row.entry.find(kMark) != std::string::npos ||
                 row.key.find("7A5E0C11") != std::string::npos ||
                 row.key.find(kStaleExtension) != std::string::npos)
                 ours += row.key + " | " + row.entry + " | " + row.problem + "\n";
@@ -188,14 +192,15 @@ protected:
                 for (const TRow& row : rows)
                     EXPECT_TRUE(row.key.find(c.live) == std::string::npos &&
                                 row.entry.find(c.live) == std::string::npos)
-                        << "section " << c.section << " reported a live entry: " << row.key
-                        << " | " << row.entry << " | " << row.problem;
+                        << "section " << c.section << " reported a live entry: " << row.key << " | "
+                        << row.entry << " | " << row.problem;
                 continue;
             }
             const std::string entry = c.entry.empty() ? Texts().KeyEntryText : c.entry;
             bool found = false;
             for (const TRow& row : rows)
-                found = found || (row.key == c.key && row.entry == entry && row.problem == c.problem);
+                found =
+                    found || (row.key == c.key && row.entry == entry && row.problem == c.problem);
             EXPECT_TRUE(found) << "section " << c.section << " did not report " << c.key << " | "
                                << entry << " | " << c.problem << "\nour rows:\n"
                                << ours;
@@ -216,13 +221,19 @@ TEST_F(SectionsWineTest, NormalScanReportsEachSectionsStaleEntryAndNoLiveOne) {
     const std::string programs = GetShellFolder("Programs");
     ASSERT_FALSE(programs.empty()) << "no Programs shell folder in this prefix";
     programsFolder_ = programs + kMark + "Live";
+    std::error_code error; // a folder left by an interrupted run
+    std::filesystem::remove_all(test::HostPathOf(programsFolder_), error);
     ASSERT_TRUE(platform::MakeDirectory(programsFolder_)) << programsFolder_;
 
     const std::string m = kMark;
     const std::vector<TCase> cases = {
-        {6, "[" + std::string(kUninstall) + m + "Stale]\r\n\"UninstallString\"=\"{T}missing.exe /x\"\r\n",
+        {6,
+         "[" + std::string(kUninstall) + m +
+             "Stale]\r\n\"UninstallString\"=\"{T}missing.exe /x\"\r\n",
          kUninstall + m + "Stale", "", Texts().UninstallProblem, ""},
-        {6, "[" + std::string(kUninstall) + m + "Live]\r\n\"UninstallString\"=\"{T}present.exe /x\"\r\n",
+        {6,
+         "[" + std::string(kUninstall) + m +
+             "Live]\r\n\"UninstallString\"=\"{T}present.exe /x\"\r\n",
          "", "", "", "Uninstall\\" + m + "Live"},
         {8, "[" + std::string(kFonts) + "]\r\n\"" + m + "Stale (TrueType)\"=\"{T}missing.ttf\"\r\n",
          kFonts, m + "Stale (TrueType)", Texts().FontProblem, ""},
@@ -230,29 +241,32 @@ TEST_F(SectionsWineTest, NormalScanReportsEachSectionsStaleEntryAndNoLiveOne) {
          "", "", "", m + "Live (TrueType)"},
         {9, "[" + std::string(kMenuOrder) + m + "Stale]\r\n\"Order\"=hex:08,00,00,00\r\n",
          kMenuOrder + m + "Stale", "", Texts().InvalidEntryProblem, ""},
-        {9, "[" + std::string(kMenuOrder) + m + "Live]\r\n\"Order\"=hex:08,00,00,00\r\n",
-         "", "", "", "Programs\\" + m + "Live"},
+        {9, "[" + std::string(kMenuOrder) + m + "Live]\r\n\"Order\"=hex:08,00,00,00\r\n", "", "",
+         "", "Programs\\" + m + "Live"},
         {10, "[HKEY_CURRENT_USER\\Software\\" + m + "Stale]\r\n",
          "HKEY_CURRENT_USER\\Software\\" + m + "Stale", "", Texts().SoftwareKeyProblem, ""},
-        {10, "[HKEY_CURRENT_USER\\Software\\" + m + "Live]\r\n\"Version\"=\"1\"\r\n",
-         "", "", "", "Software\\" + m + "Live"},
-        {11, "[" + std::string(kHelp) + "]\r\n\"" + m + "Stale.hlp\"=\"{T}\"\r\n",
-         kHelp, m + "Stale.hlp", Texts().HelpFileProblem, ""},
-        {11, "[" + std::string(kHelp) + "]\r\n\"" + m + "Live.hlp\"=\"{T}\"\r\n",
-         "", "", "", m + "Live.hlp"},
+        {10, "[HKEY_CURRENT_USER\\Software\\" + m + "Live]\r\n\"Version\"=\"1\"\r\n", "", "", "",
+         "Software\\" + m + "Live"},
+        {11, "[" + std::string(kHelp) + "]\r\n\"" + m + "Stale.hlp\"=\"{T}\"\r\n", kHelp,
+         m + "Stale.hlp", Texts().HelpFileProblem, ""},
+        {11, "[" + std::string(kHelp) + "]\r\n\"" + m + "Live.hlp\"=\"{T}\"\r\n", "", "", "",
+         m + "Live.hlp"},
         {12, "[" + std::string(kAppPaths) + m + "Stale.exe]\r\n@=\"{T}missing.exe\"\r\n",
          kAppPaths + m + "Stale.exe", "", Texts().AppPathProblem, ""},
-        {12, "[" + std::string(kAppPaths) + m + "Live.exe]\r\n@=\"{T}present.exe\"\r\n",
-         "", "", "", "App Paths\\" + m + "Live.exe"},
+        {12, "[" + std::string(kAppPaths) + m + "Live.exe]\r\n@=\"{T}present.exe\"\r\n", "", "", "",
+         "App Paths\\" + m + "Live.exe"},
         {13, "[HKEY_CLASSES_ROOT\\Applications\\" + m + "Stale.exe]\r\n",
-         "HKEY_CLASSES_ROOT\\Applications\\" + m + "Stale.exe", "", Texts().InvalidEntryProblem, ""},
-        {13, "[HKEY_CLASSES_ROOT\\Applications\\" + m + "Live.exe\\shell\\open\\command]\r\n"
+         "HKEY_CLASSES_ROOT\\Applications\\" + m + "Stale.exe", "", Texts().InvalidEntryProblem,
+         ""},
+        {13,
+         "[HKEY_CLASSES_ROOT\\Applications\\" + m +
+             "Live.exe\\shell\\open\\command]\r\n"
              "@=\"\\\"{T}present.exe\\\" \\\"%1\\\"\"\r\n",
          "", "", "", "Applications\\" + m + "Live.exe"},
         {14, "[" + std::string(kSharedTools) + m + "Stale]\r\n\"Path\"=\"{T}missing.dll\"\r\n",
          kSharedTools + m + "Stale", "", Texts().SharedToolProblem, ""},
-        {14, "[" + std::string(kSharedTools) + m + "Live]\r\n\"Path\"=\"{T}present.dll\"\r\n",
-         "", "", "", "Shared Tools\\" + m + "Live"},
+        {14, "[" + std::string(kSharedTools) + m + "Live]\r\n\"Path\"=\"{T}present.dll\"\r\n", "",
+         "", "", "Shared Tools\\" + m + "Live"},
     };
     ExpectRows(cases, SeedAndScan(cases, {"scan", "--format", "tsv"}));
 }
@@ -279,31 +293,37 @@ TEST_F(SectionsWineTest, DeepScanReportsEachDeepSectionsStaleEntryAndNoLiveOne) 
         // An extension nobody opens, and a file type whose only content is its command.
         {7, "[" + classes + kStaleExtension + "]\r\n", classes + kStaleExtension, "",
          Texts().FileTypeProblem, ""},
-        {7, "[" + classes + live + ".File\\shell\\open\\command]\r\n"
-            "@=\"\\\"{T}present.exe\\\" \\\"%1\\\"\"\r\n",
+        {7,
+         "[" + classes + live +
+             ".File\\shell\\open\\command]\r\n"
+             "@=\"\\\"{T}present.exe\\\" \\\"%1\\\"\"\r\n",
          "", "", "", live + ".File"},
         // A folder history, and a list of programs that is no such thing.
         {15, folders, "HKEY_CURRENT_USER\\Software\\" + stale + "\\Folders", "Folder1",
          Texts().InstallerFolderProblem, ""},
         {15, tools, "", "", "", live + "\\Tools"},
-        {15, "[" + std::string(kUserAssist) + stale + "\\Count]\r\n\"HRZR_" + stale + "\"=hex:00,00\r\n",
+        {15,
+         "[" + std::string(kUserAssist) + stale + "\\Count]\r\n\"HRZR_" + stale +
+             "\"=hex:00,00\r\n",
          kUserAssist + stale + "\\Count", "HRZR_" + stale, Texts().InstallerFolderProblem, ""},
         {15, "[" + std::string(kUserAssist) + live + "\\Count]\r\n\"" + live + "\"=hex:00,00\r\n",
          "", "", "", "UserAssist\\" + live},
         // A class whose server is gone, and a program identifier of that class.
-        {16, "[" + classes + "CLSID\\" + kStaleClsid + "\\InprocServer32]\r\n@=\"{T}missing.dll\"\r\n",
+        {16,
+         "[" + classes + "CLSID\\" + kStaleClsid + "\\InprocServer32]\r\n@=\"{T}missing.dll\"\r\n",
          classes + "CLSID\\" + kStaleClsid, "", Texts().ComClassProblem, ""},
         {16, "[" + classes + stale + ".Com\\CLSID]\r\n@=\"" + kStaleClsid + "\"\r\n",
          classes + stale + ".Com", "", Texts().ComProgIdProblem, ""},
-        {16, appIds + "[" + classes + "CLSID\\" + kLiveClsid + "]\r\n\"AppID\"=\"" + kAppIds[0] +
-                 "\"\r\n\r\n[" + classes + "CLSID\\" + kLiveClsid +
-                 "\\InprocServer32]\r\n@=\"{T}present.dll\"\r\n",
+        {16,
+         appIds + "[" + classes + "CLSID\\" + kLiveClsid + "]\r\n\"AppID\"=\"" + kAppIds[0] +
+             "\"\r\n\r\n[" + classes + "CLSID\\" + kLiveClsid +
+             "\\InprocServer32]\r\n@=\"{T}present.dll\"\r\n",
          "", "", "", kLiveClsid},
-        {16, "[" + classes + live + ".Com\\CLSID]\r\n@=\"" + kLiveClsid + "\"\r\n",
-         "", "", "", live + ".Com"},
+        {16, "[" + classes + live + ".Com\\CLSID]\r\n@=\"" + kLiveClsid + "\"\r\n", "", "", "",
+         live + ".Com"},
     };
     ExpectRows(cases, SeedAndScan(cases, {"scan", "--deep", "--format", "tsv"}));
 }
 
-}  // namespace
-}  // namespace tq
+} // namespace
+} // namespace tq
