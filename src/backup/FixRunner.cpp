@@ -2,8 +2,10 @@
 
 #include <exception>
 #include <optional>
+#include <set>
 
 #include "backup/BackupTool.h"
+#include "files/CaseFold.h"
 #include "files/DriveInfo.h"
 #include "files/RelocatedFileSearch.h"
 #include "files/SystemFolders.h"
@@ -78,11 +80,32 @@ TFixOutcome FixWholeKey(TBackupTool& tool, const TRowTarget& target) {
                                                                : TFixOutcome::Left;
 }
 
+// Values this run has rewritten, by entry name (ASCII case folded) and new text. The same
+// value is often listed under two names (HKEY_CLASSES_ROOT and its HKEY_LOCAL_MACHINE
+// mirror, HKEY_CURRENT_USER and its HKEY_USERS twin): once repaired under the first, it
+// must not be backed up and "repaired" again under the second, or the backup would hold
+// the new text after the old one and a restore would end on the new one.
+using TRepairedValues = std::set<std::string>;
+
+std::string RepairedValueId(std::string_view entry, std::string_view data) {
+    std::string id;
+    id.reserve(entry.size() + 1 + data.size());
+    for (unsigned char c : entry)
+        id += static_cast<char>(FoldAscii(c));
+    id += '\0';
+    id.append(data);
+    return id;
+}
+
 TFixOutcome FixValue(TBackupTool& tool, const TRowTarget& target, const TFixOptions& options,
                      const std::shared_ptr<RegistryStore>& store,
-                     const std::vector<std::string>& folders, std::string_view drives) {
+                     const std::vector<std::string>& folders, std::string_view drives,
+                     TRepairedValues& repaired) {
     const std::string_view entry =
         target.Entry.empty() ? DefaultValueName : std::string_view(target.Entry);
+    if (const std::optional<std::string> current = ReadValueText(store, target);
+        current && repaired.count(RepairedValueId(entry, *current)))
+        return TFixOutcome::Gone;
     if (!tool.BackupValue(target.RootName, target.KeyPath, entry)) return TFixOutcome::Left;
     const std::optional<std::string> data = ReadValueText(store, target);
     if (!data) return TFixOutcome::Left;
@@ -92,8 +115,10 @@ TFixOutcome FixValue(TBackupTool& tool, const TRowTarget& target, const TFixOpti
     };
     const std::string newData =
         FindRelocatedFile(*data, options.FileCache, &folders, drives, parser);
-    if (!newData.empty() && tool.RepairValue(target.RootName, target.KeyPath, newData, entry))
+    if (!newData.empty() && tool.RepairValue(target.RootName, target.KeyPath, newData, entry)) {
+        repaired.insert(RepairedValueId(entry, newData));
         return TFixOutcome::Repaired;
+    }
     return tool.RemoveValue(target.RootName, target.KeyPath, entry) ? TFixOutcome::Removed
                                                                     : TFixOutcome::Left;
 }
@@ -136,6 +161,7 @@ TFixSummary RunFix(const std::vector<TFixRow>& rows, const TFixOptions& options)
     const std::string drives = options.DriveLetters ? *options.DriveLetters : GetFixedDrives(false);
 
     summary.Outcomes.reserve(rows.size());
+    TRepairedValues repaired;
     for (size_t i = 0; i < rows.size(); ++i) {
         if (i % kMessageInterval == 0 && options.ProcessMessages) options.ProcessMessages();
         TRowTarget target;
@@ -143,7 +169,8 @@ TFixSummary RunFix(const std::vector<TFixRow>& rows, const TFixOptions& options)
         if (ParseRow(rows[i], options.KeyEntryText, target)) {
             outcome = !TargetExists(store, target) ? TFixOutcome::Gone
                       : target.WholeKey ? FixWholeKey(tool, target)
-                                      : FixValue(tool, target, options, store, folders, drives);
+                                      : FixValue(tool, target, options, store, folders, drives,
+                                                 repaired);
         }
         summary.Outcomes.push_back(outcome);
         switch (outcome) {

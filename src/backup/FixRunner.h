@@ -63,7 +63,8 @@ enum class TFixOutcome {
     Removed,  // the key or value is gone
     Left,     // backup or change failed: the registry keeps the row's data
     Skipped,  // the row names no key (nothing tried)
-    Gone,     // the key or value no longer exists (an earlier row or someone else took it)
+    Gone,     // nothing left to do: the key or value no longer exists, or an earlier row
+              // of this run already repaired the same value under another name
 };
 
 struct TFixSummary {

@@ -117,7 +117,9 @@ TEST_P(FixRunner, RemovesWholeKeysAndValuesAfterBackingThemUp) {
     EXPECT_EQ(saved, expected);
 }
 
-// Three value rows: one file found elsewhere, two not.
+// Three value rows: one file found elsewhere, two not. The repaired value is listed once
+// more, as the same value is under its second name (HKEY_USERS twin, classes mirror): it
+// is not repaired again, so the backup keeps its old data as the last word.
 TEST_P(FixRunner, RewritesAValueToTheMovedFileAndKeepsItsOldDataInTheBackup) {
     TempFolder files;
     files.Folder("NewPlace");
@@ -126,14 +128,15 @@ TEST_P(FixRunner, RewritesAValueToTheMovedFileAndKeepsItsOldDataInTheBackup) {
     options.RelocationFolders->push_back(files / "NewPlace");
 
     const TFixSummary summary =
-        RunFix({{kValues, "Gone"}, {kValues, "Expand"}, {kValues, "@"}}, options);
+        RunFix({{kValues, "Gone"}, {kValues, "Expand"}, {kValues, "@"}, {kValues, "gone"}},
+               options);
 
     ASSERT_TRUE(summary.BackupBegun) << summary.ErrorText;
     EXPECT_EQ(summary.Repaired, 1);
     EXPECT_EQ(summary.Removed, 2);
     EXPECT_EQ(summary.Outcomes,
               (std::vector<TFixOutcome>{TFixOutcome::Repaired, TFixOutcome::Removed,
-                                        TFixOutcome::Removed}));
+                                        TFixOutcome::Removed, TFixOutcome::Gone}));
     test::TTreeState after = test::WalkTree(store_, kValues);
     const std::string moved = files / "NewPlace\\gone.exe /s";
     RegBytes movedBytes(moved.begin(), moved.end());

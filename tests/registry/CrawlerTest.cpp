@@ -108,7 +108,10 @@ protected:
         DeleteTree(store_, kScratch);
     }
     void TearDown() override {
-        if (store_) DeleteTree(store_, kScratch);
+        if (!store_) return;
+        DeleteTree(store_, kScratch);
+        // The shared parent goes with the last test program that used it.
+        store_->DeleteKey(kHKeyCurrentUser, "Software\\TavenquistTest");
     }
     void Create(std::initializer_list<std::string> relativePaths) {
         for (const std::string& path : relativePaths)

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <ostream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -80,6 +81,14 @@ struct TValueState {
     RegBytes data;
     bool operator==(const TValueState&) const = default;
 };
+
+// Shown in a failed comparison as its kind and bytes.
+inline void PrintTo(const TValueState& value, std::ostream* out) {
+    static const char* const kDigits = "0123456789ABCDEF";
+    *out << "kind " << value.type << ":";
+    for (std::uint8_t byte : value.data)
+        *out << ' ' << kDigits[byte >> 4] << kDigits[byte & 15];
+}
 // Key path below the walked key ("" for itself) -> value name -> type and bytes.
 using TTreeState = std::map<std::string, std::map<std::string, TValueState>>;
 

@@ -1,0 +1,136 @@
+// scan, fix and backups restore by the Windows program against the real registry of the
+// test's Wine prefix, with the real regedit restoring: every value kind and Unicode names
+// come back exactly, a moved file's value is rewritten, and only the listed rows change.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "cli/CliProcess.h"
+#include "files/FileFunctions.h"
+#include "registry/FastRegistry.h"
+#include "registry/RegistryPaths.h"
+#include "registry/RegistryStores.h"
+#include "support/RegistryTree.h"
+
+namespace tq {
+namespace {
+
+using namespace std::string_view_literals;
+
+constexpr const char* kUserKey = "HKEY_CURRENT_USER\\Software\\TavenquistFixTest";
+constexpr const char* kUninstallKey = "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\"
+                                      "CurrentVersion\\Uninstall\\TavenquistFixTest";
+constexpr const char* kMovedName = "tavenquistmoved.exe";
+
+// A REG_SZ or REG_EXPAND_SZ value's bytes: the text and its terminating zero.
+RegBytes Sz(const std::string& text) {
+    RegBytes bytes(text.begin(), text.end());
+    bytes.push_back(0);
+    return bytes;
+}
+
+std::string MovedFolder() {
+    return platform::WindowsFolder() + "\\TavenquistFixTest";
+}
+
+void RemoveSeeded() {
+    TFastRegistry registry;
+    for (const char* key : {kUserKey, kUninstallKey}) {
+        const std::string path(key);
+        const size_t slash = path.find('\\');
+        registry.SetRootKey(RootKeyFromText(path.substr(0, slash)));
+        registry.DeleteKey(path.substr(slash));
+    }
+    DeleteFolderTree(MovedFolder());
+}
+
+class FixWineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!test::IsWindowsBuild()) GTEST_SKIP() << "needs the system registry (Windows build)";
+        RemoveSeeded();
+    }
+    void TearDown() override {
+        if (test::IsWindowsBuild()) RemoveSeeded();
+    }
+};
+
+TEST_F(FixWineTest, ScanFixRestoreComesBackExactlyThroughRegedit) {
+    const std::shared_ptr<RegistryStore> store = DefaultRegistryStore();
+    test::TempFolder files;
+    ASSERT_EQ(files.Path().rfind("C:\\", 0), 0u) << files.Path();
+    const std::string present = files.File("present.exe", "x");
+    const std::string missing = files / "missing.exe";
+    // The moved file now lives in a folder below the Windows folder, where Fix looks.
+    ASSERT_TRUE(platform::MakeDirectory(MovedFolder()));
+    const std::string movedTo = MovedFolder() + "\\" + kMovedName;
+    ASSERT_TRUE(platform::WriteWholeFile(movedTo, "x"));
+
+    // An uninstall entry whose program is gone, holding every value kind and Unicode keys.
+    test::SeedScratchTree(store, kUninstallKey);
+    test::SeedValues(store, kUninstallKey,
+                     {{"UninstallString", kRegSz, Sz("\"" + files / "uninst.exe" + "\" /x")}});
+    test::SeedValues(store, kUserKey,
+                     {
+                         {"Gone", kRegSz, Sz(missing)},
+                         {"Ünïcødé ключ 键", kRegExpandSz, Sz(missing + " /q")},
+                         {"Moved", kRegSz, Sz("\"" + files / kMovedName + "\" -start")},
+                         {"Fine", kRegSz, Sz(present)},
+                         {"Count", kRegDword, RegBytes{0xFF, 0xFF, 0xFF, 0xFF}},
+                     });
+    const test::TTreeState uninstallBefore = test::WalkTree(store, kUninstallKey);
+    const test::TTreeState userBefore = test::WalkTree(store, kUserKey);
+    ASSERT_FALSE(uninstallBefore.empty());
+
+    test::CliProgram cli;
+    const std::vector<std::string> scope = {"--section", "4", "--section", "6"};
+    std::vector<std::string> args = {"scan", "--format", "tsv"};
+    args.insert(args.end(), scope.begin(), scope.end());
+    test::CliResult scan = cli.Run(args);
+    ASSERT_EQ(scan.exitCode, 0) << scan.err;
+    std::string rows;
+    for (const std::string& line : scan.Lines())
+        if (line.find("TavenquistFixTest\t") != std::string::npos) rows += line + "\r\n";
+    EXPECT_EQ(rows.find("\tFine\t"), std::string::npos) << rows;
+    const std::string rowsFile = files.File("rows.tsv", rows);
+
+    args = {"fix", "--rows", rowsFile, "--description", "Wine round trip"};
+    args.insert(args.end(), scope.begin(), scope.end());
+    test::CliResult fix = cli.Run(args);
+    ASSERT_EQ(fix.exitCode, 0) << fix.out << fix.err;
+    const std::vector<std::string> lines = fix.Lines();
+    for (const std::string& expected : std::vector<std::string>{
+             "removed | " + std::string(kUninstallKey) + " | (whole key)",
+             "removed | " + std::string(kUserKey) + " | Gone",
+             "removed | " + std::string(kUserKey) + " | Ünïcødé ключ 键",
+             "repaired | " + std::string(kUserKey) + " | Moved",
+             "Repaired references: 1",
+             "Removed items: 3",
+         })
+        EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end())
+            << expected << "\n"
+            << fix.out;
+
+    EXPECT_FALSE(test::KeyExists(store, kUninstallKey));
+    test::TTreeState user = test::WalkTree(store, kUserKey);
+    EXPECT_EQ(user[""].count("Gone"), 0u);
+    EXPECT_EQ(user[""].count("Ünïcødé ключ 键"), 0u);
+    EXPECT_EQ(user[""]["Moved"], (test::TValueState{kRegSz, Sz("\"" + movedTo + "\" -start")}));
+    EXPECT_EQ(user[""]["Fine"], userBefore.at("").at("Fine"));
+
+    test::CliResult list = cli.Run({"backups", "list"});
+    ASSERT_EQ(list.Lines().size(), 1u) << list.out;
+    const std::string id = list.Lines()[0].substr(0, list.Lines()[0].find('\t'));
+    EXPECT_NE(list.Lines()[0].find("\tWine round trip"), std::string::npos) << list.out;
+    test::CliResult restore = cli.Run({"backups", "restore", id});
+    ASSERT_EQ(restore.exitCode, 0) << restore.err;
+
+    EXPECT_EQ(test::WalkTree(store, kUninstallKey), uninstallBefore);
+    EXPECT_EQ(test::WalkTree(store, kUserKey), userBefore);
+}
+
+} // namespace
+} // namespace tq
