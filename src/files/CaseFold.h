@@ -60,6 +60,19 @@ constexpr int CompareIgnoreAsciiCase(std::string_view a, std::string_view b) {
 constexpr size_t FindIgnoreAsciiCase(std::string_view hay, std::string_view needle, size_t from = 0) {
     if (needle.empty()) return from <= hay.size() ? from : std::string_view::npos;
     if (hay.size() < needle.size()) return std::string_view::npos;
+    if (!std::is_constant_evaluated()) {
+        // Look for the first character in either case, then compare the rest.
+        const char first = static_cast<char>(FoldAscii(static_cast<unsigned char>(needle[0])));
+        const char other = (first >= 'A' && first <= 'Z') ? static_cast<char>(first + 32) : first;
+        const std::string_view rest = needle.substr(1);
+        const size_t last = hay.size() - needle.size();
+        for (size_t i = from; i <= last; ++i) {
+            const char c = hay[i];
+            if (c != first && c != other) continue;
+            if (EqualsIgnoreAsciiCase(hay.substr(i + 1, rest.size()), rest)) return i;
+        }
+        return std::string_view::npos;
+    }
     for (size_t i = from; i + needle.size() <= hay.size(); ++i) {
         size_t k = 0;
         while (k < needle.size() && FoldAscii(static_cast<unsigned char>(hay[i + k])) ==

@@ -94,10 +94,17 @@ bool TRegCrawler::IsSettingsKey(std::string_view fullPath) {
     // A settings key holds settings all the way down, so the key and its whole subtree are
     // left out. Comparing fullPath + "\" with the listed prefixes does both at once; it also
     // makes "hkey_current_config\" mean everything below that root.
-    std::string probe(fullPath);
-    probe += '\\';
-    for (std::string_view key : SettingsKeys())
-        if (StartsWithIgnoreCase(probe, key)) return true;
+    // (Done without building that text: every listed key ends with its backslash.)
+    constexpr size_t kTell = 13; // "u" in every HKEY_CURRENT_USER key, "c" in the others
+    if (fullPath.size() <= kTell) return false; // shorter than every listed key
+    const unsigned char tell = FoldAscii(static_cast<unsigned char>(fullPath[kTell]));
+    for (std::string_view key : SettingsKeys()) {
+        const std::string_view folder = key.substr(0, key.size() - 1);
+        if (FoldAscii(static_cast<unsigned char>(key[kTell])) != tell) continue;
+        if (StartsWithIgnoreCase(fullPath, folder) &&
+            (fullPath.size() == folder.size() || fullPath[folder.size()] == '\\'))
+            return true;
+    }
     return false;
 }
 

@@ -31,8 +31,12 @@ std::string_view Trimmed(std::string_view text) {
 }
 
 void AppendLower(std::string& out, std::string_view text) {
-    for (char c : text)
-        out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+    const size_t at = out.size();
+    out.resize(at + text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        out[at + i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+    }
 }
 
 std::string Lower(std::string_view text) {
@@ -42,7 +46,7 @@ std::string Lower(std::string_view text) {
 }
 
 // The pairs of neighbouring bytes of a text, as a small Bloom filter: a needle whose first
-// pair is not in it cannot occur in the text (nor in any part of it), so most of the rule
+// pairs are not all in it cannot occur in the text (nor in any part of it), so most of the rule
 // searches over an item end without reading it.
 class TPairFilter {
 public:
@@ -52,9 +56,11 @@ public:
             Set(Slot(text[i], text[i + 1]));
     }
     bool MayContain(std::string_view needle) const {
-        if (needle.size() < 2) return true;
-        const unsigned slot = Slot(needle[0], needle[1]);
-        return (bits_[slot / 64] >> (slot % 64)) & 1u;
+        for (size_t i = 0; i + 1 < needle.size(); ++i) {
+            const unsigned slot = Slot(needle[i], needle[i + 1]);
+            if (((bits_[slot / 64] >> (slot % 64)) & 1u) == 0) return false;
+        }
+        return true;
     }
 
 private:
@@ -219,26 +225,39 @@ bool MatchesProtectedList(std::string_view loweredKey) {
     return rules.ProtectedContains.FoundIn(loweredKey) || rules.ProtectedEquals.Equals(loweredKey);
 }
 
+bool MatchesProtectedList(std::string_view loweredKey, const TPairFilter& filter) {
+    const TRuleSet& rules = Rules();
+    return rules.ProtectedContains.FoundIn(loweredKey, filter) ||
+           rules.ProtectedEquals.Equals(loweredKey);
+}
+
 constexpr std::string_view kMachineClasses = "hkey_local_machine\\software\\classes";
 constexpr std::string_view kClassesRoot = "hkey_classes_root";
+
+// The protection test for a key without trailing backslash and its lower-cased form; the
+// filter, when given, holds the pairs of the lowered key.
+bool IsProtectedKey(std::string_view key, std::string_view lowered, const TPairFilter* filter) {
+    if (key.size() <= 2) return false;
+    // A root key itself is never an item to remove.
+    if (key.find('\\') == std::string_view::npos) return true;
+    if (filter ? MatchesProtectedList(lowered, *filter) : MatchesProtectedList(lowered))
+        return true;
+    // HKEY_CLASSES_ROOT shows HKEY_LOCAL_MACHINE\Software\Classes: protect both spellings.
+    if (lowered.starts_with(kMachineClasses) &&
+        (lowered.size() == kMachineClasses.size() || lowered[kMachineClasses.size()] == '\\')) {
+        if (lowered.size() == kMachineClasses.size()) return true;
+        std::string classesRoot(kClassesRoot);
+        classesRoot.append(lowered.substr(kMachineClasses.size()));
+        return MatchesProtectedList(classesRoot);
+    }
+    return false;
+}
 
 } // namespace
 
 bool IsProtectedSystemKey(std::string_view key) {
     key = WithoutTrailingBackslash(key);
-    if (key.size() <= 2) return false;
-    // A root key itself is never an item to remove.
-    if (key.find('\\') == std::string_view::npos) return true;
-    const std::string lowered = Lower(key);
-    if (MatchesProtectedList(lowered)) return true;
-    // HKEY_CLASSES_ROOT shows HKEY_LOCAL_MACHINE\Software\Classes: protect both spellings.
-    if (lowered.starts_with(kMachineClasses) &&
-        (lowered.size() == kMachineClasses.size() || lowered[kMachineClasses.size()] == '\\')) {
-        if (lowered.size() == kMachineClasses.size()) return true;
-        return MatchesProtectedList(std::string(kClassesRoot) +
-                                    lowered.substr(kMachineClasses.size()));
-    }
-    return false;
+    return IsProtectedKey(key, Lower(key), nullptr);
 }
 
 bool IsNotBuiltInExclusion(std::string_view key, std::string_view entry, std::string_view data) {
@@ -258,7 +277,11 @@ bool IsNotBuiltInExclusion(std::string_view key, std::string_view entry, std::st
     for (const std::vector<TLoweredClause>& rule : rules.Rule7)
         if (CombinedRuleHolds(t, rule)) return false;
 
-    if (IsProtectedSystemKey(t.Key)) return false;
+    // The protection test takes one more trailing backslash off, as IsProtectedSystemKey.
+    const std::string_view protectedKey = WithoutTrailingBackslash(t.Key);
+    if (IsProtectedKey(protectedKey, std::string_view(t.LowKey).substr(0, protectedKey.size()),
+                       &t.Pairs))
+        return false;
     if (rules.ClassEquals.Equals(t.LowKey) || rules.ClassContains.FoundIn(t.LowKey, t.Pairs))
         return false;
     return true;
