@@ -1,5 +1,6 @@
 #include "files/CachedFileVerificator.h"
 
+#include <array>
 #include <utility>
 
 #include "files/FileExistence.h"
@@ -26,11 +27,17 @@ std::string_view TCachedFileVerificator::CleanView(std::string_view text) {
     // Registry data glues switches and quotes to paths: everything from the first character
     // that cannot be part of a path on is not the path. Cutting at the first of them all is
     // the same as cutting at each in turn.
+    static constexpr auto kStops = [] {
+        std::array<bool, 256> table{};
+        for (unsigned char c : std::string_view("?*\"/<>|\\"))
+            table[c] = true;
+        return table;
+    }();
     size_t end = text.size();
     for (size_t i = 0; i < end; ++i) {
         const char c = text[i];
-        if (c == '?' || c == '*' || c == '"' || c == '/' || c == '<' || c == '>' || c == '|' ||
-            (c == '\\' && i + 1 < end && text[i + 1] == '\\')) {
+        if (!kStops[static_cast<unsigned char>(c)]) continue;
+        if (c != '\\' || (i + 1 < end && text[i + 1] == '\\')) {
             end = i;
             break;
         }

@@ -66,10 +66,22 @@ constexpr size_t FindIgnoreAsciiCase(std::string_view hay, std::string_view need
         const char other = (first >= 'A' && first <= 'Z') ? static_cast<char>(first + 32) : first;
         const std::string_view rest = needle.substr(1);
         const size_t last = hay.size() - needle.size();
-        for (size_t i = from; i <= last; ++i) {
-            const char c = hay[i];
-            if (c != first && c != other) continue;
+        // The next place of each spelling of the first character (memchr), then the earlier.
+        auto next = [&](char c, size_t at) -> size_t {
+            if (at > last) return std::string_view::npos;
+            const void* hit = std::memchr(hay.data() + at, c, last + 1 - at);
+            return hit ? static_cast<size_t>(static_cast<const char*>(hit) - hay.data())
+                       : std::string_view::npos;
+        };
+        size_t upper = next(first, from);
+        size_t lower = other == first ? std::string_view::npos : next(other, from);
+        while (upper != std::string_view::npos || lower != std::string_view::npos) {
+            const size_t i = upper < lower ? upper : lower;
             if (EqualsIgnoreAsciiCase(hay.substr(i + 1, rest.size()), rest)) return i;
+            if (i == upper)
+                upper = next(first, i + 1);
+            else
+                lower = next(other, i + 1);
         }
         return std::string_view::npos;
     }

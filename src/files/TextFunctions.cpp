@@ -178,6 +178,14 @@ std::string ExpandEnvVars(std::string_view text) {
 // ---- clean-up ----------------------------------------------------------------------------
 
 std::string CleanText(std::string_view text, bool nulOnly) {
+    // Most texts have nothing to drop: then the trimmed text is the answer.
+    bool drops = false;
+    for (char c : text)
+        if (c == '\0' || (!nulOnly && (c == '\n' || c == '\r' || c == '\t'))) {
+            drops = true;
+            break;
+        }
+    if (!drops) return Trim(text);
     std::string result;
     result.reserve(text.size());
     for (char c : text) {
