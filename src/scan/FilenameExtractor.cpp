@@ -207,9 +207,17 @@ int KnownExtensionAt(std::string_view text, int letterCase, size_t dotOffset) {
 
 bool IsKnownExtension(std::string_view extension) {
     if (!extension.empty() && extension.front() == '.') extension.remove_prefix(1);
-    const std::string lower = AsciiLowerCase(extension);
+    // Lower-cased on the stack: asked for every guess of every dot of every analysed text.
+    // No listed extension is anywhere near this long.
+    char lower[64];
+    if (extension.size() > sizeof lower) return false;
+    for (size_t i = 0; i < extension.size(); ++i) {
+        const char c = extension[i];
+        lower[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+    }
     const auto table = KnownExtensions();
-    return std::binary_search(table.begin(), table.end(), std::string_view(lower));
+    return std::binary_search(table.begin(), table.end(),
+                              std::string_view(lower, extension.size()));
 }
 
 std::vector<std::string> ExtractFileNames(std::string_view text) {
