@@ -248,6 +248,7 @@ TAnalyzerResult TDataAnalyzer::AnalyzeCandidate(std::string_view text) {
     TAnalyzerResult r;
     r.Status = 1;
     const std::string_view orig = text;
+    referenceValid_ = false; // serves this analysis and the evaluation of its result only
     try {
         r.Detail = std::string(text);
         if (const TAnalyzerResult* cached = candidateCache_->LookupResult(text)) return *cached;
@@ -342,8 +343,8 @@ bool TDataAnalyzer::RunTries(const std::string& t) {
 }
 
 const std::string& TDataAnalyzer::FileReferenceOf(std::string_view text) {
-    // Asked for the same text by the second try and again when that text turns out to be
-    // missing: the file system stands still meanwhile, so the answer is the same.
+    // Asked for the same text by the second try and again by Evaluate when that text turns
+    // out to be missing: the answer is the same.
     if (!referenceValid_ || referenceInput_ != text) {
         referenceOutput_ = ExtractFileReference(text, files_.FileExists);
         referenceInput_ = text;
