@@ -63,15 +63,51 @@ bool TCachedFileVerificator::Exists(std::string_view text) {
     const bool driveForm = path.size() > 2 && path[1] == ':' && path[2] == '\\';
     if (driveForm && !IsValidFilePath(path, true)) return false;
 
-    if (auto found = memo_.find(path); found != memo_.end()) return found->second;
+    const uint64_t hash = HashIgnoreAsciiCase{}(path);
+    if (const TEntry* known = Find(path, hash)) return known->Exists;
     bool exists = false;
     try {
         exists = probe_(path);
     } catch (...) {
         exists = false;
     }
-    memo_.emplace(std::string(path), exists);
+    Remember(path, hash, exists);
     return exists;
+}
+
+const TCachedFileVerificator::TEntry* TCachedFileVerificator::Find(std::string_view path,
+                                                                   uint64_t hash) const {
+    if (slots_.empty()) return nullptr;
+    const size_t mask = slots_.size() - 1;
+    const uint32_t high = static_cast<uint32_t>(hash >> 32);
+    for (size_t i = static_cast<size_t>(hash) & mask;; i = (i + 1) & mask) {
+        const TSlot slot = slots_[i];
+        if (slot.Index == 0) return nullptr;
+        if (slot.HashHigh != high) continue;
+        const TEntry& entry = entries_[slot.Index - 1];
+        if (EqualsIgnoreAsciiCase(entry.Path, path)) return &entry;
+    }
+}
+
+void TCachedFileVerificator::Remember(std::string_view path, uint64_t hash, bool exists) {
+    entries_.push_back(TEntry{std::string(path), hash, exists});
+    // At most half full: free slots end every probe run early.
+    if (entries_.size() * 2 > slots_.size()) {
+        slots_.assign(slots_.empty() ? 1024 : slots_.size() * 2, TSlot{0, 0});
+        for (uint32_t index = 0; index < entries_.size(); ++index)
+            Place(index);
+    } else {
+        Place(static_cast<uint32_t>(entries_.size() - 1));
+    }
+}
+
+void TCachedFileVerificator::Place(uint32_t index) {
+    const uint64_t hash = entries_[index].Hash;
+    const size_t mask = slots_.size() - 1;
+    size_t i = static_cast<size_t>(hash) & mask;
+    while (slots_[i].Index != 0)
+        i = (i + 1) & mask;
+    slots_[i] = TSlot{static_cast<uint32_t>(hash >> 32), index + 1};
 }
 
 } // namespace tq

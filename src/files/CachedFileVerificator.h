@@ -1,12 +1,13 @@
 #pragma once
 // The scanner's memoising existence test. Registry data names the same few thousand paths
 // over and over, so every answer is remembered for the verificator's life: a repeated path,
-// also in another ASCII letter case, costs one ordered look-up and no file system call.
+// also in another ASCII letter case, costs one hashed look-up and no file system call.
 // Each scanner thread owns one; it is not shared and takes no lock.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
-#include <unordered_map>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -29,7 +30,7 @@ public:
     bool Exists(std::string_view text);
 
     // Number of remembered answers.
-    size_t MemoSize() const { return memo_.size(); }
+    size_t MemoSize() const { return entries_.size(); }
 
     // The default probe: a file, or failing that a folder, at the path.
     static bool PlatformExists(std::string_view path);
@@ -40,9 +41,26 @@ private:
     // The cleaning step without a copy.
     static std::string_view CleanView(std::string_view text);
 
+    // The memo: answers in the order they were found, and an open-addressing table over
+    // them hashed on ASCII-folded text, so "c:\windows" and "C:\WINDOWS" share one entry.
+    // (The scan looks paths up tens of millions of times; a flat table with a power-of-two
+    // size keeps each look-up to one or two cache lines.)
+    struct TEntry {
+        std::string Path;
+        uint64_t Hash;
+        bool Exists;
+    };
+    struct TSlot {
+        uint32_t HashHigh; // upper half of the entry's hash, to skip most comparisons
+        uint32_t Index;    // entry index + 1; 0 for a free slot
+    };
+    const TEntry* Find(std::string_view path, uint64_t hash) const;
+    void Remember(std::string_view path, uint64_t hash, bool exists);
+    void Place(uint32_t index);
+
     TExistsProbe probe_;
-    // Hashed over ASCII-folded text, so "c:\windows" and "C:\WINDOWS" share one entry.
-    std::unordered_map<std::string, bool, HashIgnoreAsciiCase, EqualIgnoreAsciiCase> memo_;
+    std::vector<TEntry> entries_;
+    std::vector<TSlot> slots_;
 };
 
 } // namespace tq
