@@ -45,8 +45,10 @@ uint32_t TFileAttributeMemo::Lookup(std::string_view path, bool asFolder) {
     // Nothing can be inside a folder that is not there, nor inside a file. Folders answered
     // that way are kept (few, and asked for again with every path below them); other paths
     // are answered again from their folder.
+    // A trailing backslash names the entry before it (the platform layers differ in what
+    // they make of a file written so): asked as it is.
     const size_t slash = path.rfind('\\');
-    if (slash != std::string_view::npos && slash > 2) {
+    if (slash != std::string_view::npos && slash > 2 && slash + 1 < path.size()) {
         const std::string_view folder = path.substr(0, slash);
         if (IsPlainFolderPath(folder)) {
             const uint32_t parent = Lookup(folder, true);
