@@ -15,13 +15,27 @@ namespace {
 TEST(FileAttributeMemo, AnswersAsTheExistenceTests) {
     test::TempFolder folder;
     folder.Folder("dir");
-    folder.Folder("dir.");
+    folder.Folder("named."); // Windows drops the period, POSIX keeps it
+    folder.File("named.\\x.txt", "x");
     folder.File("dir\\app.exe", "x");
     folder.File("note.txt", "x");
     const char* const names[] = {
-        "",           "dir",          "dir\\",        "dir\\app.exe", "dir\\app.ex",
-        "dir\\gone",  "gone",         "gone\\x.exe",  "gone\\deep\\x", "note.txt",
-        "note.txt\\x", "dir.\\app.exe", "dir .\\x",     "dir\\..\\note.txt", "dir\\app.exe\\",
+        "",
+        "dir",
+        "dir\\",
+        "dir\\app.exe",
+        "dir\\app.ex",
+        "dir\\gone",
+        "gone",
+        "gone\\x.exe",
+        "gone\\deep\\x",
+        "note.txt",
+        "note.txt\\x",
+        "named.\\x.txt",
+        "named\\x.txt",
+        "dir .\\x",
+        "dir\\..\\note.txt",
+        "dir\\app.exe\\",
     };
     TFileAttributeMemo memo;
     for (int round = 0; round < 2; ++round) { // the second round answers from the memo
