@@ -7,6 +7,7 @@
 #include "backup/BackupTool.h"
 #include "files/CaseFold.h"
 #include "files/DriveInfo.h"
+#include "files/FolderFileIndex.h"
 #include "files/RelocatedFileSearch.h"
 #include "files/SystemFolders.h"
 #include "files/TextFunctions.h"
@@ -99,7 +100,7 @@ std::string RepairedValueId(std::string_view entry, std::string_view data) {
 
 TFixOutcome FixValue(TBackupTool& tool, const TRowTarget& target, const TFixOptions& options,
                      const std::shared_ptr<RegistryStore>& store,
-                     const std::vector<std::string>& folders, std::string_view drives,
+                     const TFolderFileIndex& folders, std::string_view drives,
                      TRepairedValues& repaired) {
     const std::string_view entry =
         target.Entry.empty() ? DefaultValueName : std::string_view(target.Entry);
@@ -114,7 +115,7 @@ TFixOutcome FixValue(TBackupTool& tool, const TRowTarget& target, const TFixOpti
         [](std::string_view d) { return ExtractFileReference(d); },
     };
     const std::string newData =
-        FindRelocatedFile(*data, options.FileCache, &folders, drives, parser);
+        FindRelocatedFile(*data, options.FileCache, &folders.Folders(), drives, parser, &folders);
     if (!newData.empty() && tool.RepairValue(target.RootName, target.KeyPath, newData, entry)) {
         repaired.insert(RepairedValueId(entry, newData));
         return TFixOutcome::Repaired;
@@ -156,8 +157,10 @@ TFixSummary RunFix(const std::vector<TFixRow>& rows, const TFixOptions& options)
     summary.BackupId = LastFolderName(summary.BackupFolder);
     summary.EntriesFile = tool.EntriesFile();
 
-    const std::vector<std::string> folders =
-        options.RelocationFolders ? *options.RelocationFolders : ListUserFolderTree();
+    // Read once for all rows (on the first file looked for): the user's folder trees can be
+    // large, and every row would otherwise test every folder.
+    const TFolderFileIndex folders(options.RelocationFolders ? *options.RelocationFolders
+                                                             : ListUserFolderTree());
     const std::string drives = options.DriveLetters ? *options.DriveLetters : GetFixedDrives(false);
 
     summary.Outcomes.reserve(rows.size());

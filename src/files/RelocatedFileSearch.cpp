@@ -6,6 +6,7 @@
 #include "files/CaseFold.h"
 #include "files/FileExistence.h"
 #include "files/FileSystemCache.h"
+#include "files/FolderFileIndex.h"
 #include "files/PathFunctions.h"
 #include "files/TextFunctions.h"
 
@@ -92,7 +93,8 @@ std::vector<std::string> FindRelocationCandidates(std::string_view data,
                                                   const TFileSystemCache* cache,
                                                   const std::vector<std::string>* folders,
                                                   std::string_view drives,
-                                                  const TRelocationParser& parser) {
+                                                  const TRelocationParser& parser,
+                                                  const TFolderFileIndex* folderFiles) {
     std::vector<std::string> result;
     bool isFolder = false;
 
@@ -128,7 +130,7 @@ std::vector<std::string> FindRelocationCandidates(std::string_view data,
     }
 
     if (!isFolder) {
-        Append(result, FindFileInFolders(name, folders));
+        Append(result, folderFiles ? folderFiles->Find(name) : FindFileInFolders(name, folders));
         if (cache && cache->PathCount() > 0) Append(result, cache->FindByName(name));
     } else {
         size_t first = path.find('\\');
@@ -161,9 +163,10 @@ std::vector<std::string> FindRelocationCandidates(std::string_view data,
 
 std::string FindRelocatedFile(std::string_view data, const TFileSystemCache* cache,
                               const std::vector<std::string>* folders, std::string_view drives,
-                              const TRelocationParser& parser) {
+                              const TRelocationParser& parser,
+                              const TFolderFileIndex* folderFiles) {
     std::vector<std::string> candidates =
-        FindRelocationCandidates(data, cache, folders, drives, parser);
+        FindRelocationCandidates(data, cache, folders, drives, parser, folderFiles);
     return candidates.empty() ? std::string() : candidates.front();
 }
 

@@ -19,6 +19,7 @@
 namespace tq {
 
 class TFileSystemCache;
+class TFolderFileIndex;
 
 struct TRelocationParser {
     // The data cut before the first character that cannot occur in a path and before a
@@ -30,16 +31,20 @@ struct TRelocationParser {
 
 // The new data text, or empty when nothing was found. cache and folders may be null; drives
 // holds the letters of the fixed drives to try (lower case, as GetFixedDrives gives them).
+// A caller searching for many files passes folderFiles, an index of the same folders, which
+// answers the file look-ups in the folders (the same answers, much faster).
 std::string FindRelocatedFile(std::string_view data, const TFileSystemCache* cache,
                               const std::vector<std::string>* folders, std::string_view drives,
-                              const TRelocationParser& parser);
+                              const TRelocationParser& parser,
+                              const TFolderFileIndex* folderFiles = nullptr);
 
 // Every candidate data text, sorted ignoring case, each once (ignoring case).
 std::vector<std::string> FindRelocationCandidates(std::string_view data,
                                                   const TFileSystemCache* cache,
                                                   const std::vector<std::string>* folders,
                                                   std::string_view drives,
-                                                  const TRelocationParser& parser);
+                                                  const TRelocationParser& parser,
+                                                  const TFolderFileIndex* folderFiles = nullptr);
 
 // For each folder of the list, folder + "\" + name when a file exists there; each path once
 // (ignoring case). Empty without a list.

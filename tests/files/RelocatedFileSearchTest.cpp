@@ -6,6 +6,7 @@
 #include "files/FileFunctions.h"
 #include "files/FileSystemCache.h"
 #include "files/FileTestFolder.h"
+#include "files/FolderFileIndex.h"
 #include "files/RelocatedFileSearch.h"
 #include "files/TextFunctions.h"
 #include "fixtures/filecache/DriveMapGuard.h"
@@ -134,6 +135,15 @@ TEST(RelocatedFileSearchTest, FindFileInFoldersListsEachPathOnce) {
     EXPECT_EQ(found[0], a);
     EXPECT_EQ(found[1], b);
     EXPECT_TRUE(FindFileInFolders("x.dll", nullptr).empty());
+
+    // The index of the same folders gives the same answers: files only (B\C is a folder),
+    // the name as asked for, nothing for names that are not there.
+    dir.Folder("B\\C");
+    const TFolderFileIndex index(folders);
+    for (const char* name : {"x.dll", "X.DLL", "C", "y.dll", ""})
+        EXPECT_EQ(index.Find(name), FindFileInFolders(name, &folders)) << name;
+    // The relocation search takes the index for its look-ups in the folders.
+    EXPECT_EQ(FindRelocatedFile("C:\\Gone\\x.dll", nullptr, &folders, "", kParser, &index), a);
 }
 
 TEST(RelocatedFileSearchTest, NoPlacesToLookGivesNothing) {

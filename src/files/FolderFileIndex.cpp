@@ -1,0 +1,57 @@
+#include "files/FolderFileIndex.h"
+
+#include <set>
+
+#include "files/CaseFold.h"
+#include "files/FileExistence.h"
+#include "files/PathFunctions.h"
+#include "platform/System.h"
+
+namespace tq {
+
+namespace {
+
+std::string Folded(std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded)
+        c = static_cast<char>(FoldAscii(static_cast<unsigned char>(c)));
+    return folded;
+}
+
+} // namespace
+
+TFolderFileIndex::TFolderFileIndex(std::vector<std::string> folders) : folders_(std::move(folders)) {
+    for (std::string& folder : folders_)
+        EnsureTrailing(folder, '\\');
+}
+
+void TFolderFileIndex::Build() const {
+    built_ = true;
+    for (size_t i = 0; i < folders_.size(); ++i) {
+        try {
+            platform::ListDirectory(folders_[i], "*", [&](const platform::DirEntry& entry) {
+                if (!entry.IsDirectory()) byName_[Folded(entry.name)].push_back(i);
+                return true;
+            });
+        } catch (...) {
+            // An unreadable folder holds nothing that can be found.
+        }
+    }
+}
+
+std::vector<std::string> TFolderFileIndex::Find(std::string_view name) const {
+    if (!built_) Build();
+    std::vector<std::string> found;
+    const auto hit = byName_.find(Folded(name));
+    if (hit == byName_.end()) return found;
+    std::set<std::string, LessIgnoreAsciiCase> seen;
+    for (size_t folder : hit->second) {
+        // The test also settles links and names that differ in case on a host that tells
+        // case apart.
+        std::string path = folders_[folder] + std::string(name);
+        if (SafeFileExists(path) && seen.insert(path).second) found.push_back(std::move(path));
+    }
+    return found;
+}
+
+} // namespace tq
