@@ -4,16 +4,33 @@
 #include <string>
 #include <unistd.h>
 
+#include "platform/System.h"
+
 namespace tq::cli {
 
+namespace {
+
+// How long rows may wait in the buffer before a terminal shows them.
+constexpr uint32_t kTerminalFlushMs = 250;
+
+} // namespace
+
 TConsole::TConsole()
-    : stdoutTerminal_(isatty(fileno(stdout)) != 0), stderrTerminal_(isatty(fileno(stderr)) != 0) {}
+    : stdoutTerminal_(isatty(fileno(stdout)) != 0), stderrTerminal_(isatty(fileno(stderr)) != 0) {
+    // The C runtime of the Windows build writes a character device (a console, NUL)
+    // unbuffered, one system call per piece of a row, which costs milliseconds under Wine:
+    // rows are collected and written in blocks, and a terminal still sees them promptly.
+    std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
+    lastFlush_ = platform::TickCount();
+}
 
 void TConsole::WriteRow(std::string_view line) {
     // Both streams on one terminal: the row must not land in the middle of the progress line.
     if (progressVisible_ && stdoutTerminal_) ClearProgress();
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
+    row_.assign(line);
+    row_ += '\n';
+    std::fwrite(row_.data(), 1, row_.size(), stdout);
+    if (stdoutTerminal_ && platform::TickCount() - lastFlush_ >= kTerminalFlushMs) Flush();
 }
 
 void TConsole::ShowProgress(std::string_view text) {
@@ -47,6 +64,7 @@ void TConsole::Message(std::string_view text) {
 
 void TConsole::Flush() {
     std::fflush(stdout);
+    lastFlush_ = platform::TickCount();
 }
 
 } // namespace tq::cli

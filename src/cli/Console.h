@@ -1,8 +1,12 @@
 #pragma once
 // Where the console front end writes: rows to standard output, messages, the progress
 // line and the summary to standard error. The progress line is shown only when standard
-// error is a terminal, and is wiped before a row is written to the same terminal.
+// error is a terminal, and is wiped before a row is written to the same terminal. Standard
+// output is block-buffered; a terminal gets its rows at least every quarter second while
+// rows come, and everything at Flush. One TConsole per process, made before any output.
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace tq::cli {
@@ -28,6 +32,8 @@ private:
     bool stderrTerminal_;
     bool progressVisible_ = false;
     size_t progressWidth_ = 0;
+    uint32_t lastFlush_ = 0; // tick of the last flush of standard output
+    std::string row_;        // a row and its line break, written at once
 };
 
 } // namespace tq::cli
