@@ -38,7 +38,7 @@ const char* const kFixUsage =
     "                         them: key, entry and problem must match a row of this scan\n"
     "  --description TEXT     the backup's description, shown by 'backups list'\n"
     "  --deep, --section N, --root KEY, --registry FILE.reg, --drive X=DIR[:TYPE],\n"
-    "  --lang FILE            choose what is scanned, as for 'scan'; with --registry only\n"
+    "  --lang FILE, --idle    choose what is scanned, as for 'scan'; with --registry only\n"
     "                         the loaded copy is changed (the backup is still written)\n"
     "  -h, --help             this text\n"
     "\n"

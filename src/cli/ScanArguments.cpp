@@ -23,6 +23,8 @@ const char* const kScanUsage =
     "                         fixed (default), removable, cdrom, remote; may be repeated\n"
     "  --lang FILE            language file for the problem texts (default: the program's\n"
     "                         Languages folder)\n"
+    "  --idle                 run the scanners at idle priority, giving way after every key\n"
+    "                         (slower, but leaves the machine to other work)\n"
     "  --format FORMAT        text (default): key | entry | problem\n"
     "                         tsv:  key, entry, problem, severity, data separated by tabs;\n"
     "                               backslash, tab, CR and LF in a field written as\n"
@@ -75,6 +77,8 @@ bool ParseScanArguments(const TCommandArgs& args, TScanCommandLine& result, std:
             result.Help = true;
         } else if (arg == "--deep") {
             result.Deep = true;
+        } else if (arg == "--idle") {
+            result.Idle = true;
         } else if (TakeOption(args, i, "--section", value, missing)) {
             int32_t section = 0;
             if (!missing && !ParseSection(value, section)) {

@@ -16,6 +16,7 @@ enum class TRowFormat { Text, Tsv, Json };
 struct TScanCommandLine {
     bool Help = false;
     bool Deep = false;
+    bool Idle = false; // scanners at idle priority, yielding after every key, as the window runs them
     std::vector<int32_t> Sections;  // listed with --section, in the order given
     std::vector<std::string> Roots; // --root keys, each walked by a section -1 scanner
     std::vector<std::string> RegistryFiles;

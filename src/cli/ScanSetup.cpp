@@ -89,6 +89,9 @@ int PrepareScan(const TScanCommandLine& commandLine, TConsole& console, TPrepare
         scan.Request.Roots.push_back(registry.FullPath()); // the root's long name, as shown
     }
     scan.Request.Options.IgnoreList = &scan.IgnoreList;
+    // Someone waiting at a console wants the result soon; the window's scans run at idle
+    // priority to keep it responsive, which --idle asks for here.
+    scan.Request.Options.IdlePriority = commandLine.Idle;
     scan.Request.Language = MakeCleanerLanguage(scan.Language);
 
     for (const platform::DriveMapping& drive : commandLine.Drives)
