@@ -82,13 +82,7 @@ TEST(BackupRoundTrip, RealRegistryComesBackExactlyThroughRegedit) {
     TBackupCatalog catalog(temp.Path());
     EXPECT_EQ(catalog.RestoreAndWait(folder), 0);
     const test::TTreeState after = test::WalkTree(store, kTop);
-    EXPECT_EQ(after, before);
-    // Name by name, so that a difference is easy to read.
-    for (const auto& [key, values] : before)
-        for (const auto& [name, value] : values)
-            EXPECT_TRUE(after.count(key) && after.at(key).count(name) &&
-                        after.at(key).at(name) == value)
-                << key << " / " << name;
+    test::ExpectSameTree(after, before);
     DeleteScratch(store);
 }
 #endif

@@ -11,20 +11,16 @@ namespace tq {
 namespace {
 
 using namespace std::string_view_literals;
+using test::MakeStore;
 using test::Raw;
+using test::StoreKind;
+using test::StoreKinds;
+using test::StoreName;
 using test::TempFolder;
 
 constexpr std::string_view kRoot = "HKEY_CURRENT_USER";
 constexpr std::string_view kKey = "Software\\TavenquistBackupTest\\Safety";
 const std::string kRooted = "HKEY_CURRENT_USER\\Software\\TavenquistBackupTest\\Safety";
-
-// The memory store, and in the Windows build the real registry as well.
-enum class StoreKind { Memory, System };
-
-std::shared_ptr<RegistryStore> MakeStore(StoreKind kind) {
-    if (kind == StoreKind::System) return DefaultRegistryStore();
-    return std::make_shared<MemoryRegistryStore>();
-}
 
 void DeleteScratch(const std::shared_ptr<RegistryStore>& store) {
     TFastRegistry reg(store);
@@ -32,17 +28,6 @@ void DeleteScratch(const std::shared_ptr<RegistryStore>& store) {
     reg.DeleteKey("\\Software\\TavenquistBackupTest");
 }
 
-std::vector<StoreKind> StoreKinds() {
-#ifdef _WIN32
-    return {StoreKind::Memory, StoreKind::System};
-#else
-    return {StoreKind::Memory};
-#endif
-}
-
-std::string StoreName(const ::testing::TestParamInfo<StoreKind>& info) {
-    return info.param == StoreKind::System ? "SystemRegistry" : "MemoryStore";
-}
 
 class BackupSafety : public ::testing::TestWithParam<StoreKind> {
 protected:

@@ -14,6 +14,9 @@ namespace {
 
 using namespace std::string_view_literals;
 using test::Raw;
+using test::StoreKind;
+using test::StoreKinds;
+using test::StoreName;
 using test::TempFolder;
 
 const std::string kTop = "HKEY_CURRENT_USER\\Software\\TavenquistFixTest";
@@ -21,19 +24,6 @@ const std::string kTree = kTop + "\\Tree";
 const std::string kValues = kTop + "\\Values";
 constexpr std::string_view kMarker = "(Key)";
 
-enum class StoreKind { Memory, System };
-
-std::vector<StoreKind> StoreKinds() {
-#ifdef _WIN32
-    return {StoreKind::Memory, StoreKind::System};
-#else
-    return {StoreKind::Memory};
-#endif
-}
-
-std::string StoreName(const ::testing::TestParamInfo<StoreKind>& info) {
-    return info.param == StoreKind::System ? "SystemRegistry" : "MemoryStore";
-}
 
 void DeleteScratch(const std::shared_ptr<RegistryStore>& store) {
     TFastRegistry reg(store);
@@ -76,9 +66,7 @@ protected:
         return options;
     }
 
-    std::shared_ptr<RegistryStore> store_ = GetParam() == StoreKind::System
-                                                ? DefaultRegistryStore()
-                                                : std::make_shared<MemoryRegistryStore>();
+    std::shared_ptr<RegistryStore> store_ = test::MakeStore(GetParam());
     TempFolder backups_;
     test::TTreeState before_;
 };
@@ -265,12 +253,7 @@ TEST(FixRunnerRegedit, ARestoreBringsBackWhatFixChanged) {
                                           "-s \"" + summary.EntriesFile + "\""),
               0);
     const test::TTreeState after = test::WalkTree(store, kTop);
-    EXPECT_EQ(after, before);
-    for (const auto& [key, values] : before)
-        for (const auto& [name, value] : values)
-            EXPECT_TRUE(after.count(key) && after.at(key).count(name) &&
-                        after.at(key).at(name) == value)
-                << key << " / " << name;
+    test::ExpectSameTree(after, before);
     DeleteScratch(store);
 }
 #endif

@@ -7,16 +7,14 @@
 
 #include "cli/CliProcess.h"
 #include "registry/RegFile.h"
+#include "support/TestText.h"
 
 namespace tq {
 namespace {
 
+using test::Contains;
 using test::CliProgram;
 using test::CliResult;
-
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
 
 constexpr const char* kEntries = "Windows Registry Editor Version 5.00\r\n"
                                  "\r\n"

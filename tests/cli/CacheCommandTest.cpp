@@ -8,16 +8,14 @@
 
 #include "app/FileCacheExpiry.h"
 #include "cli/CliProcess.h"
+#include "support/TestText.h"
 
 namespace tq {
 namespace {
 
+using test::Contains;
 using test::CliProgram;
 using test::CliResult;
-
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
 
 TEST(CacheCommandTest, BadUsageExitsWithTwo) {
     CliProgram cli;

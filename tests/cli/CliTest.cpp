@@ -10,10 +10,12 @@
 #include "cli/CliProcess.h"
 #include "files/TextFunctions.h"
 #include "support/ScannerRunner.h"
+#include "support/TestText.h"
 
 namespace tq {
 namespace {
 
+using test::RegEscaped;
 using test::CliProgram;
 using test::CliResult;
 
@@ -30,15 +32,6 @@ constexpr const char* kRegistry = "Windows Registry Editor Version 5.00\r\n"
                                   "\r\n"
                                   "[HKEY_CLASSES_ROOT\\AcmeFile\\shell\\open\\command]\r\n"
                                   "@=\"\\\"{T}missing.exe\\\" \\\"%1\\\"\"\r\n";
-
-std::string RegEscaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\\' || c == '"') out += '\\';
-        out += c;
-    }
-    return out;
-}
 
 std::string JsonEscaped(const std::string& text) {
     std::string out;

@@ -13,9 +13,12 @@
 #include "registry/FastRegistry.h"
 #include "registry/RegFile.h"
 #include "support/ScannerRunner.h"
+#include "support/TestText.h"
 
 namespace tq {
 namespace {
+
+using test::RegEscaped;
 
 constexpr const char* kUserKey = "Software\\TavenquistCliTest";
 constexpr const char* kClasses[] = {"TavenquistCliTest.Stale", "TavenquistCliTest.Fine"};
@@ -28,15 +31,6 @@ void RemoveSeededKeys() {
     classes.SetRootKey(kHKeyClassesRoot);
     for (const char* name : kClasses)
         classes.DeleteKey(std::string("\\") + name);
-}
-
-std::string RegEscaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\\' || c == '"') out += '\\';
-        out += c;
-    }
-    return out;
 }
 
 class CliWineTest : public ::testing::Test {

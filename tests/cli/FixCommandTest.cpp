@@ -11,10 +11,13 @@
 #include "cli/CliProcess.h"
 #include "files/TextFunctions.h"
 #include "support/ScannerRunner.h"
+#include "support/TestText.h"
 
 namespace tq {
 namespace {
 
+using test::RegEscaped;
+using test::Contains;
 using test::CliProgram;
 using test::CliResult;
 
@@ -36,19 +39,6 @@ constexpr const char* kRegistry =
     "\r\n"
     "[HKEY_CLASSES_ROOT\\AcmeFile\\shell\\open\\command]\r\n"
     "@=\"\\\"{T}missing.exe\\\" \\\"%1\\\"\"\r\n";
-
-std::string RegEscaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\\' || c == '"') out += '\\';
-        out += c;
-    }
-    return out;
-}
-
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
 
 bool HasLine(const CliResult& result, const std::string& line) {
     const std::vector<std::string> lines = result.Lines();

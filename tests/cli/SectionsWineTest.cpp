@@ -15,9 +15,12 @@
 #include "registry/FastRegistry.h"
 #include "registry/RegFile.h"
 #include "support/ScannerRunner.h"
+#include "support/TestText.h"
 
 namespace tq {
 namespace {
+
+using test::RegEscaped;
 
 // Every seeded key and value carries this name (COM class ids aside, see kStaleClsid).
 constexpr const char* kMark = "TavenquistSect";
@@ -87,15 +90,6 @@ void RemoveSeeded() {
             registry.DeleteValue(entry.value);
         }
     }
-}
-
-std::string RegEscaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\\' || c == '"') out += '\\';
-        out += c;
-    }
-    return out;
 }
 
 // One fixture row: the .reg lines it seeds ({T} stands for the temporary folder, escaped

@@ -71,7 +71,7 @@ protected:
     void LoadList(const std::vector<std::string>& data, const std::string& key = "Acme\\Recent") {
         std::string text = "[HKEY_CURRENT_USER\\Software\\" + key + "]\n";
         for (size_t i = 0; i < data.size(); ++i)
-            text += "\"Folder" + std::to_string(i + 1) + "\"=\"" + RegEscaped(data[i]) + "\"\n";
+            text += "\"Folder" + std::to_string(i + 1) + "\"=\"" + test::RegEscaped(data[i]) + "\"\n";
         Load(text);
     }
     std::vector<std::string> Entries(const testing::TScanRecord& record) {
@@ -119,7 +119,7 @@ TEST_F(InstallerFoldersTest, ListsThatDoNotQualify) {
         testing::TScopedMemoryRegistry fresh;
         std::string text = "[HKEY_CURRENT_USER\\Software\\" + c.Key + "]\n";
         for (size_t i = 0; i < c.Data.size(); ++i)
-            text += "\"Folder" + std::to_string(i + 1) + "\"=\"" + RegEscaped(c.Data[i]) + "\"\n";
+            text += "\"Folder" + std::to_string(i + 1) + "\"=\"" + test::RegEscaped(c.Data[i]) + "\"\n";
         fresh.Load(RegText(text));
         EXPECT_TRUE(Entries(Run(15)).empty());
     }

@@ -12,19 +12,12 @@
 #include "files/FileTestFolder.h"
 #include "support/MemoryRegistry.h"
 #include "support/ScannerRunner.h"
+#include "support/TestText.h"
 
 namespace tq::test {
 
 class SectionTest : public ::testing::Test {
 protected:
-    static std::string RegEscaped(const std::string& text) {
-        std::string out;
-        for (char c : text) {
-            if (c == '\\' || c == '"') out += '\\';
-            out += c;
-        }
-        return out;
-    }
     // .reg text with its head and {T} replaced by the temporary folder.
     std::string RegText(std::string text) const {
         const std::string escaped = RegEscaped(folder_.Path());

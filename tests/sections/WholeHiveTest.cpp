@@ -12,9 +12,12 @@
 #include "support/MemoryRegistry.h"
 #include "support/ScannerRunner.h"
 #include "files/TextFunctions.h"
+#include "support/TestText.h"
 
 namespace tq {
 namespace {
+
+using test::RegEscaped;
 
 using testing::EnglishCleanerLanguage;
 using testing::RunScanner;
@@ -75,15 +78,6 @@ constexpr const char* kRegistry = R"(Windows Registry Editor Version 5.00
 "LogPixels"=dword:00000060
 "Name"="Large"
 )";
-
-std::string RegEscaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\\' || c == '"') out += '\\';
-        out += c;
-    }
-    return out;
-}
 
 class WholeHiveTest : public ::testing::Test {
 protected:

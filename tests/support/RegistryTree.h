@@ -113,6 +113,17 @@ inline void WalkInto(const std::shared_ptr<RegistryStore>& store, const std::str
         WalkInto(store, rooted, relative.empty() ? sub : relative + "\\" + sub, state);
 }
 
+// The whole trees equal, and each value of expected found in actual by name, so that a
+// difference is easy to read.
+inline void ExpectSameTree(const TTreeState& actual, const TTreeState& expected) {
+    EXPECT_EQ(actual, expected);
+    for (const auto& [key, values] : expected)
+        for (const auto& [name, value] : values)
+            EXPECT_TRUE(actual.count(key) && actual.at(key).count(name) &&
+                        actual.at(key).at(name) == value)
+                << key << " / " << name;
+}
+
 // Empty when the key does not exist.
 inline TTreeState WalkTree(const std::shared_ptr<RegistryStore>& store, std::string_view rooted) {
     TTreeState state;
