@@ -104,9 +104,11 @@ TFixOutcome FixValue(TBackupTool& tool, const TRowTarget& target, const TFixOpti
                      TRepairedValues& repaired) {
     const std::string_view entry =
         target.Entry.empty() ? DefaultValueName : std::string_view(target.Entry);
-    if (const std::optional<std::string> current = ReadValueText(store, target);
-        current && repaired.count(RepairedValueId(entry, *current)))
-        return TFixOutcome::Gone;
+    // Only a run that has repaired something needs the extra read.
+    if (!repaired.empty()) {
+        const std::optional<std::string> current = ReadValueText(store, target);
+        if (current && repaired.count(RepairedValueId(entry, *current))) return TFixOutcome::Gone;
+    }
     if (!tool.BackupValue(target.RootName, target.KeyPath, entry)) return TFixOutcome::Left;
     const std::optional<std::string> data = ReadValueText(store, target);
     if (!data) return TFixOutcome::Left;
