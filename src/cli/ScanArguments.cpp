@@ -21,6 +21,8 @@ const char* const kScanUsage =
     "                         live registry; may be repeated (later files add to earlier)\n"
     "  --drive X=DIR[:TYPE]   Linux build: drive letter X is the folder DIR, TYPE one of\n"
     "                         fixed (default), removable, cdrom, remote; may be repeated\n"
+    "  --windows-folder PATH  Linux build: the Windows folder (such as C:\\WINNT); default:\n"
+    "                         the SystemRoot the loaded registry names, else C:\\Windows\n"
     "  --lang FILE            language file for the problem texts (default: the program's\n"
     "                         Languages folder)\n"
     "  --idle                 run the scanners at idle priority, giving way after every key\n"
@@ -45,6 +47,13 @@ bool ParseSection(std::string_view text, int32_t& section) {
 // A key path whose first component names a root key (long name, any case).
 bool IsRootedKeyPath(std::string_view path) {
     return IsRootKeyText(TrimKeyText(path.substr(0, path.find('\\'))));
+}
+
+// "C:\Folder" (or "C:/Folder"): a drive letter, a colon, a separator, a name.
+bool IsDriveFolder(std::string_view path) {
+    const char letter = path.empty() ? 0 : static_cast<char>(path[0] | 0x20);
+    return path.size() >= 4 && letter >= 'a' && letter <= 'z' && path[1] == ':' &&
+           (path[2] == '\\' || path[2] == '/') && path.find('\0') == std::string_view::npos;
 }
 
 } // namespace
@@ -105,6 +114,14 @@ bool ParseScanArguments(const TCommandArgs& args, TScanCommandLine& result, std:
                 return false;
             }
             if (!missing) result.Drives.push_back(mapping);
+        } else if (TakeOption(args, i, "--windows-folder", value, missing)) {
+            if (!missing && !IsDriveFolder(value)) {
+                error = "--windows-folder needs a folder with a drive letter such as C:\\WINNT, "
+                        "not '" +
+                        value + "'";
+                return false;
+            }
+            if (!missing) result.WindowsFolder = value;
         } else if (TakeOption(args, i, "--lang", value, missing)) {
             if (!missing && value.empty()) missing = true;
             if (!missing) result.LanguageFile = value;

@@ -21,6 +21,7 @@ struct TScanCommandLine {
     std::vector<std::string> Roots; // --root keys, each walked by a section -1 scanner
     std::vector<std::string> RegistryFiles;
     std::vector<platform::DriveMapping> Drives;
+    std::string WindowsFolder; // --windows-folder; empty: the loaded registry's SystemRoot
     std::string LanguageFile; // empty: the program's own choice
     TRowFormat Format = TRowFormat::Text;
 };

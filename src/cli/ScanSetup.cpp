@@ -48,6 +48,23 @@ private:
     std::unordered_set<std::string> seen_;
 };
 
+// The Windows folder of an offline scan: the one asked for, else the one the loaded
+// registry names as its own (an NT 4 or 2000 system keeps it in C:\WINNT), else
+// the drive map's default. Only the Linux build has one to set.
+void ChooseWindowsFolder(const TScanCommandLine& commandLine) {
+    std::string folder = commandLine.WindowsFolder;
+    if (folder.empty() && !commandLine.RegistryFiles.empty()) {
+        TFastRegistry registry;
+        if (registry.OpenKeyReadOnly(
+                "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion"))
+            folder = registry.ReadString("SystemRoot");
+        const bool drivePath = folder.size() >= 3 && folder[1] == ':' &&
+                               (folder[2] == '\\' || folder[2] == '/');
+        if (!drivePath) folder.clear();
+    }
+    if (!folder.empty()) platform::SetWindowsFolder(folder);
+}
+
 } // namespace
 
 int PrepareScan(const TScanCommandLine& commandLine, TConsole& console, TPreparedScan& scan) {
@@ -96,6 +113,7 @@ int PrepareScan(const TScanCommandLine& commandLine, TConsole& console, TPrepare
 
     for (const platform::DriveMapping& drive : commandLine.Drives)
         platform::MapDrive(drive.letter, drive.hostFolder, drive.type);
+    ChooseWindowsFolder(commandLine);
     return kExitOk;
 }
 

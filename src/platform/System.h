@@ -131,6 +131,10 @@ std::string ExecutableFolder();
 std::string ExpandEnvironment(std::string_view text);
 // The value of one environment variable, empty when it is not set.
 std::string GetEnvironmentVariableText(std::string_view name);
+// The security identifier of the user this process runs as ("S-1-5-21-..."), the name of
+// that user's hive under HKEY_USERS; empty where the process has no user token (the Linux
+// build).
+std::string CurrentUserSid();
 
 // enabled = false switches the critical-error and "no disk" dialogs off (during scans and
 // cache creation); true switches them back on. Nothing to switch in the Linux build.

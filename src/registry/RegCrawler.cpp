@@ -90,20 +90,42 @@ const std::vector<std::string_view>& TRegCrawler::SettingsKeys() {
     return keys;
 }
 
+namespace {
+
+// fullPath is the listed folder itself or lies below it.
+bool IsAtOrBelow(std::string_view fullPath, std::string_view folder) {
+    return StartsWithIgnoreCase(fullPath, folder) &&
+           (fullPath.size() == folder.size() || fullPath[folder.size()] == '\\');
+}
+
+} // namespace
+
 bool TRegCrawler::IsSettingsKey(std::string_view fullPath) {
     // A settings key holds settings all the way down, so the key and its whole subtree are
     // left out. Comparing fullPath + "\" with the listed prefixes does both at once; it also
     // makes "hkey_current_config\" mean everything below that root.
     // (Done without building that text: every listed key ends with its backslash.)
+    constexpr std::string_view kUsers = "HKEY_USERS\\";
+    constexpr std::string_view kCurrentUser = "hkey_current_user";
+    if (StartsWithIgnoreCase(fullPath, kUsers)) {
+        // Every user's hive under HKEY_USERS holds the same settings keys as the current
+        // user's: "HKEY_USERS\<SID>\Control Panel\Mouse" is tested as HKEY_CURRENT_USER's.
+        const size_t slash = fullPath.find('\\', kUsers.size());
+        if (slash == std::string_view::npos) return false;
+        const std::string_view rest = fullPath.substr(slash);
+        for (std::string_view key : SettingsKeys())
+            if (StartsWithIgnoreCase(key, kCurrentUser) &&
+                IsAtOrBelow(rest, key.substr(kCurrentUser.size(),
+                                             key.size() - kCurrentUser.size() - 1)))
+                return true;
+        return false;
+    }
     constexpr size_t kTell = 13; // "u" in every HKEY_CURRENT_USER key, "c" in the others
     if (fullPath.size() <= kTell) return false; // shorter than every listed key
     const unsigned char tell = FoldAscii(static_cast<unsigned char>(fullPath[kTell]));
     for (std::string_view key : SettingsKeys()) {
-        const std::string_view folder = key.substr(0, key.size() - 1);
         if (FoldAscii(static_cast<unsigned char>(key[kTell])) != tell) continue;
-        if (StartsWithIgnoreCase(fullPath, folder) &&
-            (fullPath.size() == folder.size() || fullPath[folder.size()] == '\\'))
-            return true;
+        if (IsAtOrBelow(fullPath, key.substr(0, key.size() - 1))) return true;
     }
     return false;
 }

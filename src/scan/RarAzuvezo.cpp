@@ -1,7 +1,7 @@
 #include "scan/RarAzuvezo.h"
 
-#include <cstdio>
-
+#include "files/TextFunctions.h"
+#include "platform/System.h"
 #include "registry/FastRegistry.h"
 #include "scan/BuiltInExclusions.h"
 #include "scan/DataAnalyzer.h"
@@ -154,50 +154,61 @@ std::string TRarAzuvezo::ListNonFixedDrives() {
     return letters;
 }
 
+namespace {
+
+bool SameKeyInfo(const TRegKeyInfo& a, const TRegKeyInfo& b) {
+    return a.NumSubKeys == b.NumSubKeys && a.NumValues == b.NumValues &&
+           a.MaxSubKeyLen == b.MaxSubKeyLen && a.MaxValueLen == b.MaxValueLen &&
+           a.MaxDataLen == b.MaxDataLen && a.LastWriteTime == b.LastWriteTime;
+}
+
+// The HKEY_USERS subkey that is the same key as HKEY_CURRENT_USER, told by what both show
+// (counts, sizes, last write time and subkey names) rather than by writing a marker key:
+// a scan must not change the registry it scans, and another section running at the same
+// time would report the marker. Empty when no subkey, or more than one, looks the same.
+std::string TwinByComparison(const std::vector<std::string>& users) {
+    TFastRegistry user;
+    user.SetRootKey(kHKeyCurrentUser);
+    TRegKeyInfo userInfo;
+    if (!user.OpenKeyReadOnly("") || !user.GetKeyInfo(userInfo)) return {};
+    std::vector<std::string> userNames;
+    user.GetKeyNames(userNames);
+
+    std::string found;
+    for (const std::string& name : users) {
+        TFastRegistry candidate;
+        TRegKeyInfo info;
+        if (!candidate.OpenKeyReadOnly("HKEY_USERS\\" + name) || !candidate.GetKeyInfo(info) ||
+            !SameKeyInfo(info, userInfo))
+            continue;
+        std::vector<std::string> names;
+        candidate.GetKeyNames(names);
+        if (names != userNames) continue;
+        if (!found.empty()) return {};
+        found = "HKEY_USERS\\" + name;
+    }
+    return found;
+}
+
+} // namespace
+
 std::string TRarAzuvezo::FindCurrentUserTwin() {
-    std::string result;
     try {
-        TFastRegistry user;
-        user.SetRootKey(kHKeyCurrentUser);
-        if (!user.OpenKey("", false)) return {};
+        TFastRegistry users;
+        if (!users.OpenKeyReadOnly("HKEY_USERS")) return {};
+        std::vector<std::string> names;
+        users.GetKeyNames(names);
+        if (names.empty()) return {};
 
-        // The marker must be a key of our own: a name already taken would make us delete
-        // someone else's key afterwards, so look for a free one.
-        std::string marker;
-        bool created = false;
-        for (std::uint32_t attempt = 0; attempt < 16 && !created; ++attempt) {
-            char name[16];
-            std::snprintf(name, sizeof name, "Temp_%08X", platform::TickCount() + attempt);
-            marker = std::string("Software\\") + name;
-            if (user.KeyExists(marker)) continue;
-            created = user.CreateKey(marker);
-            if (!created) return {};
-        }
-        if (!created) return {};
-
-        try {
-            TFastRegistry users;
-            if (users.OpenKeyReadOnly("HKEY_USERS")) {
-                std::vector<std::string> names;
-                users.GetKeyNames(names);
-                for (const std::string& name : names) {
-                    if (users.KeyExists(name + "\\" + marker)) {
-                        result = "HKEY_USERS\\" + name;
-                        break;
-                    }
-                }
-            }
-        } catch (...) {
-            result.clear();
-        }
-        user.CloseKey();
-        user.SetRootKey(kHKeyCurrentUser);
-        user.DeleteKey(marker);
-        user.CloseKey();
+        // Windows names the user's hive after the SID of the process token.
+        const std::string sid = platform::CurrentUserSid();
+        if (!sid.empty())
+            for (const std::string& name : names)
+                if (TextEquals(name, sid)) return "HKEY_USERS\\" + name;
+        return TwinByComparison(names);
     } catch (...) {
         return {};
     }
-    return result;
 }
 
 } // namespace tq

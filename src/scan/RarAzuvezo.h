@@ -130,8 +130,9 @@ public:
     // Letters "a".."z" of every drive whose type is not the fixed-disk type.
     static std::string ListNonFixedDrives();
     static platform::DriveType DriveTypeOfText(std::string_view text);
-    // "HKEY_USERS\<name>" of the HKEY_USERS subkey that shows HKEY_CURRENT_USER, found by
-    // creating a marker key under HKEY_CURRENT_USER\Software (always removed again).
+    // "HKEY_USERS\<name>" of the HKEY_USERS subkey that shows HKEY_CURRENT_USER: the
+    // process user's SID where there is one, else the one subkey that looks the same.
+    // Writes nothing.
     static std::string FindCurrentUserTwin();
 
 protected:

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -215,6 +216,43 @@ TEST_F(CliTest, DriveLettersMapToHostFolders) {
     EXPECT_EQ(fixed[0].rfind("HKEY_CURRENT_USER\\Software\\Q | Gone | ", 0), 0u) << fixed[0];
     EXPECT_EQ(fixed[1].rfind("HKEY_USERS\\", 0), 0u) << fixed[1];
     EXPECT_TRUE(run("Q=" + folder + ":cdrom").empty());
+}
+
+// An offline scan of an older system: the registry names its own Windows folder, and the
+// file is given by a relative path that climbs out of the working folder.
+TEST_F(CliTest, OfflineScanUsesTheLoadedWindowsFolderAndHostRelativePaths) {
+    if (test::IsWindowsBuild()) GTEST_SKIP() << "the Windows folder is the system's own in this build";
+    files_.Folder("c");
+    files_.Folder("c\\WINNT");
+    files_.Folder("c\\WINNT\\system32");
+    files_.File("c\\WINNT\\system32\\live.dll", "x");
+    const std::string reg =
+        files_.File("nt4.reg", "REGEDIT4\r\n\r\n"
+                               "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion]\r\n"
+                               "\"SystemRoot\"=\"C:\\\\WINNT\"\r\n\r\n"
+                               "[HKEY_CURRENT_USER\\Software\\Q]\r\n"
+                               "\"Live\"=\"%SystemRoot%\\\\system32\\\\live.dll\"\r\n"
+                               "\"Gone\"=\"%SystemRoot%\\\\system32\\\\gone.dll\"\r\n");
+    const std::string relative =
+        std::filesystem::relative(test::HostPathOf(reg), std::filesystem::current_path()).string();
+    ASSERT_EQ(relative.rfind("..", 0), 0u) << relative;
+    auto entries = [&](std::vector<std::string> extra) {
+        std::vector<std::string> args = {"scan", "--registry", relative, "--section", "4",
+                                         "--drive", "C=" + Host(files_ / "c"), "--format", "tsv"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        CliResult result = cli_.Run(args);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        std::vector<std::string> found;   // the entry field of each HKEY_CURRENT_USER row
+        for (const std::string& line : result.Lines()) {
+            const size_t tab = line.find('\t');
+            if (line.starts_with("HKEY_CURRENT_USER\\") && tab != std::string::npos)
+                found.push_back(line.substr(tab + 1, line.find('\t', tab + 1) - tab - 1));
+        }
+        return Sorted(found);
+    };
+    EXPECT_EQ(entries({}), std::vector<std::string>{"Gone"});
+    EXPECT_EQ(entries({"--windows-folder", "C:\\Windows"}),
+              (std::vector<std::string>{"Gone", "Live"}));
 }
 
 } // namespace

@@ -22,10 +22,16 @@ inline std::filesystem::path HostPathOf(std::string_view windowsPath) {
 class TempFolder {
 public:
     TempFolder() {
+        // Test processes of several build trees run at once: a name is ours only once our
+        // MakeDirectory has created it, so try the next one while the name is taken.
         static std::atomic<int> serial{0};
-        path_ = platform::TempFolder() + "tq-files-" + std::to_string(platform::TickCount()) + "-" +
-                std::to_string(serial++) + "\\";
-        EXPECT_TRUE(platform::MakeDirectory(path_.substr(0, path_.size() - 1))) << path_;
+        bool made = false;
+        for (int attempt = 0; attempt < 1000 && !made; ++attempt) {
+            path_ = platform::TempFolder() + "tq-files-" + std::to_string(platform::TickCount()) +
+                    "-" + std::to_string(serial++) + "\\";
+            made = platform::MakeDirectory(path_.substr(0, path_.size() - 1));
+        }
+        EXPECT_TRUE(made) << path_;
     }
     ~TempFolder() {
         std::error_code error;

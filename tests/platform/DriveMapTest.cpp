@@ -2,6 +2,11 @@
 // shared).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
 #include "platform/DriveMap.h"
 
 namespace tq::platform {
@@ -95,6 +100,35 @@ TEST_F(DriveMapTest, PathsTranslateThroughTheMappedFolder) {
     UnmapDrive('Z');
     EXPECT_EQ(FromHostPath("/usr/bin"), "");
     EXPECT_EQ(ToHostPath("Z:\\usr"), "");
+}
+
+// Command-line paths follow the host's rules: relative to the working folder, and ".."
+// climbs above it (a Windows path would stop at its drive's root).
+TEST_F(DriveMapTest, RelativeHostPathsResolveAgainstTheWorkingFolder) {
+    const std::filesystem::path top =
+        std::filesystem::weakly_canonical(std::filesystem::temp_directory_path()) /
+        ("tq-drivemap-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(top / "sub");
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(top / "sub");
+    struct Case {
+        std::string host;
+        std::filesystem::path expected;
+    };
+    const Case cases[] = {
+        {"../x.reg", top / "x.reg"},
+        {"x.reg", top / "sub" / "x.reg"},
+        {"./a/../x.reg", top / "sub" / "x.reg"},
+        {"..", top},
+        {(top / "sub" / ".." / "y.reg").string(), top / "y.reg"},
+    };
+    for (const Case& c : cases) {
+        const std::string windows = FromHostPath(c.host);
+        EXPECT_TRUE(windows.starts_with("Z:\\")) << c.host << " -> " << windows;
+        EXPECT_EQ(ToHostPath(windows), c.expected.string()) << c.host << " -> " << windows;
+    }
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(top);
 }
 
 TEST_F(DriveMapTest, DriveTypesAndLettersFollowTheMap) {

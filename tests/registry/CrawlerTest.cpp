@@ -332,6 +332,9 @@ TEST(CrawlerPlacesTest, SkipsSystemPlacesAndSettingsKeysWithEverythingBelowThem)
              "HKEY_CURRENT_USER\\AppEvents\\Schemes\\Apps",
              "HKEY_CURRENT_CONFIG\\Alpha",
              "HKEY_CURRENT_CONFIG\\Beta\\Gamma",
+             "HKEY_USERS\\S-1-5-21-99\\Control Panel\\Accessibility",
+             "HKEY_USERS\\S-1-5-21-99\\Control Panel\\Colors\\Deeper",
+             "HKEY_USERS\\S-1-5-21-99\\Control Panel\\Mouse",
          })
         CreateKeyIn(*store, path);
     CreateKeyIn(*store, "HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\.txt");
@@ -375,6 +378,8 @@ TEST(CrawlerPlacesTest, SkipsSystemPlacesAndSettingsKeysWithEverythingBelowThem)
         {"HKEY_CURRENT_USER\\AppEvents", true, {"", "EventLabels", "EventLabels\\x"}},
         {"HKEY_CURRENT_CONFIG", true, {"", "Alpha"}},
         {"HKEY_CURRENT_CONFIG", false, {"", "Alpha", "Beta", "Beta\\Gamma"}},
+        // Every user's hive holds the same settings keys as the current user's.
+        {"HKEY_USERS\\S-1-5-21-99\\Control Panel", true, {"", "Accessibility"}},
     };
     for (const Case& c : settings) {
         SCOPED_TRACE(std::string(c.root) + (c.skip ? " skipping settings" : ""));

@@ -20,14 +20,19 @@ namespace {
 
 using testing::TScopedMemoryRegistry;
 
-// The Software subkeys of HKEY_CURRENT_USER that look like the search's marker keys.
-std::vector<std::string> MarkerKeys() {
+// What HKEY_CURRENT_USER\Software shows of itself: a key created or deleted below it
+// (a marker, say) changes its subkey count or its last write time.
+TRegKeyInfo SoftwareInfo() {
     TFastRegistry registry;
-    std::vector<std::string> names, markers;
-    if (registry.OpenKeyReadOnly("HKEY_CURRENT_USER\\Software")) registry.GetKeyNames(names);
-    for (const std::string& name : names)
-        if (name.size() == 13 && name.starts_with("Temp_")) markers.push_back(name);
-    return markers;
+    TRegKeyInfo info;
+    if (registry.OpenKeyReadOnly("HKEY_CURRENT_USER\\Software")) registry.GetKeyInfo(info);
+    return info;
+}
+
+void ExpectUnchanged(const TRegKeyInfo& before) {
+    const TRegKeyInfo after = SoftwareInfo();
+    EXPECT_EQ(after.NumSubKeys, before.NumSubKeys);
+    EXPECT_EQ(after.LastWriteTime, before.LastWriteTime);
 }
 
 // A store that passes everything on but lists no subkeys of HKEY_USERS, as on a system
@@ -88,20 +93,22 @@ private:
     std::set<RegKey> usersHandles_;
 };
 
-TEST(FindCurrentUserTwin, FindsTheLinkedHiveOfTheMemoryStore) {
+TEST(FindCurrentUserTwin, FindsTheLinkedHiveOfTheMemoryStoreWithoutWriting) {
     TScopedMemoryRegistry registry;
+    const TRegKeyInfo before = SoftwareInfo();
     EXPECT_EQ(TRarAzuvezo::FindCurrentUserTwin(),
               "HKEY_USERS\\" + std::string(MemoryRegistryStore::kDefaultUserSid));
-    EXPECT_TRUE(MarkerKeys().empty());
+    ExpectUnchanged(before);
 }
 
-TEST(FindCurrentUserTwin, GivesNothingAndLeavesNoMarkerWhenTheHiveIsNotListed) {
+TEST(FindCurrentUserTwin, GivesNothingWhenTheHiveIsNotListed) {
     TScopedMemoryRegistry registry;
     auto previous = DefaultRegistryStore();
     SetDefaultRegistryStore(std::make_shared<THiddenUsersStore>(previous));
+    const TRegKeyInfo before = SoftwareInfo();
     EXPECT_EQ(TRarAzuvezo::FindCurrentUserTwin(), "");
+    ExpectUnchanged(before);
     SetDefaultRegistryStore(previous);
-    EXPECT_TRUE(MarkerKeys().empty());
 }
 
 TEST(FindCurrentUserTwin, AgreesWithTheSystemRegistry) {
@@ -109,9 +116,9 @@ TEST(FindCurrentUserTwin, AgreesWithTheSystemRegistry) {
     if (!system) GTEST_SKIP() << "this build has no system registry";
     auto previous = DefaultRegistryStore();
     SetDefaultRegistryStore(system);
-    const std::vector<std::string> before = MarkerKeys();
+    const TRegKeyInfo before = SoftwareInfo();
     const std::string twin = TRarAzuvezo::FindCurrentUserTwin();
-    EXPECT_EQ(MarkerKeys(), before);
+    ExpectUnchanged(before);
     // Windows (and Wine) show the user's hive under HKEY_USERS\<SID>; the name found must
     // show the current user's keys: a key created under HKEY_CURRENT_USER appears below it.
     EXPECT_FALSE(twin.empty());

@@ -189,12 +189,11 @@ TEST_F(WholeHiveTest, CurrentUserRowsAreMirroredUnderTheUsersTwinAndSettingsKeys
                                 "HKEY_CURRENT_USER\\Software\\Acme | LastFile",
                                 UserKey() + "\\Software\\Acme | LastFile",
                             }));
-    // The HKEY_USERS walk sees the same hive under its own name, where the settings keys of
-    // the current user are not recognised; the marker key that found the twin is gone again.
+    // The HKEY_USERS walk sees the same hive under its own name and skips the same settings
+    // keys there (Environment holds only the user's variables).
     TScanRecord users = Run(2);
     EXPECT_EQ(Sorted(Rows(users)),
-              (std::vector<std::string>{UserKey() + "\\Environment | Tools",
-                                        UserKey() + "\\Software\\Acme | LastFile"}));
+              (std::vector<std::string>{UserKey() + "\\Software\\Acme | LastFile"}));
 }
 
 TEST_F(WholeHiveTest, CurrentConfigWithoutFileReferencesReportsNothingButCountsKeys) {

@@ -1,4 +1,5 @@
 #include <array>
+#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -54,6 +55,23 @@ std::vector<std::string_view> Components(std::string_view rest) {
         parts.push_back(part);
     }
     return parts;
+}
+
+// A host path as the host resolves it: relative to the working folder, ".." climbing
+// through the real folders (a Windows path never climbs above its drive, so a relative
+// "../x.reg" has to be made absolute before it becomes one). Unchanged when the working
+// folder cannot be read.
+std::string ResolvedHostPath(std::string_view hostPath) {
+    const bool relative = hostPath.front() != '/';
+    const bool climbs = hostPath == ".." || hostPath.starts_with("../") ||
+                        hostPath.find("/../") != std::string_view::npos ||
+                        hostPath.ends_with("/..");
+    if (!relative && !climbs) return std::string(hostPath);
+    std::error_code error;
+    std::filesystem::path path = std::filesystem::absolute(std::filesystem::path(hostPath), error);
+    if (error) return std::string(hostPath);
+    std::filesystem::path resolved = std::filesystem::weakly_canonical(path, error);
+    return error ? path.lexically_normal().string() : resolved.string();
 }
 
 }  // namespace
@@ -152,7 +170,7 @@ std::string ToHostPath(std::string_view path) {
 
 std::string FromHostPath(std::string_view hostPath) {
     if (hostPath.empty()) return {};
-    const std::string host = NormalizeHostFolder(hostPath);
+    const std::string host = NormalizeHostFolder(ResolvedHostPath(hostPath));
     if (host[0] != '/') {
         std::string rel = host;
         for (char& c : rel)

@@ -72,4 +72,9 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv) {
     return std::vector<std::string>(argv, argv + argc);
 }
 
+std::string CurrentUserSid() {
+    // No user tokens here: the loaded registry's own user hive is found by comparison.
+    return {};
+}
+
 }  // namespace tq::platform

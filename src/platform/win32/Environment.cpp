@@ -1,4 +1,5 @@
 #include <windows.h>
+#include <sddl.h>
 #include <shellapi.h>
 
 #include <vector>
@@ -6,6 +7,7 @@
 #include "platform/System.h"
 #include "platform/UniqueHandle.h"
 #include "platform/Utf.h"
+#include "platform/win32/WinHandles.h"
 
 namespace tq::platform {
 
@@ -55,6 +57,23 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv) {
     std::vector<std::string> result;
     for (int i = 0; i < count; ++i) result.push_back(Narrow(args.Get()[i]));
     return result;
+}
+
+std::string CurrentUserSid() {
+    HANDLE raw = nullptr;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &raw)) return {};
+    win32::UniqueKernelHandle token(raw);
+    DWORD size = 0;
+    ::GetTokenInformation(token.get(), TokenUser, nullptr, 0, &size);
+    if (size == 0) return {};
+    std::vector<BYTE> buffer(size);
+    if (!::GetTokenInformation(token.get(), TokenUser, buffer.data(), size, &size)) return {};
+    const auto* user = reinterpret_cast<const TOKEN_USER*>(buffer.data());
+    LPWSTR text = nullptr;
+    if (!::ConvertSidToStringSidW(user->User.Sid, &text)) return {};
+    std::string sid = Narrow(text);
+    ::LocalFree(text);
+    return sid;
 }
 
 }  // namespace tq::platform
