@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <numeric>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/SortRecord.h"
 #include "files/TextFunctions.h"
+#include "platform/LocaleText.h"
 
 namespace tq {
 
@@ -32,18 +35,25 @@ void TListViewSorter::PrepareSort(TSortableList& list, int column, bool toggle) 
 
 int TListViewSorter::CompareItems(const TListItemEx* a, const TListItemEx* b, int parameter) const {
     if (!a || !b) return 0;
-    const TSortRecord ra = MakeSortRecord(*a, parameter, style_, texts_, false);
-    const TSortRecord rb = MakeSortRecord(*b, parameter, style_, texts_, false);
+    const TSortRecord ra = MakeSortRecord(*a, parameter, style_, texts_, {});
+    const TSortRecord rb = MakeSortRecord(*b, parameter, style_, texts_, {});
     return CompareSortRecords(ra, rb, style_, false) * sortDirection_;
 }
 
 void TListViewSorter::SortList(TSortableList& list, int column, bool toggle) {
     PrepareSort(list, column, toggle);
     const size_t count = list.ItemCount();
+    // Columns repeat their texts (entries, problem kinds): one sort key per distinct text.
+    std::unordered_map<std::string, std::string> keys;
+    const TSortKeyOf keyOf = [&keys](std::string_view text) {
+        auto [at, added] = keys.try_emplace(std::string(text));
+        if (added) at->second = platform::LocaleSortKey(text);
+        return at->second;
+    };
     std::vector<TSortRecord> records;
     records.reserve(count);
     for (size_t i = 0; i < count; ++i)
-        records.push_back(MakeSortRecord(list.Item(i), column - 1, style_, texts_, true));
+        records.push_back(MakeSortRecord(list.Item(i), column - 1, style_, texts_, keyOf));
     std::vector<size_t> order(count);
     std::iota(order.begin(), order.end(), size_t{0});
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {

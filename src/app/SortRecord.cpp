@@ -1,5 +1,6 @@
 #include "app/SortRecord.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "files/TextFunctions.h"
@@ -13,111 +14,66 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-TSortText MakeSortText(std::string_view text, bool asSortKey) {
+int Sign(int value) {
+    return value < 0 ? -1 : (value > 0 ? 1 : 0);
+}
+
+TSortText MakeSortText(std::string_view text, const TSortKeyOf& keyOf) {
     TSortText result;
     result.Empty = text.empty();
     result.Bracketed = !text.empty() && text[0] == '[';
-    result.Compared = asSortKey ? platform::LocaleSortKey(text) : std::string(text);
+    result.Compared = keyOf ? keyOf(text) : std::string(text);
     return result;
+}
+
+int CompareTexts(const std::string& a, const std::string& b, bool asSortKeys) {
+    return asSortKeys ? Sign(a.compare(b)) : platform::LocaleCompareText(a, b);
 }
 
 int CompareSortTexts(const TSortText& a, const TSortText& b, bool asSortKeys) {
     if (!a.Empty && !b.Empty && a.Bracketed != b.Bracketed) return a.Bracketed ? -1 : 1;
-    if (!asSortKeys) return platform::LocaleCompareText(a.Compared, b.Compared);
-    const int c = a.Compared.compare(b.Compared);
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    return CompareTexts(a.Compared, b.Compared, asSortKeys);
 }
 
 template <typename T> int CompareValues(T a, T b) {
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
-// The key up to its first "|": the sorted cell.
-std::string_view SortedCell(std::string_view key) {
-    return key.substr(0, key.find('|'));
-}
-
-void SplitAtNumber(std::string_view key, TSortRecord& record, bool asSortKeys) {
+void SplitAtNumber(std::string_view cell, TSortRecord& record, const TSortKeyOf& keyOf) {
     size_t digit = 0;
-    while (digit < key.size() && !IsDigit(key[digit]))
+    while (digit < cell.size() && !IsDigit(cell[digit]))
         ++digit;
-    record.Prefix = std::string(key.substr(0, digit));
-    if (digit == key.size()) {
-        record.Rest = MakeSortText(key, asSortKeys);
-        return;
-    }
+    record.Prefix = std::string(cell.substr(0, digit));
     size_t end = digit;
     int64_t number = 0;
-    for (; end < key.size() && IsDigit(key[end]); ++end)
-        if (number <= std::numeric_limits<int32_t>::max()) number = number * 10 + (key[end] - '0');
+    for (; end < cell.size() && IsDigit(cell[end]); ++end)
+        if (number <= std::numeric_limits<int32_t>::max()) number = number * 10 + (cell[end] - '0');
+    // A run too long for a 32-bit number counts as no number.
     record.Number =
         number <= std::numeric_limits<int32_t>::max() ? static_cast<int32_t>(number) : 0;
-    // A run that ends the key leaves its last character as the rest.
-    record.Rest = MakeSortText(key.substr(end < key.size() ? end : key.size() - 1), asSortKeys);
+    record.CellRest = MakeSortText(digit == cell.size() ? cell : cell.substr(end), keyOf);
 }
 
-} // namespace
-
-std::string SortKeyOfRow(const TListItemEx& item, int parameter) {
-    std::string key;
-    const size_t sorted = static_cast<size_t>(parameter);
-    if (parameter >= 0) {
-        if (sorted < item.SubItems.size()) key = Trim(item.SubItems[sorted]);
-        key += '|';
-    }
-    key += Trim(item.Caption);
-    for (size_t i = 0; i < item.SubItems.size(); ++i) {
-        if (parameter >= 0 && i == sorted) continue;
-        key += '|';
-        key += Trim(item.SubItems[i]);
-    }
-    return AsciiLowerCase(key);
+const std::string& OtherKey(const TSortRecord& record, size_t index) {
+    while (record.OtherKeys.size() <= index)
+        record.OtherKeys.push_back(platform::LocaleSortKey(record.Others[record.OtherKeys.size()]));
+    return record.OtherKeys[index];
 }
 
-TSortRecord MakeSortRecord(const TListItemEx& item, int parameter, TSortStyle style,
-                           const TSortTexts& texts, bool asSortKeys) {
-    TSortRecord record;
-    const std::string key = SortKeyOfRow(item, parameter);
-    switch (style) {
-    case TSortStyle::Integer:
-        record.Integer = ReadInt32(SortedCell(key));
-        [[fallthrough]];
-    case TSortStyle::TextWithNumber:
-        SplitAtNumber(key, record, asSortKeys);
-        record.Whole = MakeSortText(key, asSortKeys);
-        break;
-    case TSortStyle::Priority:
-        record.Value = PriorityRank(SortedCell(key), texts);
-        break;
-    case TSortStyle::Size:
-        record.Value = SizeInKilobytes(SortedCell(key), texts);
-        break;
-    case TSortStyle::Date:
-        record.Value =
-            ReadDateWithFormat(SortedCell(key), texts.DateFormat, texts.NotAvailableText);
-        break;
-    case TSortStyle::Text:
-        record.Whole = MakeSortText(key, asSortKeys);
-        break;
-    }
-    return record;
-}
-
-int CompareSortRecords(const TSortRecord& a, const TSortRecord& b, TSortStyle style,
-                       bool asSortKeys) {
+// The sorted cell by the column's style.
+int CompareCells(const TSortRecord& a, const TSortRecord& b, TSortStyle style, bool asSortKeys) {
     switch (style) {
     case TSortStyle::Integer:
         // Whole numbers in numeric order, negative ones included.
-        if (a.Integer && b.Integer && *a.Integer != *b.Integer)
-            return CompareValues(*a.Integer, *b.Integer);
+        if (a.Integer && b.Integer) return CompareValues(*a.Integer, *b.Integer);
         [[fallthrough]];
     case TSortStyle::TextWithNumber:
         if ((!a.Prefix.empty() || !b.Prefix.empty() || a.Number != 0 || b.Number != 0) &&
             TextEquals(a.Prefix, b.Prefix)) {
             if (a.Number != b.Number) return CompareValues(a.Number, b.Number);
-            return CompareSortTexts(a.Rest, b.Rest, asSortKeys);
+            return CompareSortTexts(a.CellRest, b.CellRest, asSortKeys);
         }
-        return CompareSortTexts(a.Whole, b.Whole, asSortKeys);
+        break;
     case TSortStyle::Priority:
     case TSortStyle::Size:
     case TSortStyle::Date:
@@ -125,7 +81,61 @@ int CompareSortRecords(const TSortRecord& a, const TSortRecord& b, TSortStyle st
     case TSortStyle::Text:
         break;
     }
-    return CompareSortTexts(a.Whole, b.Whole, asSortKeys);
+    if (!a.EmptyRow && !b.EmptyRow && a.Cell.Bracketed != b.Cell.Bracketed)
+        return a.Cell.Bracketed ? -1 : 1;
+    return CompareTexts(a.Cell.Compared, b.Cell.Compared, asSortKeys);
+}
+
+} // namespace
+
+TSortRecord MakeSortRecord(const TListItemEx& item, int parameter, TSortStyle style,
+                           const TSortTexts& texts, const TSortKeyOf& keyOf) {
+    TSortRecord record;
+    const size_t sorted = static_cast<size_t>(parameter);
+    std::string cell;
+    if (parameter < 0)
+        cell = AsciiLowerCase(Trim(item.Caption));
+    else if (sorted < item.SubItems.size())
+        cell = AsciiLowerCase(Trim(item.SubItems[sorted]));
+    switch (style) {
+    case TSortStyle::Priority:
+        record.Value = PriorityRank(cell, texts);
+        return record;
+    case TSortStyle::Size:
+        record.Value = SizeInKilobytes(cell, texts);
+        return record;
+    case TSortStyle::Date:
+        record.Value = ReadDateWithFormat(cell, texts.DateFormat, texts.NotAvailableText);
+        return record;
+    case TSortStyle::Integer:
+        record.Integer = ReadInt32(cell);
+        [[fallthrough]];
+    case TSortStyle::TextWithNumber:
+        SplitAtNumber(cell, record, keyOf);
+        break;
+    case TSortStyle::Text:
+        break;
+    }
+    record.Cell = MakeSortText(cell, keyOf);
+    record.EmptyRow = parameter < 0 && cell.empty() && item.SubItems.empty();
+    if (parameter >= 0) record.Others.push_back(AsciiLowerCase(Trim(item.Caption)));
+    for (size_t i = 0; i < item.SubItems.size(); ++i)
+        if (i != sorted) record.Others.push_back(AsciiLowerCase(Trim(item.SubItems[i])));
+    return record;
+}
+
+int CompareSortRecords(const TSortRecord& a, const TSortRecord& b, TSortStyle style,
+                       bool asSortKeys) {
+    if (const int c = CompareCells(a, b, style, asSortKeys)) return c;
+    if (style == TSortStyle::Priority || style == TSortStyle::Size || style == TSortStyle::Date)
+        return 0;
+    const size_t common = std::min(a.Others.size(), b.Others.size());
+    for (size_t i = 0; i < common; ++i) {
+        const int c = asSortKeys ? Sign(OtherKey(a, i).compare(OtherKey(b, i)))
+                                 : platform::LocaleCompareText(a.Others[i], b.Others[i]);
+        if (c) return c;
+    }
+    return CompareValues(a.Others.size(), b.Others.size());
 }
 
 } // namespace tq
