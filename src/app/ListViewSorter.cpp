@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <numeric>
-#include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "app/SortRecord.h"
@@ -43,13 +41,7 @@ int TListViewSorter::CompareItems(const TListItemEx* a, const TListItemEx* b, in
 void TListViewSorter::SortList(TSortableList& list, int column, bool toggle) {
     PrepareSort(list, column, toggle);
     const size_t count = list.ItemCount();
-    // Columns repeat their texts (entries, problem kinds): one sort key per distinct text.
-    std::unordered_map<std::string, std::string> keys;
-    const TSortKeyOf keyOf = [&keys](std::string_view text) {
-        auto [at, added] = keys.try_emplace(std::string(text));
-        if (added) at->second = platform::LocaleSortKey(text);
-        return at->second;
-    };
+    const TSortKeyOf keyOf = platform::LocaleSortKey;
     std::vector<TSortRecord> records;
     records.reserve(count);
     for (size_t i = 0; i < count; ++i)

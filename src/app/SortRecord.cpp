@@ -14,6 +14,14 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// Trimmed and lower-cased in one copy.
+std::string LowerTrimmed(std::string_view text) {
+    std::string result = Trim(text);
+    for (char& c : result)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    return result;
+}
+
 int Sign(int value) {
     return value < 0 ? -1 : (value > 0 ? 1 : 0);
 }
@@ -94,9 +102,9 @@ TSortRecord MakeSortRecord(const TListItemEx& item, int parameter, TSortStyle st
     const size_t sorted = static_cast<size_t>(parameter);
     std::string cell;
     if (parameter < 0)
-        cell = AsciiLowerCase(Trim(item.Caption));
+        cell = LowerTrimmed(item.Caption);
     else if (sorted < item.SubItems.size())
-        cell = AsciiLowerCase(Trim(item.SubItems[sorted]));
+        cell = LowerTrimmed(item.SubItems[sorted]);
     switch (style) {
     case TSortStyle::Priority:
         record.Value = PriorityRank(cell, texts);
@@ -118,9 +126,9 @@ TSortRecord MakeSortRecord(const TListItemEx& item, int parameter, TSortStyle st
     }
     record.Cell = MakeSortText(cell, keyOf);
     record.EmptyRow = parameter < 0 && cell.empty() && item.SubItems.empty();
-    if (parameter >= 0) record.Others.push_back(AsciiLowerCase(Trim(item.Caption)));
+    if (parameter >= 0) record.Others.push_back(LowerTrimmed(item.Caption));
     for (size_t i = 0; i < item.SubItems.size(); ++i)
-        if (i != sorted) record.Others.push_back(AsciiLowerCase(Trim(item.SubItems[i])));
+        if (i != sorted) record.Others.push_back(LowerTrimmed(item.SubItems[i]));
     return record;
 }
 
