@@ -1,0 +1,54 @@
+#pragma once
+// TBackupForm: the backup manager window. Created hidden at start-up, shown from the main
+// window's Backups button and hidden again when closed. This frame holds its menus, popup
+// menu, list columns and buttons; the list's contents and the Restore, Remove and View
+// actions come with the backup catalogue.
+
+#include "gui/Form.h"
+
+namespace tq::gui {
+
+class TBackupForm : public TForm {
+public:
+    enum : int {
+        IdSaveastxt = 3001,
+        IdExit,
+        IdAll,
+        IdNone,
+        IdInverse,
+        IdHelpOnThis,
+        IdFaq,
+        IdLicense,
+        IdWebSite,
+        IdRestore1,
+        IdRemove1,
+        IdView1,
+        IdRestoreBtn = 3101,
+        IdRemoveBtn,
+        IdCloseBtn,
+        IdListView = 3201,
+    };
+
+    explicit TBackupForm(TGuiContext& context);
+
+    bool Create();
+    // Restores the placement and shows the window.
+    void FormShow();
+    // Saves the placement and hides the window.
+    void FormHide();
+
+protected:
+    bool OnCreate() override;
+    void OnSize(int width, int height) override;
+    bool OnCommand(int id, int code, HWND control) override;
+    bool OnClose() override;
+    bool OnPaint(HDC dc, const PAINTSTRUCT& paint) override;
+
+private:
+    static TMenu BuildMainMenu(const std::string& webSite);
+    static TMenu BuildPopupMenu();
+    void SaveListClick();
+    std::string webSite_;
+};
+
+} // namespace tq::gui
