@@ -4,7 +4,6 @@
 #include <climits>
 #include <string>
 
-#include "app/SettingsValues.h"
 #include "files/IniFile.h"
 #include "files/TextFunctions.h"
 
@@ -60,10 +59,10 @@ TScreenRect MoveInside(TScreenRect r, const TScreenRect& area) {
 
 TFormPlacement ReadFormPlacement(std::string_view settingsFile, std::string_view formName) {
     TFormPlacement p;
-    p.Height = ReadSettingsInteger(settingsFile, kSection, KeyOf(formName, "Height"), p.Height);
-    p.Width = ReadSettingsInteger(settingsFile, kSection, KeyOf(formName, "Width"), p.Width);
-    p.Left = ReadSettingsInteger(settingsFile, kSection, KeyOf(formName, "Left"), p.Left);
-    p.Top = ReadSettingsInteger(settingsFile, kSection, KeyOf(formName, "Top"), p.Top);
+    p.Height = ReadIniInteger(settingsFile, kSection, KeyOf(formName, "Height"), p.Height);
+    p.Width = ReadIniInteger(settingsFile, kSection, KeyOf(formName, "Width"), p.Width);
+    p.Left = ReadIniInteger(settingsFile, kSection, KeyOf(formName, "Left"), p.Left);
+    p.Top = ReadIniInteger(settingsFile, kSection, KeyOf(formName, "Top"), p.Top);
     p.Maximized = TextEquals(ReadIniString(settingsFile, kSection, KeyOf(formName, "Max")), "True");
     return p;
 }

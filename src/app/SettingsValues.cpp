@@ -1,25 +1,11 @@
 #include "app/SettingsValues.h"
 
-#include <charconv>
 #include <cmath>
 #include <string>
 
 #include "files/IniFile.h"
-#include "files/TextFunctions.h"
 
 namespace tq {
-
-int ReadSettingsInteger(std::string_view settingsFile, std::string_view section,
-                        std::string_view key, int defaultValue) {
-    const std::string text = Trim(ReadIniString(settingsFile, section, key));
-    std::string_view digits = text;
-    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
-    int value = 0;
-    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
-        return defaultValue;
-    return value;
-}
 
 int RoundHalfEven(double value) {
     return static_cast<int>(std::nearbyint(value));
@@ -36,7 +22,7 @@ std::vector<int> ReadColumnWidths(std::string_view settingsFile, std::string_vie
     for (size_t i = 0; i < defaults.Shares.size(); ++i) {
         const int fallback =
             RoundHalfEven((listWidth - defaults.Reserve) * defaults.Shares[i]) - defaults.Less;
-        widths.push_back(ReadSettingsInteger(settingsFile, "Columns",
+        widths.push_back(ReadIniInteger(settingsFile, "Columns",
                                              std::string(formName) + std::to_string(i), fallback));
     }
     return widths;

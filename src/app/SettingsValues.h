@@ -1,16 +1,12 @@
 #pragma once
-// Numbers in Settings.dat, and the result list's column widths (section "Columns", keys
-// <form>0, <form>1 ...). Every value is text; one that is missing or not a whole number
-// reads as the caller's default.
+// The result list's column widths in Settings.dat (section "Columns", keys <form>0,
+// <form>1 ...). A value that is missing or not a whole number reads as the default.
 
 #include <span>
 #include <string_view>
 #include <vector>
 
 namespace tq {
-
-int ReadSettingsInteger(std::string_view settingsFile, std::string_view section,
-                        std::string_view key, int defaultValue);
 
 // Round to nearest, halves to even.
 int RoundHalfEven(double value);

@@ -1,11 +1,8 @@
 #include "gui/BackupForm.h"
 
-#include "app/ListText.h"
 #include "backup/BackupSettings.h"
 #include "files/IniFile.h"
-#include "gui/wnd/Dialogs.h"
 #include "gui/wnd/WindowServices.h"
-#include "platform/System.h"
 
 namespace tq::gui {
 
@@ -37,14 +34,8 @@ TBackupForm::TBackupForm(TGuiContext& context) : TForm(context, kBackupFormName)
 
 TMenu TBackupForm::BuildMainMenu(const std::string& webSite) {
     TMenu menu = TMenu::Bar();
-    menu.AddSubmenu("File1", "File");
-    menu.AddItem("Saveastxt1", IdSaveastxt, "Save list as...", Ctrl('S'));
-    menu.AddItem("Exit1", IdExit, "Exit", Ctrl('Q'));
-    menu.AddSubmenu("Select1", "Select");
-    menu.AddItem("All1", IdAll, "All", Ctrl('A'));
-    menu.AddItem("None1", IdNone, "None", Ctrl('N'));
-    menu.AddItem("Inverse1", IdInverse, "Inverse", Ctrl('I'));
-    AddHelpMenu(menu, {IdHelpOnThis, IdFaq, IdLicense, IdWebSite}, webSite);
+    AddFileAndSelectMenus(menu, false);
+    AddHelpMenu(menu, webSite);
     return menu;
 }
 
@@ -124,43 +115,16 @@ bool TBackupForm::OnPaint(HDC dc, const PAINTSTRUCT&) {
     return true;
 }
 
-bool TBackupForm::OnCommand(int id, int, HWND) {
-    switch (id) {
-    case IdExit:
-        FormHide();
-        return true;
-    case IdCloseBtn:
+bool TBackupForm::OnCommand(int id, int code, HWND control) {
+    if (id == IdCloseBtn) {
         SafeFocus(list_);
         FormHide();
         return true;
-    case IdAll:
-        SelectItems(list_, TSelectMode::All);
-        return true;
-    case IdNone:
-        SelectItems(list_, TSelectMode::None);
-        return true;
-    case IdInverse:
-        SelectItems(list_, TSelectMode::Inverse);
-        return true;
-    case IdSaveastxt:
-        SaveListClick();
-        return true;
-    case IdHelpOnThis:
-    case IdFaq:
-    case IdLicense:
-        OpenHelpDocument(ctx_.Env, id - IdHelpOnThis + 1, THelpWindow::Backup);
-        return true;
-    case IdWebSite:
-        if (!webSite_.empty()) platform::ShellOpen(webSite_);
-        return true;
-    default:
-        return false;
     }
+    return TForm::OnCommand(id, code, control);
 }
 
-void TBackupForm::SaveListClick() {
-    const auto file = AskTextFileName(Handle(), ctx_.Language.TextFilesFilter, ctx_.Env.ProgramDir);
-    if (!file) return;
+std::vector<std::string> TBackupForm::ListLines() const {
     std::vector<std::string> lines;
     for (int row = 0; row < list_.RowCount(); ++row) {
         const TListRowCells cells = list_.RowCells(row);
@@ -168,9 +132,7 @@ void TBackupForm::SaveListClick() {
         for (size_t k = 1; k < cells.size(); ++k) line += " | " + cells[k];
         lines.push_back(std::move(line));
     }
-    std::string error;
-    if (!SaveLinesAsText(*file, lines, error))
-        ShowMessageBox(Handle(), error, Text(), MB_OK | MB_ICONERROR);
+    return lines;
 }
 
 } // namespace tq::gui

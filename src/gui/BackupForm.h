@@ -11,16 +11,7 @@ namespace tq::gui {
 class TBackupForm : public TForm {
 public:
     enum : int {
-        IdSaveastxt = 3001,
-        IdExit,
-        IdAll,
-        IdNone,
-        IdInverse,
-        IdHelpOnThis,
-        IdFaq,
-        IdLicense,
-        IdWebSite,
-        IdRestore1,
+        IdRestore1 = IdFirstFormCommand,
         IdRemove1,
         IdView1,
         IdRestoreBtn = 3101,
@@ -43,12 +34,14 @@ protected:
     bool OnCommand(int id, int code, HWND control) override;
     bool OnClose() override;
     bool OnPaint(HDC dc, const PAINTSTRUCT& paint) override;
+    THelpWindow HelpWindow() const override { return THelpWindow::Backup; }
+    // Description, date and folder of each backup.
+    std::vector<std::string> ListLines() const override;
+    void CloseForm() override { FormHide(); }
 
 private:
     static TMenu BuildMainMenu(const std::string& webSite);
     static TMenu BuildPopupMenu();
-    void SaveListClick();
-    std::string webSite_;
 };
 
 } // namespace tq::gui

@@ -3,6 +3,9 @@
 #include <vector>
 
 #include "app/FormPlacement.h"
+#include "app/ListText.h"
+#include "gui/wnd/Dialogs.h"
+#include "platform/System.h"
 #include "gui/wnd/Dpi.h"
 
 namespace tq::gui {
@@ -22,13 +25,25 @@ BOOL CALLBACK CollectMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
 
 } // namespace
 
-void AddHelpMenu(TMenu& menu, const THelpMenuIds& ids, const std::string& webSite) {
+void AddFileAndSelectMenus(TMenu& menu, bool selectHighlighted) {
+    menu.AddSubmenu("File1", "File");
+    menu.AddItem("Saveastxt1", IdSaveastxt, "Save list as...", Ctrl('S'));
+    menu.AddItem("Exit1", IdExit, "Exit", Ctrl('Q'));
+    menu.AddSubmenu("Select1", "Select");
+    menu.AddItem("All1", IdAll, "All", Ctrl('A'));
+    menu.AddItem("None1", IdNone, "None", Ctrl('N'));
+    menu.AddItem("Inverse1", IdInverse, "Inverse", Ctrl('I'));
+    if (selectHighlighted)
+        menu.AddItem("SelectHighlighted1", IdSelectHighlighted, "Select Highlighted", Ctrl('M'));
+}
+
+void AddHelpMenu(TMenu& menu, const std::string& webSite) {
     menu.AddSubmenu("Help1", "Help");
-    menu.AddItem("Helponthissubject1", ids.HelpOnThis, "Help on this tool", Plain(VK_F1));
-    menu.AddItem("FAQ1", ids.Faq, "FAQ", Plain(VK_F2));
+    menu.AddItem("Helponthissubject1", IdHelpOnThis, "Help on this tool", Plain(VK_F1));
+    menu.AddItem("FAQ1", IdFaq, "FAQ", Plain(VK_F2));
     menu.AddSeparator();
-    menu.AddItem("LicenseAgreement1", ids.License, "License Agreement...", Plain(VK_F3));
-    if (!webSite.empty()) menu.AddItem("WebSite1", ids.WebSite, webSite);
+    menu.AddItem("LicenseAgreement1", IdLicense, "License Agreement...", Plain(VK_F3));
+    if (!webSite.empty()) menu.AddItem("WebSite1", IdWebSite, webSite);
 }
 
 bool TForm::CreateForm(std::wstring_view className, std::string_view caption, int designedWidth,
@@ -131,6 +146,60 @@ void TForm::OnDestroy() {
 void TForm::OnDpiChanged(UINT dpi, const RECT& suggested) {
     ApplyFont();
     TCustomWindow::OnDpiChanged(dpi, suggested);
+}
+
+bool TForm::OnCommand(int id, int, HWND) {
+    switch (id) {
+    case IdExit:
+        CloseForm();
+        return true;
+    case IdAll:
+        SelectItems(list_, TSelectMode::All);
+        return true;
+    case IdNone:
+        SelectItems(list_, TSelectMode::None);
+        return true;
+    case IdInverse:
+        SelectItems(list_, TSelectMode::Inverse);
+        return true;
+    case IdSelectHighlighted:
+        SelectItems(list_, TSelectMode::Highlighted);
+        return true;
+    case IdSaveastxt:
+        SaveListClick();
+        return true;
+    case IdHelpOnThis:
+    case IdFaq:
+    case IdLicense:
+        OpenHelpDocument(ctx_.Env, id - IdHelpOnThis + 1, HelpWindow());
+        return true;
+    case IdWebSite:
+        if (!webSite_.empty()) platform::ShellOpen(webSite_);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TForm::SaveListClick() {
+    const auto file = AskTextFileName(Handle(), ctx_.Language.TextFilesFilter, ctx_.Env.ProgramDir);
+    if (!file) return;
+    std::string error;
+    if (!SaveLinesAsText(*file, ListLines(), error))
+        ShowMessageBox(Handle(), error, Text(), MB_OK | MB_ICONERROR);
+}
+
+bool TForm::OnNotify(NMHDR& header, LRESULT& result) {
+    // The list's hidden columns stay hidden: their dividers cannot be dragged open.
+    if (!list_ || header.hwndFrom != reinterpret_cast<HWND>(list_.Send(LVM_GETHEADER)))
+        return false;
+    if (header.code != HDN_BEGINTRACKW && header.code != HDN_BEGINTRACKA &&
+        header.code != HDN_DIVIDERDBLCLICKW && header.code != HDN_DIVIDERDBLCLICKA)
+        return false;
+    const int column = reinterpret_cast<NMHEADERW&>(header).iItem;
+    if (column < list_.VisibleColumnCount()) return false;
+    result = TRUE;
+    return true;
 }
 
 bool TForm::OnDrawItem(DRAWITEMSTRUCT& item) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/WindowCaptions.h"
 #include "gui/GuiContext.h"
@@ -16,18 +17,30 @@
 #include "gui/wnd/CustomWindow.h"
 #include "gui/wnd/ListView.h"
 #include "gui/wnd/Menu.h"
+#include "gui/wnd/WindowServices.h"
 
 namespace tq::gui {
 
-// The Help menu both windows have: help on the window, FAQ, licence and, when an address
-// is set, the web site (the item shows the address).
-struct THelpMenuIds {
-    UINT HelpOnThis;
-    UINT Faq;
-    UINT License;
-    UINT WebSite;
+// The commands both windows' menus give, with the same identifiers in each.
+enum TFormCommand : int {
+    IdSaveastxt = 1001,
+    IdExit,
+    IdAll,
+    IdNone,
+    IdInverse,
+    IdSelectHighlighted,
+    IdHelpOnThis,
+    IdFaq,
+    IdLicense,
+    IdWebSite,
+    IdFirstFormCommand = 1100, // each window's own commands from here on
 };
-void AddHelpMenu(TMenu& menu, const THelpMenuIds& ids, const std::string& webSite);
+
+// The File and Select menus (Select Highlighted only where asked for).
+void AddFileAndSelectMenus(TMenu& menu, bool selectHighlighted);
+// The Help menu: help on the window, FAQ, licence and, when an address is set, the web
+// site (the item shows the address).
+void AddHelpMenu(TMenu& menu, const std::string& webSite);
 
 class TForm : public TCustomWindow {
 public:
@@ -52,6 +65,13 @@ public:
     bool TranslateAccelerator(MSG& msg) const;
 
 protected:
+    // The window's Help page.
+    virtual THelpWindow HelpWindow() const = 0;
+    // The lines "Save list as..." writes.
+    virtual std::vector<std::string> ListLines() const = 0;
+    // Exit: what closing means for this window.
+    virtual void CloseForm() = 0;
+
     // Creates the top-level window with its menu bar at the designed client size.
     bool CreateForm(std::wstring_view className, std::string_view caption, int designedWidth,
                     int designedHeight, TMenu menuBar, TMenu popup);
@@ -66,6 +86,9 @@ protected:
     void OnDestroy() override;
     void OnDpiChanged(UINT dpi, const RECT& suggested) override;
     bool OnDrawItem(DRAWITEMSTRUCT& item) override;
+    bool OnNotify(NMHDR& header, LRESULT& result) override;
+    // The commands of TFormCommand.
+    bool OnCommand(int id, int code, HWND control) override;
 
     TGuiContext& ctx_;
     std::string name_;
@@ -75,8 +98,10 @@ protected:
     TListView list_;
     UniqueFont font_;
     UniqueAccel accelerators_;
+    std::string webSite_; // Settings.dat WebSite/Address; empty: no web-site item
 
 private:
+    void SaveListClick();
     int minWidth_ = 0;
     int minHeight_ = 0;
 };

@@ -86,9 +86,10 @@ void TMainForm::FormShow() {
     if (!choice.Found)
         ShowMessageBox(Handle(), "Error, can't find English.lng!", kProductName, MB_OK);
     LoadLanguage(choice.Path);
+    // Placed first, so that default column widths follow the list's real width.
+    RestoreFormPlacement();
     LoadColumnWidths();
     ArrangeButtons();
-    RestoreFormPlacement();
     Show();
     SafeFocus(list_);
 }

@@ -20,26 +20,16 @@ class TMainForm : public TForm {
 public:
     // Menu and control identifiers.
     enum : int {
-        IdSaveastxt = 1001,
-        IdExit,
-        IdAll,
-        IdNone,
-        IdInverse,
-        IdSelectHighlighted,
-        IdHelpOnThis,
-        IdFaq,
-        IdLicense,
-        IdWebSite,
-        IdSelect2,
+        IdSelect2 = IdFirstFormCommand,
         IdFix1,
         IdRegEdit1,
         IdNewscan1,
         IdBackups1,
-        IdNewScanBtn = 1101,
+        IdNewScanBtn = 1201,
         IdBackupsBtn,
         IdFixBtn,
         IdCloseBtn,
-        IdListView = 1201,
+        IdListView = 1301,
         IdFirstLanguage = 2000, // the Language menu's items, in menu order
     };
 
@@ -71,6 +61,9 @@ protected:
     void OnInitMenuPopup(HMENU menu) override;
     void OnDpiChanged(UINT dpi, const RECT& suggested) override;
     bool OnPaint(HDC dc, const PAINTSTRUCT& paint) override;
+    THelpWindow HelpWindow() const override { return THelpWindow::Main; }
+    std::vector<std::string> ListLines() const override;
+    void CloseForm() override;
 
 private:
     static TMenu BuildMainMenu(const std::string& webSite);
@@ -80,7 +73,6 @@ private:
     void ArrangeButtons();
     void Language1Click();
     void LanguageItemClick(size_t index);
-    void SaveListClick();
     bool IsLanguageItem(int id) const;
     void LoadColumnWidths();
     void SaveColumnWidths() const;
@@ -88,7 +80,6 @@ private:
     TBackupForm* backup_ = nullptr;
     // The files the Language menu's items were built from, in item order.
     std::vector<std::string> languageItemFiles_;
-    std::string webSite_;
     int labelsWidth_ = 0;   // the widest of the top panel's labels
     int infoWidth_ = 0;     // the counters' panel
     int countersLeft_ = 0;  // the counters' numbers, from the panel's left

@@ -3,25 +3,16 @@
 #include "gui/MainForm.h"
 
 #include "gui/BackupForm.h"
-#include "gui/wnd/Dialogs.h"
 #include "gui/wnd/WindowServices.h"
-#include "platform/System.h"
 
 namespace tq::gui {
 
 TMenu TMainForm::BuildMainMenu(const std::string& webSite) {
     TMenu menu = TMenu::Bar();
-    menu.AddSubmenu("File1", "File");
-    menu.AddItem("Saveastxt1", IdSaveastxt, "Save list as...", Ctrl('S'));
-    menu.AddItem("Exit1", IdExit, "Exit", Ctrl('Q'));
-    menu.AddSubmenu("Select1", "Select");
-    menu.AddItem("All1", IdAll, "All", Ctrl('A'));
-    menu.AddItem("None1", IdNone, "None", Ctrl('N'));
-    menu.AddItem("Inverse1", IdInverse, "Inverse", Ctrl('I'));
-    menu.AddItem("SelectHighlighted1", IdSelectHighlighted, "Select Highlighted", Ctrl('M'));
+    AddFileAndSelectMenus(menu, true);
     // Filled each time it opens (Language1Click).
     menu.AddSubmenu("Language1", "Language");
-    AddHelpMenu(menu, {IdHelpOnThis, IdFaq, IdLicense, IdWebSite}, webSite);
+    AddHelpMenu(menu, webSite);
     return menu;
 }
 
@@ -46,35 +37,9 @@ bool TMainForm::OnCommand(int id, int code, HWND control) {
         return true;
     }
     switch (id) {
-    case IdExit:
-        ::PostMessageW(Handle(), WM_CLOSE, 0, 0);
-        return true;
     case IdCloseBtn:
         SafeFocus(list_);
-        ::PostMessageW(Handle(), WM_CLOSE, 0, 0);
-        return true;
-    case IdAll:
-        SelectItems(list_, TSelectMode::All);
-        return true;
-    case IdNone:
-        SelectItems(list_, TSelectMode::None);
-        return true;
-    case IdInverse:
-        SelectItems(list_, TSelectMode::Inverse);
-        return true;
-    case IdSelectHighlighted:
-        SelectItems(list_, TSelectMode::Highlighted);
-        return true;
-    case IdSaveastxt:
-        SaveListClick();
-        return true;
-    case IdHelpOnThis:
-    case IdFaq:
-    case IdLicense:
-        OpenHelpDocument(ctx_.Env, id - IdHelpOnThis + 1, THelpWindow::Main);
-        return true;
-    case IdWebSite:
-        if (!webSite_.empty()) platform::ShellOpen(webSite_);
+        CloseForm();
         return true;
     case IdBackupsBtn:
     case IdBackups1:
@@ -82,16 +47,16 @@ bool TMainForm::OnCommand(int id, int code, HWND control) {
         if (backup_) backup_->FormShow();
         return true;
     default:
-        return false;
+        return TForm::OnCommand(id, code, control);
     }
 }
 
-void TMainForm::SaveListClick() {
-    const auto file = AskTextFileName(Handle(), ctx_.Language.TextFilesFilter, ctx_.Env.ProgramDir);
-    if (!file) return;
-    std::string error;
-    if (!SaveListAsText(list_, *file, error))
-        ShowMessageBox(Handle(), error, kProductName, MB_OK | MB_ICONERROR);
+void TMainForm::CloseForm() {
+    ::PostMessageW(Handle(), WM_CLOSE, 0, 0);
+}
+
+std::vector<std::string> TMainForm::ListLines() const {
+    return ResultListLines(list_);
 }
 
 } // namespace tq::gui
