@@ -83,17 +83,21 @@ void WriteFormPlacement(std::string_view settingsFile, std::string_view formName
 }
 
 TPlacementResult ResolveFormPlacement(const TFormPlacement& saved, TScreenRect current,
-                                      TScreenRect screen, std::span<const TScreenRect> monitors) {
+                                      TScreenRect screen, std::span<const TScreenRect> monitors,
+                                      int dpi) {
     TPlacementResult result;
     const TScreenRect desktop = DesktopOf(screen, monitors);
     TScreenRect r{saved.Left, saved.Top, saved.Width, saved.Height};
-    if (r.Top < desktop.Top - 10 || r.Top > desktop.Bottom() + 10 ||
-        r.Left < desktop.Left - 10 || r.Left > desktop.Right() + 10) {
+    if (r.Top < desktop.Top - 10 || r.Top > desktop.Bottom() + 10 || r.Left < desktop.Left - 10 ||
+        r.Left > desktop.Right() + 10) {
         r.Left = screen.Left + screen.Width / 2 - current.Width / 2;
         r.Top = screen.Top + screen.Height / 2 - current.Height / 2;
     }
-    if (r.Height < 20) r.Height = screen.Height < 600 ? 320 : 400;
-    if (r.Width < 20) r.Width = screen.Width < 800 ? 380 : 640;
+    // The default sizes are designed sizes: at a higher DPI both they and the screen
+    // sizes they are chosen by grow alike.
+    const auto px = [dpi](int designed) { return designed * dpi / 96; };
+    if (r.Height < 20) r.Height = screen.Height < px(600) ? px(320) : px(400);
+    if (r.Width < 20) r.Width = screen.Width < px(800) ? px(380) : px(640);
 
     std::span<const TScreenRect> areas = monitors;
     if (areas.empty()) areas = std::span<const TScreenRect>(&screen, 1);

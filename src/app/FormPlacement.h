@@ -46,10 +46,12 @@ struct TPlacementResult {
 //  - a position more than 10 pixels outside the desktop centres the window, with its
 //    current size, on the screen;
 //  - a saved height or width below 20 becomes 400 (320 on a screen under 600 high) or 640
-//    (380 on a screen under 800 wide);
+//    (380 on a screen under 800 wide), these sizes taken at the window's dpi (96 = as
+//    written);
 //  - bounds that then lie on no monitor at all (one was removed, or they fall into a gap
 //    between monitors) are moved onto the nearest monitor, shrunk to fit when needed.
 TPlacementResult ResolveFormPlacement(const TFormPlacement& saved, TScreenRect current,
-                                      TScreenRect screen, std::span<const TScreenRect> monitors);
+                                      TScreenRect screen, std::span<const TScreenRect> monitors,
+                                      int dpi = 96);
 
 } // namespace tq

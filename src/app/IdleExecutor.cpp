@@ -12,8 +12,7 @@ bool TIdleTask::Cancelled() const {
     return cancelled_ && cancelled_->load();
 }
 
-TIdleTask TIdleExecutor::Start(std::function<void()> routine, bool onMainThread,
-                               int32_t delayMs) {
+TIdleTask TIdleExecutor::Start(std::function<void()> routine, bool onMainThread, int32_t delayMs) {
     auto cancelled = std::make_shared<std::atomic<bool>>(false);
     auto* executor = new TIdleExecutor(std::move(routine), onMainThread, delayMs, cancelled);
     executor->FreeOnTerminate = true;

@@ -40,8 +40,8 @@ TLanguageFileChoice FindLanguageFile(const TEnvironment& env,
 
 std::vector<TLanguageMenuItem> LanguageMenuItems(TFileTools& tools, const TEnvironment& env) {
     std::vector<TLanguageMenuItem> items;
-    std::vector<std::string> files = FindFiles(StripTrailingBackslash(env.LanguagesDir), false,
-                                               false);
+    std::vector<std::string> files =
+        FindFiles(StripTrailingBackslash(env.LanguagesDir), false, false);
     if (files.size() > kMostLanguageFiles) files.resize(kMostLanguageFiles);
     for (const std::string& file : files) {
         const std::string path = env.LanguagesDir + file;

@@ -23,7 +23,7 @@ std::vector<int> ReadColumnWidths(std::string_view settingsFile, std::string_vie
         const int fallback =
             RoundHalfEven((listWidth - defaults.Reserve) * defaults.Shares[i]) - defaults.Less;
         widths.push_back(ReadIniInteger(settingsFile, "Columns",
-                                             std::string(formName) + std::to_string(i), fallback));
+                                        std::string(formName) + std::to_string(i), fallback));
     }
     return widths;
 }

@@ -31,9 +31,9 @@ void WriteBackupSorting(std::string_view settingsFile, const TBackupSorting& sor
 TBackupColumnWidths ReadBackupColumnWidths(std::string_view settingsFile, int listWidth) {
     TBackupColumnWidths widths;
     widths.Description = ReadIniInteger(settingsFile, "Columns", "BackupForm0",
-                                     RoundHalfEven((listWidth - 20) * 0.75) - 10);
+                                        RoundHalfEven((listWidth - 20) * 0.75) - 10);
     widths.Date = ReadIniInteger(settingsFile, "Columns", "BackupForm1",
-                              RoundHalfEven((listWidth - 20) * 0.25) - 10);
+                                 RoundHalfEven((listWidth - 20) * 0.25) - 10);
     return widths;
 }
 

@@ -54,8 +54,9 @@ bool TBackupForm::Create() {
 }
 
 bool TBackupForm::OnCreate() {
-    list_ = TListView(controls_.Add("ListView", Handle(), WC_LISTVIEWW, "", TListView::Style(),
-                                    WS_EX_CLIENTEDGE, IdListView)
+    list_ = TListView(controls_
+                          .Add("ListView", Handle(), WC_LISTVIEWW, "", TListView::Style(),
+                               WS_EX_CLIENTEDGE, IdListView)
                           .Handle());
     list_.SetExtendedStyle(false);
     list_.AddColumn("Description", Px(400));
@@ -129,7 +130,8 @@ std::vector<std::string> TBackupForm::ListLines() const {
     for (int row = 0; row < list_.RowCount(); ++row) {
         const TListRowCells cells = list_.RowCells(row);
         std::string line = cells[0];
-        for (size_t k = 1; k < cells.size(); ++k) line += " | " + cells[k];
+        for (size_t k = 1; k < cells.size(); ++k)
+            line += " | " + cells[k];
         lines.push_back(std::move(line));
     }
     return lines;

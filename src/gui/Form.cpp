@@ -113,7 +113,8 @@ void TForm::RestoreFormPlacement() const {
                              ::GetSystemMetrics(SM_CYSCREEN)};
     const RECT r = WindowRect();
     const TScreenRect current{r.left, r.top, r.right - r.left, r.bottom - r.top};
-    const TPlacementResult result = ResolveFormPlacement(saved, current, screen, monitors);
+    const TPlacementResult result =
+        ResolveFormPlacement(saved, current, screen, monitors, static_cast<int>(Dpi()));
     if (result.Maximized) {
         ::ShowWindow(Handle(), SW_MAXIMIZE);
         return;

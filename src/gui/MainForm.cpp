@@ -56,15 +56,16 @@ bool TMainForm::OnCreate() {
     const char* topCaptions[] = {"Key:", "Entry:", "Problem:"};
     for (int i = 0; i < 3; ++i) {
         AddLabel(controls_, kTopLabels[i], self, topCaptions[i]);
-        controls_.Add(kTopEdits[i], self, L"EDIT", "", WS_VISIBLE | ES_READONLY | ES_AUTOHSCROLL,
-                      0, 0);
+        controls_.Add(kTopEdits[i], self, L"EDIT", "", WS_VISIBLE | ES_READONLY | ES_AUTOHSCROLL, 0,
+                      0);
     }
     AddLabel(controls_, "MarkedLbl", self, "Selected:");
     AddLabel(controls_, "NumMarked", self, "0");
     AddLabel(controls_, "TotalLbl", self, "Total items:");
     AddLabel(controls_, "NumTotal", self, "0");
-    list_ = TListView(controls_.Add("ListView", self, WC_LISTVIEWW, "", TListView::Style(),
-                                    WS_EX_CLIENTEDGE, IdListView)
+    list_ = TListView(controls_
+                          .Add("ListView", self, WC_LISTVIEWW, "", TListView::Style(),
+                               WS_EX_CLIENTEDGE, IdListView)
                           .Handle());
     list_.SetExtendedStyle(true);
     list_.AddColumn("Key", Px(200));
@@ -112,14 +113,16 @@ void TMainForm::OnDestroy() {
 
 void TMainForm::LoadColumnWidths() {
     const RECT r = list_.ClientRect();
-    const std::vector<int> widths = ReadColumnWidths(ctx_.Env.SettingsFile, name_,
-                                                     MainFormColumnDefaults(), r.right - r.left);
-    for (size_t i = 0; i < widths.size(); ++i) list_.SetColumnWidth(static_cast<int>(i), widths[i]);
+    const std::vector<int> widths =
+        ReadColumnWidths(ctx_.Env.SettingsFile, name_, MainFormColumnDefaults(), r.right - r.left);
+    for (size_t i = 0; i < widths.size(); ++i)
+        list_.SetColumnWidth(static_cast<int>(i), widths[i]);
 }
 
 void TMainForm::SaveColumnWidths() const {
     std::vector<int> widths;
-    for (int i = 0; i < list_.VisibleColumnCount(); ++i) widths.push_back(list_.ColumnWidth(i));
+    for (int i = 0; i < list_.VisibleColumnCount(); ++i)
+        widths.push_back(list_.ColumnWidth(i));
     WriteColumnWidths(ctx_.Env.SettingsFile, name_, widths);
 }
 
@@ -171,7 +174,8 @@ void TMainForm::ArrangeButtons() {
     for (const TButtonDesign& button : kButtons)
         if (shown(button)) total += Px(button.Width) - 1;
     int left = r.right - total - Px(3);
-    const int top = r.bottom - Px(kBottomBarHeight) + (Px(kBottomBarHeight) - Px(kButtonHeight)) / 2;
+    const int top =
+        r.bottom - Px(kBottomBarHeight) + (Px(kBottomBarHeight) - Px(kButtonHeight)) / 2;
     for (const TButtonDesign& button : kButtons) {
         if (shown(button)) {
             Control(button.Name).Move(left, top, Px(button.Width), Px(kButtonHeight));

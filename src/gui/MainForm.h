@@ -80,9 +80,9 @@ private:
     TBackupForm* backup_ = nullptr;
     // The files the Language menu's items were built from, in item order.
     std::vector<std::string> languageItemFiles_;
-    int labelsWidth_ = 0;   // the widest of the top panel's labels
-    int infoWidth_ = 0;     // the counters' panel
-    int countersLeft_ = 0;  // the counters' numbers, from the panel's left
+    int labelsWidth_ = 0;  // the widest of the top panel's labels
+    int infoWidth_ = 0;    // the counters' panel
+    int countersLeft_ = 0; // the counters' numbers, from the panel's left
     int separatorX_ = 0;
 };
 

@@ -46,7 +46,8 @@ void TMainForm::OnInitMenuPopup(HMENU menu) {
 // Rebuilds the Language menu from the files present now, checking the one in use.
 void TMainForm::Language1Click() {
     HMENU menu = LanguageMenu();
-    while (::GetMenuItemCount(menu) > 0) ::DeleteMenu(menu, 0, MF_BYPOSITION);
+    while (::GetMenuItemCount(menu) > 0)
+        ::DeleteMenu(menu, 0, MF_BYPOSITION);
     languageItemFiles_.clear();
     for (const TLanguageMenuItem& item : LanguageMenuItems(ctx_.Tools, ctx_.Env)) {
         const UINT id = static_cast<UINT>(IdFirstLanguage + languageItemFiles_.size());

@@ -10,7 +10,8 @@ namespace {
 
 std::string LocaleText(LCTYPE type) {
     wchar_t buffer[128] = {};
-    if (::GetLocaleInfoW(LOCALE_USER_DEFAULT, type, buffer, static_cast<int>(std::size(buffer))) <= 0)
+    if (::GetLocaleInfoW(LOCALE_USER_DEFAULT, type, buffer, static_cast<int>(std::size(buffer))) <=
+        0)
         return {};
     return platform::Narrow(buffer);
 }

@@ -35,12 +35,12 @@ TEST(ResolveFormPlacement, KeepsAVisiblePositionAndCentresOneFarOffTheDesktop) {
         int left, top;
         int wantLeft, wantTop;
     } cases[] = {
-        {100, 50, 100, 50},                                // on screen
-        {-5, 50, -5, 50},                                  // a little off the left edge
-        {-11, 50, 512 - 423, 384 - 317},                   // far off: centred, designed size
-        {100, 768 + 11, 512 - 423, 384 - 317},             // far below
-        {1024 + 11, 50, 512 - 423, 384 - 317},             // far right
-        {kPlacementMissing, kPlacementMissing, 89, 67},    // never saved
+        {100, 50, 100, 50},                             // on screen
+        {-5, 50, -5, 50},                               // a little off the left edge
+        {-11, 50, 512 - 423, 384 - 317},                // far off: centred, designed size
+        {100, 768 + 11, 512 - 423, 384 - 317},          // far below
+        {1024 + 11, 50, 512 - 423, 384 - 317},          // far right
+        {kPlacementMissing, kPlacementMissing, 89, 67}, // never saved
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.left << "," << c.top);
@@ -55,6 +55,10 @@ TEST(ResolveFormPlacement, ReplacesTinySizesByTheScreensDefaults) {
     TFormPlacement saved{10, 10, 15, 15, false};
     const TScreenRect small{0, 0, 640, 480};
     ExpectRect(ResolveFormPlacement(saved, kDesigned, small, {}).Bounds, 10, 10, 380, 320);
+    // At 150 % the sizes grow, and so do the screen sizes that choose them.
+    ExpectRect(ResolveFormPlacement(saved, kDesigned, kScreen, {}, 144).Bounds, 10, 10, 570, 480);
+    const TScreenRect large{0, 0, 1920, 1080};
+    ExpectRect(ResolveFormPlacement(saved, kDesigned, large, {}, 144).Bounds, 10, 10, 960, 600);
 }
 
 // Bounds that the edge tolerance lets through but that show on no monitor are moved onto
@@ -69,8 +73,8 @@ TEST(ResolveFormPlacement, MovesBoundsThatLieOnNoMonitorOntoTheNearest) {
     ExpectRect(Resolve(1500, -150, 200, 100, {kScreen}), 89, 67, 200, 100);
     // In the gap below a shorter primary, beside a taller second monitor: onto the nearer
     // one, the second.
-    ExpectRect(Resolve(900, 700, 100, 50, {{0, 0, 1024, 600}, {1024, 0, 800, 800}}), 1024, 700,
-               100, 50);
+    ExpectRect(Resolve(900, 700, 100, 50, {{0, 0, 1024, 600}, {1024, 0, 800, 800}}), 1024, 700, 100,
+               50);
     // Larger than the monitor it lands on: shrunk to fit.
     ExpectRect(Resolve(1030, 0, 2000, 2000, {kScreen}), 0, 0, 1024, 768);
 }
@@ -103,9 +107,9 @@ TEST(FormPlacementSettings, RoundTripsAndKeepsNormalBoundsWhenMaximised) {
 
 TEST(FormPlacementSettings, ReadsNumbersThatAreNotNumbersAsMissing) {
     test::TempFolder folder;
-    const std::string settings = folder.File(
-        "Settings.dat", "[Forms]\r\nMainForm.Left=12px\r\nMainForm.Top= +40 \r\n"
-                        "MainForm.Width=\r\nMainForm.Max=true\r\n");
+    const std::string settings =
+        folder.File("Settings.dat", "[Forms]\r\nMainForm.Left=12px\r\nMainForm.Top= +40 \r\n"
+                                    "MainForm.Width=\r\nMainForm.Max=true\r\n");
     const TFormPlacement read = ReadFormPlacement(settings, "MainForm");
     EXPECT_EQ(read.Left, kPlacementMissing);
     EXPECT_EQ(read.Top, 40);

@@ -12,8 +12,7 @@ namespace tq {
 namespace {
 
 // Runs the main thread's queue until done holds or about ten seconds have passed.
-template <typename Condition>
-bool PumpUntil(Condition done) {
+template <typename Condition> bool PumpUntil(Condition done) {
     auto& dispatcher = platform::MainThreadDispatcher::Instance();
     const uint32_t start = platform::TickCount();
     while (!done()) {
@@ -53,9 +52,7 @@ TEST(IdleExecutor, RunsOnItsOwnThreadAndSwallowsErrors) {
         },
         false, 0);
     TIdleExecutor::Start(
-        [second] {
-            second->store(!platform::MainThreadDispatcher::Instance().IsMainThread());
-        },
+        [second] { second->store(!platform::MainThreadDispatcher::Instance().IsMainThread()); },
         false, 0);
     EXPECT_TRUE(PumpUntil([&] { return thrown->load() && second->load(); }));
 }

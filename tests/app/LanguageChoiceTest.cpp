@@ -101,13 +101,20 @@ TEST(ReadWindowCaptions, SetsBothWindowsAndTheDerivedCaptions) {
     TFileTools tools;
     const TWindowCaptions c = ReadWindowCaptions(tools, file, "Tavenquist");
     const std::pair<const char*, const char*> expected[] = {
-        {"MainForm.Column0", "Schluessel"},  {"MainForm.KeyLbl", "Schluessel:"},
-        {"BackupForm.Column0", "Beschreibung"}, {"MainForm.CloseBtn", "Schliessen"},
-        {"BackupForm.CloseBtn", "Schliessen"},  {"MainForm.Select1", "Auswahl"},
-        {"BackupForm.All1", "Alle"},            {"MainForm.Select2", "Auswahl"},
-        {"MainForm.Fix1", "Reparieren"},        {"MainForm.Selectall1", "Auswahl Alle"},
-        {"MainForm.Backups1", "Sicherungen"},   {"BackupForm.Restore1", "Wiederherstellen"},
-        {"BackupForm.Remove1", "Entfernen"},    {"BackupForm", "Tavenquist - Sicherungen"},
+        {"MainForm.Column0", "Schluessel"},
+        {"MainForm.KeyLbl", "Schluessel:"},
+        {"BackupForm.Column0", "Beschreibung"},
+        {"MainForm.CloseBtn", "Schliessen"},
+        {"BackupForm.CloseBtn", "Schliessen"},
+        {"MainForm.Select1", "Auswahl"},
+        {"BackupForm.All1", "Alle"},
+        {"MainForm.Select2", "Auswahl"},
+        {"MainForm.Fix1", "Reparieren"},
+        {"MainForm.Selectall1", "Auswahl Alle"},
+        {"MainForm.Backups1", "Sicherungen"},
+        {"BackupForm.Restore1", "Wiederherstellen"},
+        {"BackupForm.Remove1", "Entfernen"},
+        {"BackupForm", "Tavenquist - Sicherungen"},
         // A key the file lacks empties its caption.
         {"MainForm.Exit1", ""},
     };

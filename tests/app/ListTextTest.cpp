@@ -19,14 +19,17 @@ TEST(ResultListLine, StartsWithTheFullKeyAndFollowsWithTheColumnsSubItems) {
         {{"HKCU\\...\\Run", "Tool", "Missing C:\\t.exe", "HKEY_CURRENT_USER\\Software\\Run"},
          3,
          "HKEY_CURRENT_USER\\Software\\Run | Tool | Missing C:\\t.exe"},
-        {{"K", "@", "Invalid", "HKEY_CLASSES_ROOT\\.xyz"}, 3, "HKEY_CLASSES_ROOT\\.xyz | @ | Invalid"},
+        {{"K", "@", "Invalid", "HKEY_CLASSES_ROOT\\.xyz"},
+         3,
+         "HKEY_CLASSES_ROOT\\.xyz | @ | Invalid"},
         // Extra sub-items beyond the columns are not written.
         {{"K", "E", "P", "Full", "extra"}, 3, "Full | E | P"},
         // A row with fewer sub-items than columns writes what it has.
         {{"K", "E"}, 3, " | E"},
         {{"K"}, 3, ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(ResultListLine(c.row, c.columns), c.line);
+    for (const Case& c : cases)
+        EXPECT_EQ(ResultListLine(c.row, c.columns), c.line);
 }
 
 TEST(SaveLinesAsText, WritesUtf8WithAByteOrderMarkAndCrLf) {
@@ -35,9 +38,8 @@ TEST(SaveLinesAsText, WritesUtf8WithAByteOrderMarkAndCrLf) {
     const std::vector<std::string> lines = {"HKEY_CURRENT_USER\\Software\\Ä-Ж | @ | x", "b"};
     std::string error;
     ASSERT_TRUE(SaveLinesAsText(file, lines, error)) << error;
-    EXPECT_EQ(ReadFileText(file),
-              "\xEF\xBB\xBF"
-              "HKEY_CURRENT_USER\\Software\\Ä-Ж | @ | x\r\nb\r\n");
+    EXPECT_EQ(ReadFileText(file), "\xEF\xBB\xBF"
+                                  "HKEY_CURRENT_USER\\Software\\Ä-Ж | @ | x\r\nb\r\n");
     ASSERT_TRUE(SaveLinesAsText(file, {}, error));
     EXPECT_EQ(ReadFileText(file), "\xEF\xBB\xBF");
 }

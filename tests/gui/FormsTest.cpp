@@ -86,7 +86,8 @@ TEST_F(Forms, ALanguageLoadCaptionsBothWindowsAndTheDerivedItems) {
         {backup.Control("CloseBtn").Text(), "Schließen"},
         {backup.List().ColumnCaption(0), "Beschreibung"},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
+    for (const Case& c : cases)
+        EXPECT_EQ(c.got, c.want);
     // The shortcut stays beside a translated caption.
     wchar_t text[128] = {};
     ::GetMenuStringW(::GetSubMenu(::GetMenu(main.Handle()), 0), 0, text, 128, MF_BYPOSITION);
@@ -104,7 +105,8 @@ TEST_F(Forms, TheLanguageMenuListsTheFilesChecksTheCurrentAndSwitches) {
         EXPECT_EQ(item.Checked, item.Caption == "English") << item.Caption;
     }
     std::sort(captions.begin(), captions.end());
-    EXPECT_EQ(captions, (std::vector<std::string>{"Deutsch - German", "English", "Suomi - Finnish"}));
+    EXPECT_EQ(captions,
+              (std::vector<std::string>{"Deutsch - German", "English", "Suomi - Finnish"}));
 
     for (const TMenuEntry& item : items)
         if (item.Caption == "Suomi - Finnish") Click(item.Id);

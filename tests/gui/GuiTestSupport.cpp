@@ -8,7 +8,7 @@ namespace tq::gui::test {
 
 namespace {
 
-TMessageBoxAnswer* activeAnswer = nullptr;
+TLater* activeLater = nullptr;
 
 BOOL CALLBACK FindMessageBox(HWND hwnd, LPARAM found) {
     wchar_t className[32] = {};
@@ -31,8 +31,8 @@ GuiTest::GuiTest() {
 
 void GuiTest::ShipLanguage(const std::string& fileName) {
     std::string bytes;
-    ASSERT_TRUE(platform::ReadWholeFile(platform::ExecutableFolder() + "Languages\\" + fileName,
-                                        bytes));
+    ASSERT_TRUE(
+        platform::ReadWholeFile(platform::ExecutableFolder() + "Languages\\" + fileName, bytes));
     WriteLanguage(fileName, bytes);
 }
 
@@ -40,28 +40,35 @@ void GuiTest::WriteLanguage(const std::string& fileName, const std::string& text
     ASSERT_TRUE(platform::WriteWholeFile(context.Env.LanguagesDir + fileName, text));
 }
 
-TMessageBoxAnswer::TMessageBoxAnswer(int button) : button_(button) {
-    activeAnswer = this;
-    timer_ = ::SetTimer(nullptr, 0, 50, &TMessageBoxAnswer::OnTimer);
+TLater::TLater(std::function<bool()> step) : step_(std::move(step)) {
+    activeLater = this;
+    timer_ = ::SetTimer(nullptr, 0, 50, &TLater::OnTimer);
 }
 
-TMessageBoxAnswer::~TMessageBoxAnswer() {
+TLater::~TLater() {
     ::KillTimer(nullptr, timer_);
-    activeAnswer = nullptr;
+    activeLater = nullptr;
 }
 
-void CALLBACK TMessageBoxAnswer::OnTimer(HWND, UINT, UINT_PTR, DWORD) {
-    TMessageBoxAnswer* self = activeAnswer;
-    if (!self || self->answered_) return;
+void CALLBACK TLater::OnTimer(HWND, UINT, UINT_PTR, DWORD) {
+    TLater* self = activeLater;
+    if (!self || self->done_) return;
+    self->done_ = self->step_();
+}
+
+TMessageBoxAnswer::TMessageBoxAnswer(int button)
+    : button_(button), later_([this] { return Answer(); }) {}
+
+bool TMessageBoxAnswer::Answer() {
     HWND box = nullptr;
     ::EnumThreadWindows(::GetCurrentThreadId(), &FindMessageBox, reinterpret_cast<LPARAM>(&box));
-    if (!box) return;
+    if (!box) return false;
     // The message text is the box's static control 0xFFFF.
     wchar_t text[1024] = {};
     ::GetDlgItemTextW(box, 0xFFFF, text, 1024);
-    self->text_ = platform::Narrow(text);
-    self->answered_ = true;
-    ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(self->button_, BN_CLICKED), 0);
+    text_ = platform::Narrow(text);
+    ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(button_, BN_CLICKED), 0);
+    return true;
 }
 
 } // namespace tq::gui::test

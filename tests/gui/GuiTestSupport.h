@@ -37,21 +37,35 @@ protected:
     TMessageLoop loop;
 };
 
-// Answers the next message box of the calling thread with `button`, remembering its text.
-// Returns at once; the box is answered from inside its own modal loop.
-class TMessageBoxAnswer {
+// Runs step every 50 ms on this thread's timer, also inside a modal loop (a message box,
+// an input box), until it returns true once.
+class TLater {
 public:
-    explicit TMessageBoxAnswer(int button);
-    ~TMessageBoxAnswer();
-    bool Answered() const { return answered_; }
-    const std::string& Text() const { return text_; }
+    explicit TLater(std::function<bool()> step);
+    ~TLater();
+    TLater(const TLater&) = delete;
+    TLater& operator=(const TLater&) = delete;
+    bool Done() const { return done_; }
 
 private:
     static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD);
-    int button_;
+    std::function<bool()> step_;
     UINT_PTR timer_ = 0;
-    bool answered_ = false;
+    bool done_ = false;
+};
+
+// Answers the next message box of the calling thread with `button`, remembering its text.
+class TMessageBoxAnswer {
+public:
+    explicit TMessageBoxAnswer(int button);
+    bool Answered() const { return later_.Done(); }
+    const std::string& Text() const { return text_; }
+
+private:
+    bool Answer();
+    int button_;
     std::string text_;
+    TLater later_;
 };
 
 } // namespace tq::gui::test

@@ -13,6 +13,7 @@
 #include "files/FileFunctions.h"
 #include "gui/wnd/Controls.h"
 #include "gui/wnd/CustomWindow.h"
+#include "gui/wnd/InputBox.h"
 #include "gui/wnd/ListView.h"
 #include "gui/wnd/WindowServices.h"
 #include "platform/System.h"
@@ -41,9 +42,9 @@ protected:
                                              WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 0, 400, 300));
     }
     TListView AddList(bool checkBoxes) {
-        TListView list(host.Controls
-                           .Add("List", host.Handle(), WC_LISTVIEWW, "", TListView::Style(), 0, 7)
-                           .Handle());
+        TListView list(
+            host.Controls.Add("List", host.Handle(), WC_LISTVIEWW, "", TListView::Style(), 0, 7)
+                .Handle());
         list.SetExtendedStyle(checkBoxes);
         list.Move(0, 0, 380, 200);
         return list;
@@ -53,9 +54,11 @@ protected:
 
 TEST_F(Services, SaveListAsTextWritesOneLinePerRowWithTheFullKeyFirst) {
     TListView list = AddList(true);
-    for (const char* column : {"Key", "Entry", "Problem"}) list.AddColumn(column, 100);
+    for (const char* column : {"Key", "Entry", "Problem"})
+        list.AddColumn(column, 100);
     list.AddHiddenColumn();
-    list.AddRow({"HKCU\\...\\Run", "Tool", "Missing C:\\t.exe", "HKEY_CURRENT_USER\\Software\\Run"});
+    list.AddRow(
+        {"HKCU\\...\\Run", "Tool", "Missing C:\\t.exe", "HKEY_CURRENT_USER\\Software\\Run"});
     list.AddRow({"HKCR\\.xyz", "@", "Unused file type", "HKEY_CLASSES_ROOT\\.xyz"});
     list.AddRow({"HKCU\\Software\\Ä", "(whole key)", "Empty", "HKEY_CURRENT_USER\\Software\\Äпп"});
     const std::string file = folder / "list.txt";
@@ -90,7 +93,8 @@ void PrintTo(const TRowState& s, std::ostream* out) {
 TEST_F(Services, SelectItemsInItsFourModes) {
     TListView list = AddList(true);
     list.AddColumn("Key", 100);
-    for (const char* key : {"a", "b", "c", "d"}) list.AddRow({key});
+    for (const char* key : {"a", "b", "c", "d"})
+        list.AddRow({key});
     // Row 0 checked only, row 1 highlighted only, row 2 both, row 3 neither; row 1 focused.
     const auto reset = [&] {
         const TRowState start[] = {{true, false}, {false, true}, {true, true}, {false, false}};
@@ -106,9 +110,13 @@ TEST_F(Services, SelectItemsInItsFourModes) {
         bool focusMarkLeft;
     } cases[] = {
         {TSelectMode::All, {{true, true}, {true, true}, {true, true}, {true, true}}, true},
-        {TSelectMode::None, {{false, false}, {false, false}, {false, false}, {false, false}}, false},
+        {TSelectMode::None,
+         {{false, false}, {false, false}, {false, false}, {false, false}},
+         false},
         {TSelectMode::Inverse, {{false, false}, {true, true}, {false, false}, {true, true}}, true},
-        {TSelectMode::Highlighted, {{true, true}, {true, true}, {true, true}, {false, false}}, true},
+        {TSelectMode::Highlighted,
+         {{true, true}, {true, true}, {true, true}, {false, false}},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.mode));
@@ -122,7 +130,8 @@ TEST_F(Services, SelectItemsInItsFourModes) {
 TEST_F(Services, SelectItemsWithoutCheckBoxesFlipsTheHighlight) {
     TListView list = AddList(false);
     list.AddColumn("Description", 100);
-    for (const char* key : {"a", "b"}) list.AddRow({key});
+    for (const char* key : {"a", "b"})
+        list.AddRow({key});
     list.SetHighlighted(0, true);
     SelectItems(list, TSelectMode::Inverse);
     EXPECT_FALSE(list.Highlighted(0));
@@ -161,6 +170,30 @@ TEST_F(Services, SafeFocusLeavesAControlThatCannotTakeTheFocus) {
     second.Show(false);
     SafeFocus(second);
     EXPECT_TRUE(first.Focused());
+}
+
+TEST_F(Services, TheInputBoxGivesTheEditedTextOnOkOnly) {
+    for (const int button : {IDOK, IDCANCEL}) {
+        SCOPED_TRACE(button);
+        TInputBox box;
+        box.Caption = "Backup";
+        box.Prompt = "Describe this backup:";
+        box.Text = "before";
+        std::string shownText;
+        TLater answer([&] {
+            if (!box.Edit()) return false;
+            shownText = box.Edit().Text();
+            box.Edit().SetText("Ä new description");
+            box.Send(WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(box.OkButton().Handle()));
+            return true;
+        });
+        const bool confirmed = box.Execute(host.Handle());
+        EXPECT_EQ(shownText, "before");
+        EXPECT_EQ(confirmed, button == IDOK);
+        EXPECT_EQ(box.Text, button == IDOK ? "Ä new description" : "before");
+        EXPECT_TRUE(host.Enabled()); // the owner takes input again
+    }
 }
 
 // The idle executor's main-thread routine arrives through the message loop's wake-up.

@@ -6,10 +6,9 @@ namespace tq::gui {
 
 TWindow TControls::Add(std::string_view name, HWND parent, const wchar_t* className,
                        std::string_view text, DWORD style, DWORD exStyle, int id) {
-    HWND hwnd = ::CreateWindowExW(exStyle, className, platform::Widen(text).c_str(),
-                                  WS_CHILD | style, 0, 0, 10, 10, parent,
-                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                  ::GetModuleHandleW(nullptr), nullptr);
+    HWND hwnd = ::CreateWindowExW(
+        exStyle, className, platform::Widen(text).c_str(), WS_CHILD | style, 0, 0, 10, 10, parent,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr), nullptr);
     if (!hwnd) return TWindow();
     auto control = std::make_unique<TControl>(hwnd);
     controls_[std::string(name)] = std::move(control);
@@ -22,11 +21,13 @@ TWindow TControls::Get(std::string_view name) const {
 }
 
 void TControls::SetFontOfAll(HFONT font) const {
-    for (const auto& [name, control] : controls_) control->SetFont(font);
+    for (const auto& [name, control] : controls_)
+        control->SetFont(font);
 }
 
 void TControls::ReleaseAll() {
-    for (auto& [name, control] : controls_) control->Release();
+    for (auto& [name, control] : controls_)
+        control->Release();
     controls_.clear();
 }
 
@@ -46,8 +47,8 @@ void DrawFlatButton(const DRAWITEMSTRUCT& item) {
     const bool pressed = (item.itemState & ODS_SELECTED) != 0;
     const bool focused = (item.itemState & ODS_FOCUS) != 0;
     const bool disabled = (item.itemState & ODS_DISABLED) != 0;
-    const COLORREF face = (pressed || focused) && !disabled ? RGB(255, 255, 255)
-                                                             : ::GetSysColor(COLOR_BTNFACE);
+    const COLORREF face =
+        (pressed || focused) && !disabled ? RGB(255, 255, 255) : ::GetSysColor(COLOR_BTNFACE);
     UniqueBrush faceBrush(::CreateSolidBrush(face));
     ::FillRect(dc, &r, faceBrush.Get());
     UniqueBrush frameBrush(::CreateSolidBrush(kFlatFrameColor));

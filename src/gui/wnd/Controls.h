@@ -32,8 +32,8 @@ class TControls {
 public:
     // Creates a child window of a system class and keeps it under name. Null TWindow when
     // the system refused.
-    TWindow Add(std::string_view name, HWND parent, const wchar_t* className,
-                std::string_view text, DWORD style, DWORD exStyle, int id);
+    TWindow Add(std::string_view name, HWND parent, const wchar_t* className, std::string_view text,
+                DWORD style, DWORD exStyle, int id);
     TWindow Get(std::string_view name) const;
     bool Has(std::string_view name) const { return controls_.contains(std::string(name)); }
     void SetFontOfAll(HFONT font) const;

@@ -33,8 +33,8 @@ void RegisterClassOnce(std::wstring_view className, WNDPROC proc) {
 HICON ProgramIcon(int size) {
     // Shared icons from the resources stay loaded for the life of the process.
     return static_cast<HICON>(::LoadImageW(::GetModuleHandleW(nullptr),
-                                           MAKEINTRESOURCEW(kProgramIconId), IMAGE_ICON, size,
-                                           size, LR_SHARED));
+                                           MAKEINTRESOURCEW(kProgramIconId), IMAGE_ICON, size, size,
+                                           LR_SHARED));
 }
 
 TCustomWindow::~TCustomWindow() {
@@ -46,9 +46,9 @@ bool TCustomWindow::CreateWindowOfClass(std::wstring_view className, std::string
                                         int height, HWND parent, HMENU menu) {
     RegisterClassOnce(className, &TCustomWindow::WindowProc);
     const std::wstring name(className);
-    HWND hwnd = ::CreateWindowExW(exStyle, name.c_str(), platform::Widen(caption).c_str(), style,
-                                  left, top, width, height, parent, menu,
-                                  ::GetModuleHandleW(nullptr), this);
+    HWND hwnd =
+        ::CreateWindowExW(exStyle, name.c_str(), platform::Widen(caption).c_str(), style, left, top,
+                          width, height, parent, menu, ::GetModuleHandleW(nullptr), this);
     if (!hwnd) {
         hwnd_ = nullptr;
         return false;

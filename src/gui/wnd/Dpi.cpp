@@ -5,8 +5,7 @@ namespace tq::gui {
 namespace {
 
 // These exist from Windows 10 1607 on; the program still starts on older systems.
-template <typename Fn>
-Fn User32Function(const char* name) {
+template <typename Fn> Fn User32Function(const char* name) {
     HMODULE user32 = ::GetModuleHandleW(L"user32.dll");
     return user32 ? reinterpret_cast<Fn>(reinterpret_cast<void*>(::GetProcAddress(user32, name)))
                   : nullptr;
@@ -45,8 +44,9 @@ UniqueFont CreateMessageFont(UINT dpi) {
     if (!ok) {
         ok = ::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
         // Metrics read for the system DPI: bring the height to this window's DPI.
-        if (ok) metrics.lfMessageFont.lfHeight =
-                    ::MulDiv(metrics.lfMessageFont.lfHeight, dpi, SystemDpi());
+        if (ok)
+            metrics.lfMessageFont.lfHeight =
+                ::MulDiv(metrics.lfMessageFont.lfHeight, dpi, SystemDpi());
     }
     if (!ok) return UniqueFont(static_cast<HFONT>(nullptr));
     return UniqueFont(::CreateFontIndirectW(&metrics.lfMessageFont));
@@ -54,8 +54,7 @@ UniqueFont CreateMessageFont(UINT dpi) {
 
 void EnablePerMonitorDpiAwareness() {
     using SetContextFn = BOOL(WINAPI*)(HANDLE);
-    static const auto setContext =
-        User32Function<SetContextFn>("SetProcessDpiAwarenessContext");
+    static const auto setContext = User32Function<SetContextFn>("SetProcessDpiAwarenessContext");
     // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2
     if (setContext) setContext(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-4)));
 }

@@ -48,10 +48,10 @@ bool TInputBox::OnCreate() {
     font_ = CreateMessageFont(dpi);
     const int margin = Scale(10, dpi);
     const int width = Scale(kWidth, dpi) - 2 * margin;
-    AddLabel(controls_, "Prompt", Handle(), Prompt)
-        .Move(margin, margin, width, Scale(32, dpi));
-    controls_.Add("Edit", Handle(), L"EDIT", Text, WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL,
-                  WS_EX_CLIENTEDGE, 100)
+    AddLabel(controls_, "Prompt", Handle(), Prompt).Move(margin, margin, width, Scale(32, dpi));
+    controls_
+        .Add("Edit", Handle(), L"EDIT", Text, WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL,
+             WS_EX_CLIENTEDGE, 100)
         .Move(margin, Scale(44, dpi), width, Scale(23, dpi));
     const int buttonWidth = Scale(90, dpi);
     const int buttonTop = Scale(kHeight - 35, dpi);

@@ -113,8 +113,7 @@ bool TListView::HasCheckBoxes() const {
 }
 
 bool TListView::Checked(int row) const {
-    return ((Send(LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_STATEIMAGEMASK) >> 12) - 1) ==
-           1;
+    return ((Send(LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_STATEIMAGEMASK) >> 12) - 1) == 1;
 }
 
 void TListView::SetChecked(int row, bool checked) const {

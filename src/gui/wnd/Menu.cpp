@@ -30,14 +30,12 @@ HMENU TMenu::AddSubmenu(std::string_view name, std::string_view caption) {
     return submenu;
 }
 
-void TMenu::AddItem(std::string_view name, UINT id, std::string_view caption,
-                    TShortcut shortcut) {
+void TMenu::AddItem(std::string_view name, UINT id, std::string_view caption, TShortcut shortcut) {
     Entry entry{current_, static_cast<UINT>(::GetMenuItemCount(current_)), nullptr, id, {}};
     if (shortcut.Key != 0) {
         entry.Shortcut = ShortcutText(shortcut);
-        accelerators_.push_back(
-            ACCEL{static_cast<BYTE>(FVIRTKEY | shortcut.Modifiers), shortcut.Key,
-                  static_cast<WORD>(id)});
+        accelerators_.push_back(ACCEL{static_cast<BYTE>(FVIRTKEY | shortcut.Modifiers),
+                                      shortcut.Key, static_cast<WORD>(id)});
     }
     std::string text(caption);
     if (!entry.Shortcut.empty()) text += "\t" + entry.Shortcut;
@@ -97,6 +95,11 @@ void TMenu::EnableItem(std::string_view name, bool enabled) {
     if (it == items_.end()) return;
     ::EnableMenuItem(it->second.Parent, it->second.Position,
                      MF_BYPOSITION | (enabled ? MF_ENABLED : MF_GRAYED));
+}
+
+void TMenu::PopupAt(HWND owner, POINT screenPoint) const {
+    ::TrackPopupMenu(handle_, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, screenPoint.x,
+                     screenPoint.y, 0, owner, nullptr);
 }
 
 UniqueAccel CreateAccelerators(const std::vector<ACCEL>& accelerators) {

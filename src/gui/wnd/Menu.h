@@ -39,8 +39,7 @@ public:
     // Adds a submenu to the top level; items added after it go into it.
     HMENU AddSubmenu(std::string_view name, std::string_view caption);
     // Adds an item to the last submenu (or to the top level of a popup menu).
-    void AddItem(std::string_view name, UINT id, std::string_view caption,
-                 TShortcut shortcut = {});
+    void AddItem(std::string_view name, UINT id, std::string_view caption, TShortcut shortcut = {});
     void AddSeparator();
 
     // Sets the caption of the named item or submenu, keeping its shortcut text. False for a
@@ -57,6 +56,9 @@ public:
     HMENU ReleaseToWindow() { return menu_.Release(); }
 
     std::vector<ACCEL> Accelerators() const { return accelerators_; }
+
+    // Opens a popup menu at a screen point; its command goes to owner as WM_COMMAND.
+    void PopupAt(HWND owner, POINT screenPoint) const;
 
 private:
     TMenu() = default;

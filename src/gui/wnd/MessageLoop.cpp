@@ -40,7 +40,8 @@ TMessageLoop::~TMessageLoop() {
 
 int TMessageLoop::Run(const std::function<bool(MSG&)>& translate) {
     MSG msg{};
-    while (::GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchOne(msg, translate);
+    while (::GetMessageW(&msg, nullptr, 0, 0) > 0)
+        DispatchOne(msg, translate);
     return static_cast<int>(msg.wParam);
 }
 

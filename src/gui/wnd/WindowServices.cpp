@@ -100,7 +100,8 @@ std::vector<std::string> ResultListLines(const TListView& list) {
     std::vector<std::string> lines;
     const int rows = list.RowCount();
     const int columns = list.VisibleColumnCount();
-    for (int row = 0; row < rows; ++row) lines.push_back(ResultListLine(list.RowCells(row), columns));
+    for (int row = 0; row < rows; ++row)
+        lines.push_back(ResultListLine(list.RowCells(row), columns));
     return lines;
 }
 
@@ -134,8 +135,7 @@ void OpenHelpDocument(const TEnvironment& env, int tag, THelpWindow window) {
 }
 
 bool RunProgram(std::string_view windowsProgram) {
-    return platform::RunProgram(platform::WindowsFolder() + "\\" + std::string(windowsProgram),
-                                "");
+    return platform::RunProgram(platform::WindowsFolder() + "\\" + std::string(windowsProgram), "");
 }
 
 } // namespace tq::gui
