@@ -11,19 +11,10 @@ namespace {
 // Designed sizes, in pixels at 96 DPI.
 constexpr int kClientWidth = 600;
 constexpr int kClientHeight = 340;
-constexpr int kBottomBarHeight = 30;
-constexpr int kButtonWidth = 90;
-constexpr int kButtonHeight = 25;
-
-struct TButtonDesign {
-    const char* Name;
-    const char* Caption;
-    int Id;
-};
 constexpr TButtonDesign kButtons[] = {
-    {"RestoreBtn", "Restore", TBackupForm::IdRestoreBtn},
-    {"RemoveBtn", "Remove", TBackupForm::IdRemoveBtn},
-    {"CloseBtn", "Close", TBackupForm::IdCloseBtn},
+    {"RestoreBtn", "Restore", TBackupForm::IdRestoreBtn, 90},
+    {"RemoveBtn", "Remove", TBackupForm::IdRemoveBtn, 90},
+    {"CloseBtn", "Close", TBackupForm::IdCloseBtn, 90},
 };
 
 } // namespace
@@ -63,8 +54,7 @@ bool TBackupForm::OnCreate() {
     list_.AddColumn("Date", Px(180));
     // The backup folder of each row.
     list_.AddHiddenColumn();
-    for (const TButtonDesign& button : kButtons)
-        AddFlatButton(controls_, button.Name, Handle(), button.Caption, button.Id);
+    AddButtons(kButtons);
     Control("RestoreBtn").Enable(false);
     Control("RemoveBtn").Enable(false);
     ApplyFont();
@@ -99,20 +89,13 @@ void TBackupForm::OnSize(int width, int height) {
     if (!list_) return;
     list_.Move(Px(2), Px(2), std::max(0, width - Px(4)),
                std::max(0, height - Px(2) - Px(kBottomBarHeight) - Px(3)));
-    int left = width - Px(3) - static_cast<int>(std::size(kButtons)) * (Px(kButtonWidth) - 1);
-    const int top = height - Px(kBottomBarHeight) + (Px(kBottomBarHeight) - Px(kButtonHeight)) / 2;
-    for (const TButtonDesign& button : kButtons) {
-        Control(button.Name).Move(left, top, Px(kButtonWidth), Px(kButtonHeight));
-        left += Px(kButtonWidth) - 1;
-    }
+    ArrangeButtons(kButtons);
     ::InvalidateRect(Handle(), nullptr, TRUE);
 }
 
 bool TBackupForm::OnPaint(HDC dc, const PAINTSTRUCT&) {
-    const RECT r = ClientRect();
     UniqueBrush line(::CreateSolidBrush(kFlatFrameColor));
-    RECT bar{0, r.bottom - Px(kBottomBarHeight), r.right, r.bottom - Px(kBottomBarHeight) + 1};
-    ::FillRect(dc, &bar, line.Get());
+    PaintBottomBar(dc, line.Get());
     return true;
 }
 

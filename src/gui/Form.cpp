@@ -73,6 +73,36 @@ void TForm::ApplyFont() {
     list_.SetFont(font_.Get());
 }
 
+void TForm::AddButtons(std::span<const TButtonDesign> buttons) {
+    for (const TButtonDesign& button : buttons)
+        AddFlatButton(controls_, button.Name, Handle(), button.Caption, button.Id);
+}
+
+void TForm::ArrangeButtons(std::span<const TButtonDesign> buttons) {
+    const auto shown = [this](const TButtonDesign& button) {
+        return (::GetWindowLongPtrW(Control(button.Name).Handle(), GWL_STYLE) & WS_VISIBLE) != 0;
+    };
+    const RECT r = ClientRect();
+    constexpr int kButtonHeight = 25;
+    int total = 0;
+    for (const TButtonDesign& button : buttons)
+        if (shown(button)) total += Px(button.Width) - 1;
+    int left = r.right - total - Px(3);
+    const int top =
+        r.bottom - Px(kBottomBarHeight) + (Px(kBottomBarHeight) - Px(kButtonHeight)) / 2;
+    for (const TButtonDesign& button : buttons) {
+        if (!shown(button)) continue;
+        Control(button.Name).Move(left, top, Px(button.Width), Px(kButtonHeight));
+        left += Px(button.Width) - 1;
+    }
+}
+
+void TForm::PaintBottomBar(HDC dc, HBRUSH line) const {
+    const RECT r = ClientRect();
+    RECT bar{0, r.bottom - Px(kBottomBarHeight), r.right, r.bottom - Px(kBottomBarHeight) + 1};
+    ::FillRect(dc, &bar, line);
+}
+
 void TForm::ApplyCaptions(const TWindowCaptions& captions) {
     const std::string prefix = name_ + ".";
     for (const auto& [name, text] : captions) {

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,17 @@ enum TFormCommand : int {
     IdWebSite,
     IdFirstFormCommand = 1100, // each window's own commands from here on
 };
+
+// A button of a window's bottom bar, as designed (width in pixels at 96 DPI).
+struct TButtonDesign {
+    const char* Name;
+    const char* Caption;
+    int Id;
+    int Width;
+};
+
+// Designed height of the bottom bar that holds a window's buttons.
+constexpr int kBottomBarHeight = 30;
 
 // The File and Select menus (Select Highlighted only where asked for).
 void AddFileAndSelectMenus(TMenu& menu, bool selectHighlighted);
@@ -81,6 +93,11 @@ protected:
     }
     int Px(int designed) const; // a designed size at this window's DPI
     void ApplyFont();
+    void AddButtons(std::span<const TButtonDesign> buttons);
+    // The shown buttons at the bottom right of the bar, neighbours overlapping by one pixel.
+    void ArrangeButtons(std::span<const TButtonDesign> buttons);
+    // The bottom bar's top line.
+    void PaintBottomBar(HDC dc, HBRUSH line) const;
 
     LRESULT OnMessage(UINT message, WPARAM w, LPARAM l) override;
     void OnDestroy() override;

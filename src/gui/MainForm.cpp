@@ -19,16 +19,7 @@ namespace {
 constexpr int kClientWidth = 831;
 constexpr int kClientHeight = 577;
 constexpr int kTopPanelHeight = 65;
-constexpr int kBottomBarHeight = 30;
 constexpr int kInfoPanelWidth = 153;
-constexpr int kButtonHeight = 25;
-
-struct TButtonDesign {
-    const char* Name;
-    const char* Caption;
-    int Id;
-    int Width;
-};
 constexpr TButtonDesign kButtons[] = {
     {"NewScanBtn", "New Scan...", TMainForm::IdNewScanBtn, 105},
     {"BackupsBtn", "Backups...", TMainForm::IdBackupsBtn, 105},
@@ -73,8 +64,7 @@ bool TMainForm::OnCreate() {
     list_.AddColumn("Problem", Px(100));
     // The full key path of each row, which Fix and the saved list use.
     list_.AddHiddenColumn();
-    for (const TButtonDesign& button : kButtons)
-        AddFlatButton(controls_, button.Name, self, button.Caption, button.Id);
+    AddButtons(kButtons);
     Control("FixBtn").Enable(false);
     ApplyFont();
     AlignLabels();
@@ -164,34 +154,16 @@ void TMainForm::OnSize(int width, int height) {
     ::InvalidateRect(Handle(), nullptr, TRUE);
 }
 
-// The visible buttons stand at the bottom right, neighbours overlapping by one pixel.
 void TMainForm::ArrangeButtons() {
-    const RECT r = ClientRect();
-    const auto shown = [this](const TButtonDesign& button) {
-        return (::GetWindowLongPtrW(Control(button.Name).Handle(), GWL_STYLE) & WS_VISIBLE) != 0;
-    };
-    int total = 0;
-    for (const TButtonDesign& button : kButtons)
-        if (shown(button)) total += Px(button.Width) - 1;
-    int left = r.right - total - Px(3);
-    const int top =
-        r.bottom - Px(kBottomBarHeight) + (Px(kBottomBarHeight) - Px(kButtonHeight)) / 2;
-    for (const TButtonDesign& button : kButtons) {
-        if (shown(button)) {
-            Control(button.Name).Move(left, top, Px(button.Width), Px(kButtonHeight));
-            left += Px(button.Width) - 1;
-        }
-    }
+    TForm::ArrangeButtons(kButtons);
 }
 
 bool TMainForm::OnPaint(HDC dc, const PAINTSTRUCT&) {
-    const RECT r = ClientRect();
     UniqueBrush line(::CreateSolidBrush(kFlatFrameColor));
-    // The separator before the counters and the top line of the bottom bar.
+    // The separator before the counters, and the bottom bar.
     RECT separator{separatorX_, Px(4), separatorX_ + 1, Px(kTopPanelHeight) - Px(4)};
     ::FillRect(dc, &separator, line.Get());
-    RECT bar{0, r.bottom - Px(kBottomBarHeight), r.right, r.bottom - Px(kBottomBarHeight) + 1};
-    ::FillRect(dc, &bar, line.Get());
+    PaintBottomBar(dc, line.Get());
     return true;
 }
 
