@@ -1,5 +1,6 @@
 #include "gui/Form.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "app/FormPlacement.h"
@@ -82,18 +83,24 @@ void TForm::ArrangeButtons(std::span<const TButtonDesign> buttons) {
     const auto shown = [this](const TButtonDesign& button) {
         return (::GetWindowLongPtrW(Control(button.Name).Handle(), GWL_STYLE) & WS_VISIBLE) != 0;
     };
+    // A translated caption longer than the designed button widens it rather than being cut.
+    const auto widthOf = [this](const TButtonDesign& button) {
+        const TWindow control = Control(button.Name);
+        return std::max(Px(button.Width), TextWidthOf(control, control.Text()) + Px(16));
+    };
     const RECT r = ClientRect();
     constexpr int kButtonHeight = 25;
     int total = 0;
     for (const TButtonDesign& button : buttons)
-        if (shown(button)) total += Px(button.Width) - 1;
+        if (shown(button)) total += widthOf(button) - 1;
     int left = r.right - total - Px(3);
     const int top =
         r.bottom - Px(kBottomBarHeight) + (Px(kBottomBarHeight) - Px(kButtonHeight)) / 2;
     for (const TButtonDesign& button : buttons) {
         if (!shown(button)) continue;
-        Control(button.Name).Move(left, top, Px(button.Width), Px(kButtonHeight));
-        left += Px(button.Width) - 1;
+        const int width = widthOf(button);
+        Control(button.Name).Move(left, top, width, Px(kButtonHeight));
+        left += width - 1;
     }
 }
 
@@ -122,6 +129,9 @@ void TForm::ApplyCaptions(const TWindowCaptions& captions) {
         if (controls_.Has(item)) controls_.Get(item).SetText(text);
     }
     ::DrawMenuBar(Handle());
+    // New captions may need wider buttons.
+    const RECT r = ClientRect();
+    OnSize(r.right, r.bottom);
 }
 
 void TForm::SaveFormPlacement() const {
