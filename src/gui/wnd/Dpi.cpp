@@ -52,11 +52,4 @@ UniqueFont CreateMessageFont(UINT dpi) {
     return UniqueFont(::CreateFontIndirectW(&metrics.lfMessageFont));
 }
 
-void EnablePerMonitorDpiAwareness() {
-    using SetContextFn = BOOL(WINAPI*)(HANDLE);
-    static const auto setContext = User32Function<SetContextFn>("SetProcessDpiAwarenessContext");
-    // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2
-    if (setContext) setContext(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-4)));
-}
-
 } // namespace tq::gui

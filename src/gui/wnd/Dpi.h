@@ -16,7 +16,5 @@ UINT DpiOfWindow(HWND hwnd);
 int Scale(int designed, UINT dpi);
 // The system's message font at dpi.
 UniqueFont CreateMessageFont(UINT dpi);
-// Turns on per-monitor DPI awareness for the process when the manifest did not (tests).
-void EnablePerMonitorDpiAwareness();
 
 } // namespace tq::gui
