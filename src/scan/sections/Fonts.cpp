@@ -35,10 +35,10 @@ bool FontFileExists(const std::string& folder, const std::string& file, const st
 } // namespace
 
 // No stop test: reports after a stop are dropped by ReportInvalidItem.
-void CheckFontKey(TRarAzuvezo& scanner, const std::string& keyPath,
+void CheckFontKey(TRarAzuvezo& scanner, RegKey root, const std::string& keyPath,
                   const std::string& fontsFolder) {
     TFastRegistry registry;
-    registry.SetRootKey(kHKeyLocalMachine);
+    registry.SetRootKey(root);
     if (!registry.OpenKeyReadOnly(keyPath)) return;
     std::vector<std::string> names;
     registry.GetValueNames(names);
@@ -55,8 +55,14 @@ void CheckFontKey(TRarAzuvezo& scanner, const std::string& keyPath,
 void CheckFonts(TRarAzuvezo& scanner) {
     const std::string fontsFolder = platform::WindowsFolder() + "\\Fonts\\";
     if (!SafeDirectoryExists(fontsFolder)) return;
-    CheckFontKey(scanner, "Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts", fontsFolder);
-    CheckFontKey(scanner, "Software\\Microsoft\\Windows\\CurrentVersion\\Fonts", fontsFolder);
+    const std::string ntFonts = "Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts";
+    for (const std::string& key :
+         {ntFonts, std::string("Software\\Microsoft\\Windows\\CurrentVersion\\Fonts")}) {
+        CheckFontKey(scanner, kHKeyLocalMachine, key, fontsFolder);
+        CheckFontKey(scanner, kHKeyLocalMachine, Wow32Path(key), fontsFolder);
+    }
+    // Fonts installed for the current user only (their values hold full paths).
+    CheckFontKey(scanner, kHKeyCurrentUser, ntFonts, fontsFolder);
 }
 
 } // namespace tq
