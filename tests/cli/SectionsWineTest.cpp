@@ -85,10 +85,11 @@ std::vector<TSeeded> SeededEntries() {
     for (const std::string& kind : {m + "Stale32", m + "Live32"}) {
         seeded.push_back({wow + cv + "Uninstall\\" + kind, ""});
         seeded.push_back({kArpCache + kind, ""});
+        seeded.push_back({kArpCache + kind + "Orphan", ""});
         seeded.push_back({kUserFonts, kind + " (TrueType)"});
         seeded.push_back({wow + kind, ""});
         seeded.push_back({wow + "Microsoft\\Windows\\Help", kind + ".hlp"});
-        seeded.push_back({wow + cv + "App Paths\\" + kind + ".exe", ""});
+        seeded.push_back({kAppPaths + kind + ".exe", ""});
         seeded.push_back({wow + "Microsoft\\Shared Tools\\" + kind, ""});
         seeded.push_back({"HKEY_CLASSES_ROOT\\" + kind + ".Com", ""});
     }
@@ -392,8 +393,8 @@ TEST_F(SectionsWineTest, DeepScanKeepsLive32BitRegistrationsAndFindsStaleOnes) {
              "[" +
              std::string(kArpCache) + live + "]\r\n\"SlowInfoCache\"=hex:00\r\n",
          "", "", "", live},
-        {6, "[" + std::string(kArpCache) + stale + "]\r\n\"SlowInfoCache\"=hex:00\r\n",
-         kArpCache + stale, "", Texts().UninstallProblem, ""},
+        {6, "[" + std::string(kArpCache) + stale + "Orphan]\r\n\"SlowInfoCache\"=hex:00\r\n",
+         kArpCache + stale + "Orphan", "", Texts().UninstallProblem, ""},
         {8,
          "[" + std::string(kUserFonts) + "]\r\n\"" + stale +
              " (TrueType)\"=\"{T}missing.ttf\"\r\n"
@@ -407,12 +408,11 @@ TEST_F(SectionsWineTest, DeepScanKeepsLive32BitRegistrationsAndFindsStaleOnes) {
              live + ".hlp\"=\"" + s + "\"\r\n",
          wow + "Microsoft\\Windows\\Help", stale + ".hlp", Texts().HelpFileProblem, ""},
         {12,
-         "[" + wow + cv + "App Paths\\" + stale + ".exe]\r\n@=\"" + s + m +
+         "[" + std::string(kAppPaths) + stale + ".exe]\r\n@=\"" + s + m +
              "Gone32.exe\"\r\n"
              "[" +
-             wow + cv + "App Paths\\" + live + ".exe]\r\n@=\"%ProgramFiles%\\\\" + live +
-             "\\\\app.exe\"\r\n",
-         wow + cv + "App Paths\\" + stale + ".exe", "", Texts().AppPathProblem, ""},
+             kAppPaths + live + ".exe]\r\n@=\"%ProgramFiles%\\\\" + live + "\\\\app.exe\"\r\n",
+         kAppPaths + stale + ".exe", "", Texts().AppPathProblem, ""},
         {14,
          "[" + wow + "Microsoft\\Shared Tools\\" + stale + "]\r\n\"Path\"=\"" + s + m +
              "Gone32.dll\"\r\n"

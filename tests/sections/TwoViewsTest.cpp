@@ -55,9 +55,9 @@ constexpr const char* kMachine = R"reg(
 "tq2v-live32.hlp"="{W}\\System32"
 "tq2v-gone32.hlp"="{W}\\System32"
 
-[HKEY_LOCAL_MACHINE\Software\WOW6432Node\Microsoft\Windows\CurrentVersion\App Paths\tq2v-live32.exe]
+[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\App Paths\tq2v-live32.exe]
 @="{W}\\System32\\tq2v-live32.exe"
-[HKEY_LOCAL_MACHINE\Software\WOW6432Node\Microsoft\Windows\CurrentVersion\App Paths\tq2v-stale32.exe]
+[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\App Paths\tq2v-stale32.exe]
 @="{W}\\System32\\tq2v-gone32.exe"
 [HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\App Paths\tq2v-liveuser.exe]
 @="{T}Program Files\\Acme\\tq2v-live.exe"
@@ -199,7 +199,7 @@ TEST_F(TwoViewsTest, LiveThirtyTwoBitRegistrationsStayAndStaleOnesAreFound) {
     } cases[] = {
         {1,
          {wow + "Tq2vValues | Gone32", wow + cv + "Uninstall\\Tq2vStale32 | UninstallString",
-          wow + cv + "App Paths\\tq2v-stale32.exe | @",
+          hklm + cv + "App Paths\\tq2v-stale32.exe | @",
           wow + "Microsoft\\Shared Tools\\Tq2vStale32 | Path"}},
         {6,
          {hklm + arp + "Tq2vStaleOrphan | " + whole + " | " + t.UninstallProblem,
@@ -212,7 +212,7 @@ TEST_F(TwoViewsTest, LiveThirtyTwoBitRegistrationsStayAndStaleOnesAreFound) {
         {10, {wow + "Tq2vStaleVendor | " + whole + " | " + t.SoftwareKeyProblem}},
         {11, {wow + "Microsoft\\Windows\\Help | tq2v-gone32.hlp | " + t.HelpFileProblem}},
         {12,
-         {wow + cv + "App Paths\\tq2v-stale32.exe | " + whole + " | " + t.AppPathProblem,
+         {hklm + cv + "App Paths\\tq2v-stale32.exe | " + whole + " | " + t.AppPathProblem,
           user + cv + "App Paths\\tq2v-staleuser.exe | " + whole + " | " + t.AppPathProblem}},
         {14,
          {wow + "Microsoft\\Shared Tools\\Tq2vStale32 | " + whole + " | " + t.SharedToolProblem}},

@@ -81,14 +81,16 @@ void CheckHelpKey(TRarAzuvezo& scanner, const std::string& keyPath) {
 
 } // namespace
 
-// The machine's programs of both kinds, and the programs installed for the current user.
+// The machine's programs, and the programs installed for the current user. 64-bit Windows
+// shares the machine's key between its two registry views (its WOW6432Node twin is a link
+// to it), so 32-bit programs are in it too, and reading the twin would report them twice.
 // No stop test: reports after a stop are dropped by ReportInvalidItem.
 void CheckAppPaths(TRarAzuvezo& scanner) {
     CheckAppPathsKey(scanner, kHKeyLocalMachine, kAppPathsKey);
-    CheckAppPathsKey(scanner, kHKeyLocalMachine, Wow32Path(kAppPathsKey));
     CheckAppPathsKey(scanner, kHKeyCurrentUser, kAppPathsKey);
 }
 
+// The help files of the machine's programs of both kinds.
 void CheckHelpFiles(TRarAzuvezo& scanner) {
     scanner.StepProgress();
     CheckHelpKey(scanner, kHelpKey);

@@ -55,12 +55,12 @@ void CheckFontKey(TRarAzuvezo& scanner, RegKey root, const std::string& keyPath,
 void CheckFonts(TRarAzuvezo& scanner) {
     const std::string fontsFolder = platform::WindowsFolder() + "\\Fonts\\";
     if (!SafeDirectoryExists(fontsFolder)) return;
+    // 64-bit Windows shares the machine's font key between its two registry views (the
+    // WOW6432Node twin is a link to it): one reading covers programs of both kinds.
     const std::string ntFonts = "Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts";
-    for (const std::string& key :
-         {ntFonts, std::string("Software\\Microsoft\\Windows\\CurrentVersion\\Fonts")}) {
-        CheckFontKey(scanner, kHKeyLocalMachine, key, fontsFolder);
-        CheckFontKey(scanner, kHKeyLocalMachine, Wow32Path(key), fontsFolder);
-    }
+    CheckFontKey(scanner, kHKeyLocalMachine, ntFonts, fontsFolder);
+    CheckFontKey(scanner, kHKeyLocalMachine, "Software\\Microsoft\\Windows\\CurrentVersion\\Fonts",
+                 fontsFolder);
     // Fonts installed for the current user only (their values hold full paths).
     CheckFontKey(scanner, kHKeyCurrentUser, ntFonts, fontsFolder);
 }
