@@ -64,9 +64,11 @@ private:
         return names;
     }
 
-    // The names below the key and below its 32-bit view's counterpart, lower-cased.
-    TNameList NamesOfBothViews(std::string_view path) {
+    // The names below the key, then those below its 32-bit view's counterpart, lower-cased;
+    // first tells how many came from the key itself.
+    TNameList NamesOfBothViews(std::string_view path, size_t* first = nullptr) {
         TNameList names = LowerCased(NamesBelow(path));
+        if (first) *first = names.size();
         TNameList wow32 = LowerCased(NamesBelow(std::string(kWow32) + std::string(path)));
         names.insert(names.end(), wow32.begin(), wow32.end());
         return names;
@@ -77,8 +79,7 @@ private:
         registry_.SetRootKey(kHKeyClassesRoot);
         knownAppIds_ = NamesOfBothViews("AppID");
         goodTypeLibs_ = LowerCased(NamesBelow("TypeLib"));
-        classes64_ = NamesBelow("CLSID").size();
-        goodClsIds_ = NamesOfBothViews("CLSID");
+        goodClsIds_ = NamesOfBothViews("CLSID", &classes64_);
         return knownAppIds_.size() > 4 && goodTypeLibs_.size() > 4 && goodClsIds_.size() > 4;
     }
 
