@@ -10,6 +10,7 @@
 #include "files/FastCache.h"
 #include "files/FileAttributeMemo.h"
 #include "files/FileExistence.h"
+#include "files/FileSystemView.h"
 #include "files/PathFunctions.h"
 #include "files/TextFunctions.h"
 #include "scan/ExtractorTables.h"
@@ -22,8 +23,22 @@ namespace {
 
 constexpr size_t npos = std::string_view::npos;
 
+using TPathTest = std::function<bool(std::string_view path)>;
+
+// A test that also accepts the path's 32-bit counterpart (see TFileSystemView), asked only
+// when the path as written is missing.
+TPathTest InEitherView(TPathTest test, const std::shared_ptr<const TFileSystemView>& view) {
+    if (!view->HasTwoViews()) return test;
+    return [test = std::move(test), view](std::string_view p) {
+        if (test(p)) return true;
+        const std::string other = view->CounterpartOf(p);
+        return !other.empty() && test(other);
+    };
+}
+
 // The real tests (SafeFileExists, SafeDirectoryExists, the verificator's platform probe)
 // with their answers remembered: the file system is taken to stand still during a scan.
+// Every test, given or default, judges a path in both file system views of the machine.
 TAnalysisFileLayer WithDefaults(TAnalysisFileLayer files,
                                 const std::shared_ptr<TFileAttributeMemo>& memo) {
     if (!files.FileExists)
@@ -31,6 +46,10 @@ TAnalysisFileLayer WithDefaults(TAnalysisFileLayer files,
     if (!files.DirectoryExists)
         files.DirectoryExists = [memo](std::string_view p) { return memo->DirectoryExists(p); };
     if (!files.Exists) files.Exists = [memo](std::string_view p) { return memo->Exists(p); };
+    const auto view = std::make_shared<const TFileSystemView>(TFileSystemView::OfThisMachine());
+    files.FileExists = InEitherView(std::move(files.FileExists), view);
+    files.DirectoryExists = InEitherView(std::move(files.DirectoryExists), view);
+    files.Exists = InEitherView(std::move(files.Exists), view);
     return files;
 }
 

@@ -23,6 +23,12 @@ using namespace std::string_view_literals;
 constexpr const char* kUserKey = "HKEY_CURRENT_USER\\Software\\TavenquistFixTest";
 constexpr const char* kUninstallKey = "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\"
                                       "CurrentVersion\\Uninstall\\TavenquistFixTest";
+// A 32-bit program's entry, in the registry view 64-bit Windows keeps for those: removed
+// and restored there, never in the 64-bit view (kUninstallKey32In64).
+constexpr const char* kUninstallKey32 = "HKEY_LOCAL_MACHINE\\Software\\WOW6432Node\\Microsoft\\"
+                                        "Windows\\CurrentVersion\\Uninstall\\TavenquistFixTest32";
+constexpr const char* kUninstallKey32In64 = "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\"
+                                            "CurrentVersion\\Uninstall\\TavenquistFixTest32";
 constexpr const char* kMovedName = "tavenquistmoved.exe";
 
 // A REG_SZ or REG_EXPAND_SZ value's bytes: the text and its terminating zero.
@@ -38,7 +44,7 @@ std::string MovedFolder() {
 
 void RemoveSeeded() {
     TFastRegistry registry;
-    for (const char* key : {kUserKey, kUninstallKey}) {
+    for (const char* key : {kUserKey, kUninstallKey, kUninstallKey32, kUninstallKey32In64}) {
         const std::string path(key);
         const size_t slash = path.find('\\');
         registry.SetRootKey(RootKeyFromText(path.substr(0, slash)));
@@ -81,7 +87,10 @@ TEST_F(FixWineTest, ScanFixRestoreComesBackExactlyThroughRegedit) {
                          {"Fine", kRegSz, Sz(present)},
                          {"Count", kRegDword, RegBytes{0xFF, 0xFF, 0xFF, 0xFF}},
                      });
+    test::SeedValues(store, kUninstallKey32,
+                     {{"UninstallString", kRegSz, Sz(files / "uninst32.exe")}});
     const test::TTreeState uninstallBefore = test::WalkTree(store, kUninstallKey);
+    const test::TTreeState uninstall32Before = test::WalkTree(store, kUninstallKey32);
     const test::TTreeState userBefore = test::WalkTree(store, kUserKey);
     ASSERT_FALSE(uninstallBefore.empty());
 
@@ -93,7 +102,9 @@ TEST_F(FixWineTest, ScanFixRestoreComesBackExactlyThroughRegedit) {
     ASSERT_EQ(scan.exitCode, 0) << scan.err;
     std::string rows;
     for (const std::string& line : scan.Lines())
-        if (line.find("TavenquistFixTest\t") != std::string::npos) rows += line + "\r\n";
+        if (line.find("TavenquistFixTest\t") != std::string::npos ||
+            line.find("TavenquistFixTest32\t") != std::string::npos)
+            rows += line + "\r\n";
     EXPECT_EQ(rows.find("\tFine\t"), std::string::npos) << rows;
     const std::string rowsFile = files.File("rows.tsv", rows);
 
@@ -104,17 +115,18 @@ TEST_F(FixWineTest, ScanFixRestoreComesBackExactlyThroughRegedit) {
     const std::vector<std::string> lines = fix.Lines();
     for (const std::string& expected : std::vector<std::string>{
              "removed | " + std::string(kUninstallKey) + " | (whole key)",
+             "removed | " + std::string(kUninstallKey32) + " | (whole key)",
              "removed | " + std::string(kUserKey) + " | Gone",
              "removed | " + std::string(kUserKey) + " | Ünïcødé ключ 键",
              "repaired | " + std::string(kUserKey) + " | Moved",
              "Repaired references: 1",
-             "Removed items: 3",
+             "Removed items: 4",
          })
-        EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end())
-            << expected << "\n"
-            << fix.out;
+        EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected << "\n"
+                                                                                << fix.out;
 
     EXPECT_FALSE(test::KeyExists(store, kUninstallKey));
+    EXPECT_FALSE(test::KeyExists(store, kUninstallKey32));
     test::TTreeState user = test::WalkTree(store, kUserKey);
     EXPECT_EQ(user[""].count("Gone"), 0u);
     EXPECT_EQ(user[""].count("Ünïcødé ключ 键"), 0u);
@@ -129,6 +141,8 @@ TEST_F(FixWineTest, ScanFixRestoreComesBackExactlyThroughRegedit) {
     ASSERT_EQ(restore.exitCode, 0) << restore.err;
 
     EXPECT_EQ(test::WalkTree(store, kUninstallKey), uninstallBefore);
+    EXPECT_EQ(test::WalkTree(store, kUninstallKey32), uninstall32Before);
+    EXPECT_FALSE(test::KeyExists(store, kUninstallKey32In64));
     EXPECT_EQ(test::WalkTree(store, kUserKey), userBefore);
 }
 

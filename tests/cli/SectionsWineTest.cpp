@@ -46,6 +46,16 @@ constexpr const char* kAppPaths =
 constexpr const char* kSharedTools = "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Shared Tools\\";
 constexpr const char* kUserAssist =
     "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\UserAssist\\";
+// Where 64-bit Windows keeps the registrations of 32-bit programs.
+constexpr const char* kWow = "HKEY_LOCAL_MACHINE\\Software\\WOW6432Node\\";
+constexpr const char* kCurrentVersion = "Microsoft\\Windows\\CurrentVersion\\";
+constexpr const char* kUserFonts =
+    "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts";
+constexpr const char* kArpCache = "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion"
+                                  "\\App Management\\ARPCache\\";
+constexpr const char* kStaleClsid32 = "{7A5E0C11-5EC7-4A11-9D3E-0000000A3251}";
+constexpr const char* kLiveClsid32 = "{7A5E0C11-5EC7-4A11-9D3E-0000000A3252}";
+constexpr const char* kLiveTypeLib32 = "{7A5E0C11-5EC7-4A11-9D3E-0000000A3253}";
 
 // What the fixtures add to the registry: whole keys, and values in keys that exist anyway.
 struct TSeeded {
@@ -70,6 +80,23 @@ std::vector<TSeeded> SeededEntries() {
         seeded.push_back({kUserAssist + kind + "\\Count", ""});
         seeded.push_back({kUserAssist + kind, ""});
     }
+    const std::string wow = kWow;
+    const std::string cv = kCurrentVersion;
+    for (const std::string& kind : {m + "Stale32", m + "Live32"}) {
+        seeded.push_back({wow + cv + "Uninstall\\" + kind, ""});
+        seeded.push_back({kArpCache + kind, ""});
+        seeded.push_back({kArpCache + kind + "Orphan", ""});
+        seeded.push_back({kUserFonts, kind + " (TrueType)"});
+        seeded.push_back({wow + kind, ""});
+        seeded.push_back({wow + "Microsoft\\Windows\\Help", kind + ".hlp"});
+        seeded.push_back({kAppPaths + kind + ".exe", ""});
+        seeded.push_back({wow + "Microsoft\\Shared Tools\\" + kind, ""});
+        seeded.push_back({"HKEY_CLASSES_ROOT\\" + kind + ".Com", ""});
+    }
+    for (const char* id : {kStaleClsid32, kLiveClsid32})
+        seeded.push_back(
+            {std::string("HKEY_LOCAL_MACHINE\\Software\\Classes\\Wow6432Node\\CLSID\\") + id, ""});
+    seeded.push_back({std::string("HKEY_CLASSES_ROOT\\TypeLib\\") + kLiveTypeLib32, ""});
     seeded.push_back({std::string("HKEY_CLASSES_ROOT\\") + kStaleExtension, ""});
     seeded.push_back({std::string("HKEY_CLASSES_ROOT\\CLSID\\") + kStaleClsid, ""});
     seeded.push_back({std::string("HKEY_CLASSES_ROOT\\CLSID\\") + kLiveClsid, ""});
@@ -148,6 +175,8 @@ protected:
         std::error_code error;
         if (!programsFolder_.empty())
             std::filesystem::remove_all(test::HostPathOf(programsFolder_), error);
+        for (const std::string& file : systemFiles_)
+            platform::RemoveFile(file);
     }
 
     static const TCleanerLanguage& Texts() { return testing::EnglishCleanerLanguage(); }
@@ -203,7 +232,8 @@ protected:
 
     test::TempFolder files_;
     test::CliProgram cli_;
-    std::string programsFolder_; // made below the real Programs folder, removed after
+    std::string programsFolder_;           // made below the real Programs folder, removed after
+    std::vector<std::string> systemFiles_; // made in the prefix's system folders, removed after
 };
 
 TEST_F(SectionsWineTest, NormalScanReportsEachSectionsStaleEntryAndNoLiveOne) {
@@ -315,6 +345,98 @@ TEST_F(SectionsWineTest, DeepScanReportsEachDeepSectionsStaleEntryAndNoLiveOne) 
          "", "", "", kLiveClsid},
         {16, "[" + classes + live + ".Com\\CLSID]\r\n@=\"" + kLiveClsid + "\"\r\n", "", "", "",
          live + ".Com"},
+    };
+    ExpectRows(cases, SeedAndScan(cases, {"scan", "--deep", "--format", "tsv"}));
+}
+
+// A 64-bit prefix with 32-bit programs registered where 64-bit Windows keeps them: their
+// files in syswow64 (named through system32, as a 32-bit program does) and in Program Files
+// (x86) (named through %ProgramFiles%). Nothing of them is reported; the stale entries beside
+// them are found, each under the key where it really is.
+TEST_F(SectionsWineTest, DeepScanKeepsLive32BitRegistrationsAndFindsStaleOnes) {
+    const std::string windows = platform::WindowsFolder();
+    const std::string programs32 = platform::GetEnvironmentVariableText("ProgramFiles(x86)");
+    ASSERT_FALSE(programs32.empty()) << "not a 64-bit prefix";
+    const std::string m = kMark;
+    const std::string live = m + "Live32";
+    const std::string stale = m + "Stale32";
+    const std::string system32 = windows + "\\system32\\";
+    systemFiles_ = {
+        windows + "\\syswow64\\" + live + ".exe", windows + "\\syswow64\\" + live + ".dll",
+        windows + "\\syswow64\\" + live + ".ocx", windows + "\\syswow64\\" + live + ".hlp"};
+    programsFolder_ = programs32 + "\\" + live;
+    ASSERT_TRUE(platform::MakeDirectory(programsFolder_)) << programsFolder_;
+    ASSERT_TRUE(platform::WriteWholeFile(programsFolder_ + "\\app.exe", "x"));
+    for (const std::string& file : systemFiles_)
+        ASSERT_TRUE(platform::WriteWholeFile(file, "x")) << file;
+    files_.File("present.ttf", "x");
+
+    const std::string s = RegEscaped(system32);
+    const std::string wow = kWow;
+    const std::string cv = kCurrentVersion;
+    const std::string wowClasses = "HKEY_LOCAL_MACHINE\\Software\\Classes\\Wow6432Node\\CLSID\\";
+    const std::string classes = "HKEY_CLASSES_ROOT\\";
+    const std::string appIds = [] {
+        std::string text;
+        for (const char* appId : kAppIds)
+            text += "[HKEY_CLASSES_ROOT\\AppID\\" + std::string(appId) + "]\r\n";
+        return text;
+    }();
+    const std::vector<TCase> cases = {
+        {6,
+         "[" + wow + cv + "Uninstall\\" + stale + "]\r\n\"UninstallString\"=\"" + s + m +
+             "Gone32.exe /x\"\r\n",
+         wow + cv + "Uninstall\\" + stale, "", Texts().UninstallProblem, ""},
+        {6,
+         "[" + wow + cv + "Uninstall\\" + live + "]\r\n\"UninstallString\"=\"" + s + live +
+             ".exe /x\"\r\n"
+             "[" +
+             std::string(kArpCache) + live + "]\r\n\"SlowInfoCache\"=hex:00\r\n",
+         "", "", "", live},
+        {6, "[" + std::string(kArpCache) + stale + "Orphan]\r\n\"SlowInfoCache\"=hex:00\r\n",
+         kArpCache + stale + "Orphan", "", Texts().UninstallProblem, ""},
+        {8,
+         "[" + std::string(kUserFonts) + "]\r\n\"" + stale +
+             " (TrueType)\"=\"{T}missing.ttf\"\r\n"
+             "\"" +
+             live + " (TrueType)\"=\"{T}present.ttf\"\r\n",
+         kUserFonts, stale + " (TrueType)", Texts().FontProblem, ""},
+        {10, "[" + wow + stale + "]\r\n[" + wow + live + "]\r\n\"Version\"=\"1\"\r\n", wow + stale,
+         "", Texts().SoftwareKeyProblem, ""},
+        {11,
+         "[" + wow + "Microsoft\\Windows\\Help]\r\n\"" + stale + ".hlp\"=\"" + s + "\"\r\n\"" +
+             live + ".hlp\"=\"" + s + "\"\r\n",
+         wow + "Microsoft\\Windows\\Help", stale + ".hlp", Texts().HelpFileProblem, ""},
+        {12,
+         "[" + std::string(kAppPaths) + stale + ".exe]\r\n@=\"" + s + m +
+             "Gone32.exe\"\r\n"
+             "[" +
+             kAppPaths + live + ".exe]\r\n@=\"%ProgramFiles%\\\\" + live + "\\\\app.exe\"\r\n",
+         kAppPaths + stale + ".exe", "", Texts().AppPathProblem, ""},
+        {14,
+         "[" + wow + "Microsoft\\Shared Tools\\" + stale + "]\r\n\"Path\"=\"" + s + m +
+             "Gone32.dll\"\r\n"
+             "[" +
+             wow + "Microsoft\\Shared Tools\\" + live + "]\r\n\"Path\"=\"" + s + live +
+             ".dll\"\r\n",
+         wow + "Microsoft\\Shared Tools\\" + stale, "", Texts().SharedToolProblem, ""},
+        {16,
+         appIds + "[" + wowClasses + kStaleClsid32 + "\\InprocServer32]\r\n@=\"" + s + m +
+             "Gone32.dll\"\r\n",
+         classes + "WOW6432Node\\CLSID\\" + kStaleClsid32, "", Texts().ComClassProblem, ""},
+        {16, "[" + classes + stale + ".Com\\CLSID]\r\n@=\"" + kStaleClsid32 + "\"\r\n",
+         classes + stale + ".Com", "", Texts().ComProgIdProblem, ""},
+        {16,
+         "[" + wowClasses + kLiveClsid32 + "\\InprocServer32]\r\n@=\"" + s + live +
+             ".dll\"\r\n"
+             "[" +
+             classes + live + ".Com\\CLSID]\r\n@=\"" + kLiveClsid32 +
+             "\"\r\n"
+             "[" +
+             classes + "TypeLib\\" + kLiveTypeLib32 + "\\1.0\\0\\win32]\r\n@=\"" + s + live +
+             ".ocx\"\r\n",
+         "", "", "", kLiveClsid32},
+        {16, "", "", "", "", kLiveTypeLib32},
     };
     ExpectRows(cases, SeedAndScan(cases, {"scan", "--deep", "--format", "tsv"}));
 }

@@ -25,16 +25,14 @@ bool IsExcludedAppPath(const std::string& entry) {
            TextEquals(entry, "explorer.exe") || TextEquals(entry, "wab.exe");
 }
 
-} // namespace
-
-// No stop test: reports after a stop are dropped by ReportInvalidItem.
-void CheckAppPaths(TRarAzuvezo& scanner) {
+// The entries of one App Paths key.
+void CheckAppPathsKey(TRarAzuvezo& scanner, RegKey root, const std::string& keyPath) {
     TFastRegistry registry;
-    registry.SetRootKey(kHKeyLocalMachine);
-    if (!registry.OpenKeyReadOnly(kAppPathsKey)) return;
+    registry.SetRootKey(root);
+    if (!registry.OpenKeyReadOnly(keyPath)) return;
     std::vector<std::string> entries;
     registry.GetKeyNames(entries);
-    const std::string prefix = std::string(kAppPathsKey) + "\\";
+    const std::string prefix = keyPath + "\\";
     for (const std::string& entry : entries) {
         registry.CloseKey();
         if (!registry.OpenKeyReadOnly(prefix + entry)) continue;
@@ -58,19 +56,19 @@ void CheckAppPaths(TRarAzuvezo& scanner) {
                 allMissing = false;
         }
         if (allMissing && !IsExcludedAppPath(entry))
-            ReportWholeKey(scanner, "HKEY_LOCAL_MACHINE\\" + prefix + entry,
+            ReportWholeKey(scanner, TFastRegistry::RootKeyName(root) + "\\" + prefix + entry,
                            OpenKeyDate(scanner, registry), pcAppPath);
     }
 }
 
-void CheckHelpFiles(TRarAzuvezo& scanner) {
-    scanner.StepProgress();
+// The values of one Help key.
+void CheckHelpKey(TRarAzuvezo& scanner, const std::string& keyPath) {
     TFastRegistry registry;
     registry.SetRootKey(kHKeyLocalMachine);
-    if (!registry.OpenKeyReadOnly(kHelpKey)) return;
+    if (!registry.OpenKeyReadOnly(keyPath)) return;
     std::vector<std::string> names;
     registry.GetValueNames(names);
-    const std::string key = std::string("HKEY_LOCAL_MACHINE\\") + kHelpKey;
+    const std::string key = "HKEY_LOCAL_MACHINE\\" + keyPath;
     for (const std::string& name : names) {
         if (name.empty()) continue;
         std::string folder = registry.ReadString(name);
@@ -79,6 +77,24 @@ void CheckHelpFiles(TRarAzuvezo& scanner) {
         if (scanner.CheckDataForMissingFiles(folder + name).Verdict == 0)
             scanner.ReportInvalidItem(key, name, folder, 0, pcHelpFile, std::string(), false);
     }
+}
+
+} // namespace
+
+// The machine's programs, and the programs installed for the current user. 64-bit Windows
+// shares the machine's key between its two registry views (its WOW6432Node twin is a link
+// to it), so 32-bit programs are in it too, and reading the twin would report them twice.
+// No stop test: reports after a stop are dropped by ReportInvalidItem.
+void CheckAppPaths(TRarAzuvezo& scanner) {
+    CheckAppPathsKey(scanner, kHKeyLocalMachine, kAppPathsKey);
+    CheckAppPathsKey(scanner, kHKeyCurrentUser, kAppPathsKey);
+}
+
+// The help files of the machine's programs of both kinds.
+void CheckHelpFiles(TRarAzuvezo& scanner) {
+    scanner.StepProgress();
+    CheckHelpKey(scanner, kHelpKey);
+    CheckHelpKey(scanner, Wow32Path(kHelpKey));
 }
 
 } // namespace tq

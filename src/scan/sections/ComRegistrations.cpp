@@ -18,6 +18,9 @@ constexpr std::string_view kServerKeys[] = {"InProcServer", "InProcServer32", "I
 constexpr std::string_view kNotProgIds[] = {"CLSID", "APPID", "TypeLib", "Interface"};
 // Findings beyond this number suppress the whole report.
 constexpr size_t kMostFindings = 100;
+// Where 64-bit Windows keeps the classes and interfaces of 32-bit programs. Program
+// identifiers and type libraries are shared by both kinds.
+constexpr std::string_view kWow32 = "WOW6432Node\\";
 
 using TNameList = std::vector<std::string>;
 
@@ -28,7 +31,8 @@ bool InList(const TNameList& list, std::string_view text) {
 }
 
 TNameList LowerCased(TNameList names) {
-    for (std::string& name : names) name = AsciiLowerCase(name);
+    for (std::string& name : names)
+        name = AsciiLowerCase(name);
     return names;
 }
 
@@ -38,9 +42,11 @@ public:
 
     void Run() {
         if (!Prepare()) return;
-        CheckClasses();
+        CheckClasses("", 0);
+        CheckClasses(kWow32, classes64_);
         CheckTypeLibs();
-        CheckInterfaces();
+        CheckInterfaces("");
+        CheckInterfaces(kWow32);
         CheckProgIds();
         if (pending_.size() > kMostFindings) return;
         for (const TInvalidItem& item : pending_)
@@ -58,11 +64,22 @@ private:
         return names;
     }
 
+    // The names below the key, then those below its 32-bit view's counterpart, lower-cased;
+    // first tells how many came from the key itself.
+    TNameList NamesOfBothViews(std::string_view path, size_t* first = nullptr) {
+        TNameList names = LowerCased(NamesBelow(path));
+        if (first) *first = names.size();
+        TNameList wow32 = LowerCased(NamesBelow(std::string(kWow32) + std::string(path)));
+        names.insert(names.end(), wow32.begin(), wow32.end());
+        return names;
+    }
+
+    // A class, type library or application id counts as known when either view has it.
     bool Prepare() {
         registry_.SetRootKey(kHKeyClassesRoot);
-        knownAppIds_ = LowerCased(NamesBelow("AppID"));
+        knownAppIds_ = NamesOfBothViews("AppID");
         goodTypeLibs_ = LowerCased(NamesBelow("TypeLib"));
-        goodClsIds_ = LowerCased(NamesBelow("CLSID"));
+        goodClsIds_ = NamesOfBothViews("CLSID", &classes64_);
         return knownAppIds_.size() > 4 && goodTypeLibs_.size() > 4 && goodClsIds_.size() > 4;
     }
 
@@ -98,18 +115,18 @@ private:
         pending_.push_back(std::move(item));
     }
 
-    void MarkClassBad(const std::string& name, size_t position, const std::string& path,
-                      const std::string& problem) {
-        badClsIds_.push_back(AsciiLowerCase(name));
+    void MarkClassBad(size_t position, const std::string& path, const std::string& problem) {
         if (position < goodClsIds_.size()) goodClsIds_[position].clear();
         AddFinding(path, problem);
     }
 
-    void CheckClasses() {
-        TNameList classes = NamesBelow("CLSID");
-        for (size_t position = 0; position < classes.size(); ++position) {
-            const std::string& name = classes[position];
-            const std::string path = "CLSID\\" + name;
+    // The classes of one view; first is the position of its first class in goodClsIds_.
+    void CheckClasses(std::string_view view, size_t first) {
+        TNameList classes = NamesBelow(std::string(view) + "CLSID");
+        for (size_t i = 0; i < classes.size(); ++i) {
+            const size_t position = first + i;
+            const std::string& name = classes[i];
+            const std::string path = std::string(view) + "CLSID\\" + name;
             scanner_.StepProgress();
             if (scanner_.Terminated()) return;
             registry_.CloseKey();
@@ -121,7 +138,7 @@ private:
                 if (kind == dkString || kind == dkExpandString)
                     appId = AsciiLowerCase(registry_.ReadStringStrict("AppID"));
                 if (!appId.empty() && !InList(knownAppIds_, appId) && !Ignored(name))
-                    MarkClassBad(name, position, path, scanner_.Language.ComAppIdProblem);
+                    MarkClassBad(position, path, scanner_.Language.ComAppIdProblem);
             }
 
             int missing = 0;
@@ -137,7 +154,7 @@ private:
                     ++other;
             }
             if (other == 0 && missing > 0 && !Ignored(name))
-                MarkClassBad(name, position, path, scanner_.Language.ComClassProblem);
+                MarkClassBad(position, path, scanner_.Language.ComClassProblem);
         }
     }
 
@@ -174,16 +191,16 @@ private:
         return AsciiLowerCase(text);
     }
 
-    bool GoodClass(std::string_view id) const {
-        return InList(goodClsIds_, id) && !InList(badClsIds_, id);
-    }
+    // A class registered without fault in either view: a program identifier or proxy that
+    // names it works for the programs of that kind.
+    bool GoodClass(std::string_view id) const { return InList(goodClsIds_, id); }
 
-    void CheckInterfaces() {
-        for (const std::string& name : NamesBelow("Interface")) {
+    void CheckInterfaces(std::string_view view) {
+        for (const std::string& name : NamesBelow(std::string(view) + "Interface")) {
             scanner_.StepProgress();
             if (scanner_.Terminated()) return;
             if (Ignored(name)) continue;
-            const std::string path = "Interface\\" + name;
+            const std::string path = std::string(view) + "Interface\\" + name;
             std::string library = LinkText(path, "TypeLib");
             if (!library.empty() &&
                 (InList(badTypeLibs_, library) || !InList(goodTypeLibs_, library))) {
@@ -218,8 +235,7 @@ private:
             scanner_.StepProgress();
             if (scanner_.Terminated()) return;
             std::string id = LinkText(name, "CLSID");
-            if (!id.empty() && !GoodClass(id))
-                AddFinding(name, scanner_.Language.ComProgIdProblem);
+            if (!id.empty() && !GoodClass(id)) AddFinding(name, scanner_.Language.ComProgIdProblem);
         }
     }
 
@@ -227,8 +243,10 @@ private:
     TFastRegistry registry_;
     TNameList knownAppIds_;
     TNameList goodTypeLibs_;
+    // Both views' classes: the 64-bit view's first, then classes64_ on the 32-bit view's;
+    // a class found broken leaves an empty name at its place.
     TNameList goodClsIds_;
-    TNameList badClsIds_;
+    size_t classes64_ = 0;
     TNameList badTypeLibs_;
     std::vector<TInvalidItem> pending_;
 };

@@ -35,10 +35,10 @@ bool FontFileExists(const std::string& folder, const std::string& file, const st
 } // namespace
 
 // No stop test: reports after a stop are dropped by ReportInvalidItem.
-void CheckFontKey(TRarAzuvezo& scanner, const std::string& keyPath,
+void CheckFontKey(TRarAzuvezo& scanner, RegKey root, const std::string& keyPath,
                   const std::string& fontsFolder) {
     TFastRegistry registry;
-    registry.SetRootKey(kHKeyLocalMachine);
+    registry.SetRootKey(root);
     if (!registry.OpenKeyReadOnly(keyPath)) return;
     std::vector<std::string> names;
     registry.GetValueNames(names);
@@ -55,8 +55,14 @@ void CheckFontKey(TRarAzuvezo& scanner, const std::string& keyPath,
 void CheckFonts(TRarAzuvezo& scanner) {
     const std::string fontsFolder = platform::WindowsFolder() + "\\Fonts\\";
     if (!SafeDirectoryExists(fontsFolder)) return;
-    CheckFontKey(scanner, "Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts", fontsFolder);
-    CheckFontKey(scanner, "Software\\Microsoft\\Windows\\CurrentVersion\\Fonts", fontsFolder);
+    // 64-bit Windows shares the machine's font key between its two registry views (the
+    // WOW6432Node twin is a link to it): one reading covers programs of both kinds.
+    const std::string ntFonts = "Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts";
+    CheckFontKey(scanner, kHKeyLocalMachine, ntFonts, fontsFolder);
+    CheckFontKey(scanner, kHKeyLocalMachine, "Software\\Microsoft\\Windows\\CurrentVersion\\Fonts",
+                 fontsFolder);
+    // Fonts installed for the current user only (their values hold full paths).
+    CheckFontKey(scanner, kHKeyCurrentUser, ntFonts, fontsFolder);
 }
 
 } // namespace tq

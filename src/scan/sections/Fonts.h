@@ -4,13 +4,15 @@
 
 #include <string>
 
+#include "registry/RegistryTypes.h"
+
 namespace tq {
 
 class TRarAzuvezo;
 
 void CheckFonts(TRarAzuvezo& scanner);
-// Examines the values of one font key below HKEY_LOCAL_MACHINE (fontsFolder ends in a
-// backslash).
-void CheckFontKey(TRarAzuvezo& scanner, const std::string& keyPath, const std::string& fontsFolder);
+// Examines the values of one font key (fontsFolder ends in a backslash).
+void CheckFontKey(TRarAzuvezo& scanner, RegKey root, const std::string& keyPath,
+                  const std::string& fontsFolder);
 
 } // namespace tq

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tq {
 
@@ -16,6 +17,11 @@ bool SectionStopping(TRarAzuvezo& scanner);
 // The last-write time of the registry object's open key when the scan wants key dates
 // (file time as a date-time, no time-zone change), else 0.
 double OpenKeyDate(TRarAzuvezo& scanner, TFastRegistry& registry);
+
+// The key as 32-bit programs on 64-bit Windows see it: "Software\<rest>" of
+// HKEY_LOCAL_MACHINE becomes "Software\WOW6432Node\<rest>". Opened by this path the key is
+// read, reported and deleted where it really is.
+std::string Wow32Path(std::string_view softwarePath);
 
 // Reports key as a whole: KeyEntryText as entry and data, no detail, not nested.
 void ReportWholeKey(TRarAzuvezo& scanner, const std::string& key, double date, std::int32_t code);

@@ -59,13 +59,16 @@ std::vector<std::string> CollectFileReferences(TRarAzuvezo& scanner, RegKey root
     return found;
 }
 
-void CheckSharedTools(TRarAzuvezo& scanner) {
+namespace {
+
+// The components of one Shared Tools key.
+void CheckSharedToolsKey(TRarAzuvezo& scanner, const std::string& keyPath) {
     TFastRegistry registry;
     registry.SetRootKey(kHKeyLocalMachine);
-    if (!registry.OpenKeyReadOnly(kSharedToolsKey)) return;
+    if (!registry.OpenKeyReadOnly(keyPath)) return;
     std::vector<std::string> components;
     registry.GetKeyNames(components);
-    const std::string prefix = std::string(kSharedToolsKey) + "\\";
+    const std::string prefix = keyPath + "\\";
     for (const std::string& component : components) {
         if (SectionStopping(scanner)) return;
         const std::vector<std::string> strings =
@@ -79,6 +82,14 @@ void CheckSharedTools(TRarAzuvezo& scanner) {
             ReportWholeKey(scanner, "HKEY_LOCAL_MACHINE\\" + prefix + component,
                            OpenKeyDate(scanner, registry), pcSharedTool);
     }
+}
+
+} // namespace
+
+// The tools of the machine's programs of both kinds.
+void CheckSharedTools(TRarAzuvezo& scanner) {
+    CheckSharedToolsKey(scanner, kSharedToolsKey);
+    if (!SectionStopping(scanner)) CheckSharedToolsKey(scanner, Wow32Path(kSharedToolsKey));
 }
 
 void CheckApplications(TRarAzuvezo& scanner) {

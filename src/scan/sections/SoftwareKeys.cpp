@@ -10,23 +10,43 @@
 
 namespace tq {
 
+namespace {
+
+struct TVendorList {
+    RegKey Root;
+    const char* Path;
+    bool Required; // without it the lists after it are not judged either
+};
+
+// The vendor keys of the machine's programs of both kinds, then the user's.
+constexpr TVendorList kVendorLists[] = {
+    {kHKeyLocalMachine, "Software", true},
+    {kHKeyLocalMachine, "Software\\WOW6432Node", false},
+    {kHKeyCurrentUser, "Software", true},
+};
+
+} // namespace
+
 void CheckSoftwareKeys(TRarAzuvezo& scanner) {
     TFastRegistry registry;
     std::vector<std::string> vendors;
     std::vector<std::string> values;
     std::vector<std::string> subkeys;
-    for (RegKey root : {kHKeyLocalMachine, kHKeyCurrentUser}) {
+    for (const TVendorList& list : kVendorLists) {
         if (SectionStopping(scanner)) return;
         registry.CloseKey();
-        registry.SetRootKey(root);
-        // Without HKEY_LOCAL_MACHINE\Software the user's keys are not judged either.
-        if (!registry.OpenKeyReadOnly("Software")) return;
+        registry.SetRootKey(list.Root);
+        if (!registry.OpenKeyReadOnly(list.Path)) {
+            if (list.Required) return;
+            continue;
+        }
         registry.GetKeyNames(vendors);
-        const std::string prefix = TFastRegistry::RootKeyName(root) + "\\Software\\";
+        const std::string listPath = std::string(list.Path) + "\\";
+        const std::string prefix = TFastRegistry::RootKeyName(list.Root) + "\\" + listPath;
         for (const std::string& name : vendors) {
             if (SectionStopping(scanner)) return;
             registry.CloseKey();
-            const bool opened = registry.OpenKeyReadOnly("Software\\" + name);
+            const bool opened = registry.OpenKeyReadOnly(listPath + name);
             scanner.StepProgress();
             if (!opened) continue;
             registry.GetValueNames(values);

@@ -12,33 +12,42 @@
 namespace tq {
 namespace {
 
-constexpr const char* kUninstallKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
-constexpr const char* kCacheKey =
-    "Software\\Microsoft\\Windows\\CurrentVersion\\App Management\\ARPCache";
-constexpr const char* kRootName = "HKEY_LOCAL_MACHINE\\";
+struct TListKey {
+    RegKey Root;
+    const char* Path;
+};
 
-} // namespace
+// The installed programs: 64-bit ones, 32-bit ones (their own registry view) and those
+// installed for the current user only.
+constexpr TListKey kUninstallKeys[] = {
+    {kHKeyLocalMachine, "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall"},
+    {kHKeyLocalMachine, "Software\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall"},
+    {kHKeyCurrentUser, "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall"},
+};
+constexpr TListKey kCacheKeys[] = {
+    {kHKeyLocalMachine, "Software\\Microsoft\\Windows\\CurrentVersion\\App Management\\ARPCache"},
+    {kHKeyLocalMachine,
+     "Software\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\App Management\\ARPCache"},
+};
 
-// Neither loop tests for a stop: reports made after one are dropped by ReportInvalidItem.
-void CheckUninstallEntries(TRarAzuvezo& scanner) {
-    TFastRegistry registry;
-    registry.SetRootKey(kHKeyLocalMachine);
-    if (!registry.OpenKeyReadOnly(kUninstallKey)) return;
-
+// The subkey names of the list key; empty when it is missing.
+std::vector<std::string> EntriesOf(TFastRegistry& registry, const TListKey& list) {
     std::vector<std::string> entries;
-    registry.GetKeyNames(entries);
-    // Every entry name, reported ones included: a cache entry whose uninstall entry is
-    // itself broken goes with that entry, not on its own.
-    std::vector<std::string> lookup;
-    lookup.reserve(entries.size());
-    for (const std::string& name : entries)
-        lookup.push_back(AsciiLowerCase(name));
-    std::sort(lookup.begin(), lookup.end());
+    registry.CloseKey();
+    registry.SetRootKey(list.Root);
+    if (registry.OpenKeyReadOnly(list.Path)) registry.GetKeyNames(entries);
+    return entries;
+}
 
-    const std::string prefix = std::string(kUninstallKey) + "\\";
+// Reports the entries of one uninstall key that name a missing program or hold nothing.
+void CheckEntries(TRarAzuvezo& scanner, TFastRegistry& registry, const TListKey& list,
+                  const std::vector<std::string>& entries) {
+    const std::string prefix = std::string(list.Path) + "\\";
+    const std::string rooted = TFastRegistry::RootKeyName(list.Root) + "\\" + prefix;
     std::vector<std::string> values;
     for (const std::string& entry : entries) {
         registry.CloseKey();
+        registry.SetRootKey(list.Root);
         if (!registry.OpenKeyReadOnly(prefix + entry)) continue;
         scanner.StepProgress();
         registry.GetValueNames(values);
@@ -49,23 +58,47 @@ void CheckUninstallEntries(TRarAzuvezo& scanner) {
         bool broken = !command.empty() && scanner.CheckDataForMissingFiles(command).Verdict != 2;
         if (!broken) broken = values.empty() && !registry.HasSubKeys();
         if (broken)
-            ReportWholeKey(scanner, kRootName + prefix + entry, OpenKeyDate(scanner, registry),
-                           pcUninstall);
+            ReportWholeKey(scanner, rooted + entry, OpenKeyDate(scanner, registry), pcUninstall);
     }
+}
 
-    std::vector<std::string> cached;
+} // namespace
+
+// Neither loop tests for a stop: reports made after one are dropped by ReportInvalidItem.
+void CheckUninstallEntries(TRarAzuvezo& scanner) {
+    TFastRegistry registry;
+    std::vector<std::vector<std::string>> lists;
+    for (const TListKey& list : kUninstallKeys)
+        lists.push_back(EntriesOf(registry, list));
+    // Without the machine's own list nothing is judged.
     registry.CloseKey();
-    if (registry.OpenKeyReadOnly(kCacheKey)) registry.GetKeyNames(cached);
-    const std::string cachePrefix = std::string(kCacheKey) + "\\";
-    for (const std::string& name : cached) {
-        scanner.StepProgress();
-        if (std::binary_search(lookup.begin(), lookup.end(), AsciiLowerCase(name))) continue;
-        double date = 0;
-        if (scanner.Options.ReadKeyDates) {
-            registry.CloseKey();
-            if (registry.OpenKeyReadOnly(cachePrefix + name)) date = OpenKeyDate(scanner, registry);
+    registry.SetRootKey(kHKeyLocalMachine);
+    if (!registry.KeyExists(kUninstallKeys[0].Path)) return;
+
+    // Every entry name of every list, reported ones included: a cache entry whose uninstall
+    // entry is itself broken goes with that entry, not on its own.
+    std::vector<std::string> lookup;
+    for (const std::vector<std::string>& entries : lists)
+        for (const std::string& name : entries)
+            lookup.push_back(AsciiLowerCase(name));
+    std::sort(lookup.begin(), lookup.end());
+
+    for (size_t i = 0; i < lists.size(); ++i)
+        CheckEntries(scanner, registry, kUninstallKeys[i], lists[i]);
+
+    for (const TListKey& cache : kCacheKeys) {
+        const std::string cachePrefix = std::string(cache.Path) + "\\";
+        for (const std::string& name : EntriesOf(registry, cache)) {
+            scanner.StepProgress();
+            if (std::binary_search(lookup.begin(), lookup.end(), AsciiLowerCase(name))) continue;
+            double date = 0;
+            if (scanner.Options.ReadKeyDates) {
+                registry.CloseKey();
+                if (registry.OpenKeyReadOnly(cachePrefix + name))
+                    date = OpenKeyDate(scanner, registry);
+            }
+            ReportWholeKey(scanner, "HKEY_LOCAL_MACHINE\\" + cachePrefix + name, date, pcUninstall);
         }
-        ReportWholeKey(scanner, kRootName + cachePrefix + name, date, pcUninstall);
     }
 }
 
