@@ -25,3 +25,10 @@ function(tq_ship_languages target)
     COMMAND ${CMAKE_COMMAND} -E copy_directory "${PROJECT_SOURCE_DIR}/Languages"
             "$<TARGET_FILE_DIR:${target}>/Languages")
 endfunction()
+
+# Copies the help documents and the licence next to an executable target.
+function(tq_ship_documentation target)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_directory "${PROJECT_SOURCE_DIR}/Documentation"
+            "$<TARGET_FILE_DIR:${target}>/Documentation")
+endfunction()

@@ -1,27 +1,13 @@
 #include "backup/BackupSettings.h"
 
-#include <charconv>
 #include <cmath>
 #include <string>
 
 #include "files/IniFile.h"
-#include "files/TextFunctions.h"
 
 namespace tq {
 
 namespace {
-
-int ReadInteger(std::string_view file, std::string_view section, std::string_view key,
-                int defaultValue) {
-    const std::string text = Trim(ReadIniString(file, section, key));
-    std::string_view digits = text;
-    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
-    int value = 0;
-    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
-        return defaultValue;
-    return value;
-}
 
 // Round to nearest, halves to even (the default rounding mode).
 int RoundHalfEven(double value) {
@@ -32,8 +18,8 @@ int RoundHalfEven(double value) {
 
 TBackupSorting ReadBackupSorting(std::string_view settingsFile) {
     TBackupSorting sorting;
-    sorting.Column = ReadInteger(settingsFile, "BSorting", "Column", sorting.Column);
-    sorting.Direction = ReadInteger(settingsFile, "BSorting", "Direction", sorting.Direction);
+    sorting.Column = ReadIniInteger(settingsFile, "BSorting", "Column", sorting.Column);
+    sorting.Direction = ReadIniInteger(settingsFile, "BSorting", "Direction", sorting.Direction);
     return sorting;
 }
 
@@ -44,10 +30,10 @@ void WriteBackupSorting(std::string_view settingsFile, const TBackupSorting& sor
 
 TBackupColumnWidths ReadBackupColumnWidths(std::string_view settingsFile, int listWidth) {
     TBackupColumnWidths widths;
-    widths.Description = ReadInteger(settingsFile, "Columns", "BackupForm0",
-                                     RoundHalfEven((listWidth - 20) * 0.75) - 10);
-    widths.Date = ReadInteger(settingsFile, "Columns", "BackupForm1",
-                              RoundHalfEven((listWidth - 20) * 0.25) - 10);
+    widths.Description = ReadIniInteger(settingsFile, "Columns", "BackupForm0",
+                                        RoundHalfEven((listWidth - 20) * 0.75) - 10);
+    widths.Date = ReadIniInteger(settingsFile, "Columns", "BackupForm1",
+                                 RoundHalfEven((listWidth - 20) * 0.25) - 10);
     return widths;
 }
 

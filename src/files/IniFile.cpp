@@ -1,6 +1,7 @@
 #include "files/IniFile.h"
 
 #include <atomic>
+#include <charconv>
 
 #include "files/CaseFold.h"
 #include "files/FileExistence.h"
@@ -226,6 +227,18 @@ bool WriteIniString(std::string_view filePath, std::string_view section, std::st
         }
         return false;
     }
+}
+
+int ReadIniInteger(std::string_view filePath, std::string_view section, std::string_view key,
+                   int defaultValue) {
+    const std::string text = Trim(ReadIniString(filePath, section, key));
+    std::string_view digits = text;
+    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+    int value = 0;
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
+        return defaultValue;
+    return value;
 }
 
 } // namespace tq

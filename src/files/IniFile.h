@@ -61,4 +61,9 @@ bool WriteIniString(std::string_view filePath, std::string_view section, std::st
 // The first maxChars UTF-8 characters of text (a character is never split).
 std::string CutToCharacters(std::string_view text, size_t maxChars);
 
+// The key's value as a whole number (blanks around it and a leading "+" allowed);
+// defaultValue when the value is missing or not a whole number.
+int ReadIniInteger(std::string_view filePath, std::string_view section, std::string_view key,
+                   int defaultValue);
+
 } // namespace tq

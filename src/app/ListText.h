@@ -1,0 +1,25 @@
+#pragma once
+// The text file "Save list as..." writes: one line per row in list order, lines ended by
+// CR LF, UTF-8 with a byte order mark so that key names in any script read back intact.
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tq {
+
+// One row of a list as its cells: the caption, then every sub-item in order (also those
+// beyond the last column).
+using TListRowCells = std::vector<std::string>;
+
+// The result list's line of a row: the row's third sub-item (the full key path), then for
+// each of the first (columnCount - 1) sub-items the row has, " | " and that sub-item.
+std::string ResultListLine(const TListRowCells& row, int columnCount);
+
+// Writes the lines, replacing the file. False, with errorText saying why, when the file
+// cannot be written; an existing file is then left as it was.
+bool SaveLinesAsText(std::string_view path, std::span<const std::string> lines,
+                     std::string& errorText);
+
+} // namespace tq

@@ -1,0 +1,212 @@
+#include "gui/Form.h"
+
+#include <vector>
+
+#include "app/FormPlacement.h"
+#include "app/ListText.h"
+#include "gui/wnd/Dialogs.h"
+#include "platform/System.h"
+#include "gui/wnd/Dpi.h"
+
+namespace tq::gui {
+
+namespace {
+
+BOOL CALLBACK CollectMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (::GetMonitorInfoW(monitor, &info)) {
+        const RECT& w = info.rcWork;
+        reinterpret_cast<std::vector<TScreenRect>*>(data)->push_back(
+            {w.left, w.top, w.right - w.left, w.bottom - w.top});
+    }
+    return TRUE;
+}
+
+} // namespace
+
+void AddFileAndSelectMenus(TMenu& menu, bool selectHighlighted) {
+    menu.AddSubmenu("File1", "File");
+    menu.AddItem("Saveastxt1", IdSaveastxt, "Save list as...", Ctrl('S'));
+    menu.AddItem("Exit1", IdExit, "Exit", Ctrl('Q'));
+    menu.AddSubmenu("Select1", "Select");
+    menu.AddItem("All1", IdAll, "All", Ctrl('A'));
+    menu.AddItem("None1", IdNone, "None", Ctrl('N'));
+    menu.AddItem("Inverse1", IdInverse, "Inverse", Ctrl('I'));
+    if (selectHighlighted)
+        menu.AddItem("SelectHighlighted1", IdSelectHighlighted, "Select Highlighted", Ctrl('M'));
+}
+
+void AddHelpMenu(TMenu& menu, const std::string& webSite) {
+    menu.AddSubmenu("Help1", "Help");
+    menu.AddItem("Helponthissubject1", IdHelpOnThis, "Help on this tool", Plain(VK_F1));
+    menu.AddItem("FAQ1", IdFaq, "FAQ", Plain(VK_F2));
+    menu.AddSeparator();
+    menu.AddItem("LicenseAgreement1", IdLicense, "License Agreement...", Plain(VK_F3));
+    if (!webSite.empty()) menu.AddItem("WebSite1", IdWebSite, webSite);
+}
+
+bool TForm::CreateForm(std::wstring_view className, std::string_view caption, int designedWidth,
+                       int designedHeight, TMenu menuBar, TMenu popup) {
+    menu_.emplace(std::move(menuBar));
+    popup_.emplace(std::move(popup));
+    accelerators_ = CreateAccelerators(menu_->Accelerators());
+    const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+    if (!CreateWindowOfClass(className, caption, style, 0, CW_USEDEFAULT, CW_USEDEFAULT,
+                             designedWidth, designedHeight, nullptr, menu_->ReleaseToWindow()))
+        return false;
+    // The designed client size at the DPI of the monitor the window landed on.
+    RECT frame{0, 0, Px(designedWidth), Px(designedHeight)};
+    ::AdjustWindowRectEx(&frame, style, TRUE, 0);
+    ::SetWindowPos(Handle(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return true;
+}
+
+int TForm::Px(int designed) const {
+    return Scale(designed, Dpi());
+}
+
+void TForm::ApplyFont() {
+    font_ = CreateMessageFont(Dpi());
+    controls_.SetFontOfAll(font_.Get());
+    list_.SetFont(font_.Get());
+}
+
+void TForm::ApplyCaptions(const TWindowCaptions& captions) {
+    const std::string prefix = name_ + ".";
+    for (const auto& [name, text] : captions) {
+        if (name == name_) {
+            SetText(text);
+            continue;
+        }
+        if (!name.starts_with(prefix)) continue;
+        const std::string_view item = std::string_view(name).substr(prefix.size());
+        if (menu_->SetCaption(item, text)) continue;
+        if (popup_->SetCaption(item, text)) continue;
+        if (item.starts_with("Column") && item.size() == 7 && list_) {
+            const int column = item[6] - '0';
+            if (column < list_.VisibleColumnCount()) list_.SetColumnCaption(column, text);
+            continue;
+        }
+        if (controls_.Has(item)) controls_.Get(item).SetText(text);
+    }
+    ::DrawMenuBar(Handle());
+}
+
+void TForm::SaveFormPlacement() const {
+    TFormPlacement placement;
+    placement.Maximized = ::IsZoomed(Handle()) != 0;
+    const RECT r = WindowRect();
+    placement.Left = r.left;
+    placement.Top = r.top;
+    placement.Width = r.right - r.left;
+    placement.Height = r.bottom - r.top;
+    WriteFormPlacement(ctx_.Env.SettingsFile, name_, placement);
+}
+
+void TForm::RestoreFormPlacement() const {
+    const TFormPlacement saved = ReadFormPlacement(ctx_.Env.SettingsFile, name_);
+    std::vector<TScreenRect> monitors;
+    ::EnumDisplayMonitors(nullptr, nullptr, &CollectMonitor, reinterpret_cast<LPARAM>(&monitors));
+    const TScreenRect screen{0, 0, ::GetSystemMetrics(SM_CXSCREEN),
+                             ::GetSystemMetrics(SM_CYSCREEN)};
+    const RECT r = WindowRect();
+    const TScreenRect current{r.left, r.top, r.right - r.left, r.bottom - r.top};
+    const TPlacementResult result =
+        ResolveFormPlacement(saved, current, screen, monitors, static_cast<int>(Dpi()));
+    if (result.Maximized) {
+        ::ShowWindow(Handle(), SW_MAXIMIZE);
+        return;
+    }
+    if (::IsZoomed(Handle())) ::ShowWindow(Handle(), SW_RESTORE);
+    ::SetWindowPos(Handle(), nullptr, result.Bounds.Left, result.Bounds.Top, result.Bounds.Width,
+                   result.Bounds.Height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+bool TForm::TranslateAccelerator(MSG& msg) const {
+    if (!accelerators_ || !Handle() || ::GetActiveWindow() != Handle()) return false;
+    return ::TranslateAcceleratorW(Handle(), accelerators_.Get(), &msg) != 0;
+}
+
+LRESULT TForm::OnMessage(UINT message, WPARAM w, LPARAM l) {
+    if (message == WM_GETMINMAXINFO && minWidth_ > 0) {
+        auto* info = reinterpret_cast<MINMAXINFO*>(l);
+        info->ptMinTrackSize.x = Px(minWidth_);
+        info->ptMinTrackSize.y = Px(minHeight_);
+        return 0;
+    }
+    return TCustomWindow::OnMessage(message, w, l);
+}
+
+void TForm::OnDestroy() {
+    controls_.ReleaseAll();
+    list_ = TListView();
+}
+
+void TForm::OnDpiChanged(UINT dpi, const RECT& suggested) {
+    ApplyFont();
+    TCustomWindow::OnDpiChanged(dpi, suggested);
+}
+
+bool TForm::OnCommand(int id, int, HWND) {
+    switch (id) {
+    case IdExit:
+        CloseForm();
+        return true;
+    case IdAll:
+        SelectItems(list_, TSelectMode::All);
+        return true;
+    case IdNone:
+        SelectItems(list_, TSelectMode::None);
+        return true;
+    case IdInverse:
+        SelectItems(list_, TSelectMode::Inverse);
+        return true;
+    case IdSelectHighlighted:
+        SelectItems(list_, TSelectMode::Highlighted);
+        return true;
+    case IdSaveastxt:
+        SaveListClick();
+        return true;
+    case IdHelpOnThis:
+    case IdFaq:
+    case IdLicense:
+        OpenHelpDocument(ctx_.Env, id - IdHelpOnThis + 1, HelpWindow());
+        return true;
+    case IdWebSite:
+        if (!webSite_.empty()) platform::ShellOpen(webSite_);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TForm::SaveListClick() {
+    const auto file = AskTextFileName(Handle(), ctx_.Language.TextFilesFilter, ctx_.Env.ProgramDir);
+    if (!file) return;
+    std::string error;
+    if (!SaveLinesAsText(*file, ListLines(), error))
+        ShowMessageBox(Handle(), error, Text(), MB_OK | MB_ICONERROR);
+}
+
+bool TForm::OnNotify(NMHDR& header, LRESULT& result) {
+    // The list's hidden columns stay hidden: their dividers cannot be dragged open.
+    if (!list_ || header.hwndFrom != reinterpret_cast<HWND>(list_.Send(LVM_GETHEADER)))
+        return false;
+    if (header.code != HDN_BEGINTRACKW && header.code != HDN_BEGINTRACKA &&
+        header.code != HDN_DIVIDERDBLCLICKW && header.code != HDN_DIVIDERDBLCLICKA)
+        return false;
+    const int column = reinterpret_cast<NMHEADERW&>(header).iItem;
+    if (column < list_.VisibleColumnCount()) return false;
+    result = TRUE;
+    return true;
+}
+
+bool TForm::OnDrawItem(DRAWITEMSTRUCT& item) {
+    if (item.CtlType != ODT_BUTTON) return false;
+    DrawFlatButton(item);
+    return true;
+}
+
+} // namespace tq::gui

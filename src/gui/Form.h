@@ -1,0 +1,109 @@
+#pragma once
+// TForm: what the program's two top-level windows have in common: a name (the key of its
+// settings), a menu bar and a popup menu known by item names, child controls known by
+// name, a list view, the message font at the window's DPI, captions applied by name,
+// placement saved and restored, a minimum size and an accelerator table.
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/WindowCaptions.h"
+#include "gui/GuiContext.h"
+#include "gui/wnd/Controls.h"
+#include "gui/wnd/CustomWindow.h"
+#include "gui/wnd/ListView.h"
+#include "gui/wnd/Menu.h"
+#include "gui/wnd/WindowServices.h"
+
+namespace tq::gui {
+
+// The commands both windows' menus give, with the same identifiers in each.
+enum TFormCommand : int {
+    IdSaveastxt = 1001,
+    IdExit,
+    IdAll,
+    IdNone,
+    IdInverse,
+    IdSelectHighlighted,
+    IdHelpOnThis,
+    IdFaq,
+    IdLicense,
+    IdWebSite,
+    IdFirstFormCommand = 1100, // each window's own commands from here on
+};
+
+// The File and Select menus (Select Highlighted only where asked for).
+void AddFileAndSelectMenus(TMenu& menu, bool selectHighlighted);
+// The Help menu: help on the window, FAQ, licence and, when an address is set, the web
+// site (the item shows the address).
+void AddHelpMenu(TMenu& menu, const std::string& webSite);
+
+class TForm : public TCustomWindow {
+public:
+    TForm(TGuiContext& context, std::string_view formName) : ctx_(context), name_(formName) {}
+
+    const std::string& FormName() const { return name_; }
+    const TMenu& MainMenu() const { return *menu_; }
+    const TMenu& PopupMenu() const { return *popup_; }
+    TWindow Control(std::string_view name) const { return controls_.Get(name); }
+    const TListView& List() const { return list_; }
+
+    // Sets every caption of captions named "<FormName>.<item>" on the item of that name
+    // (menu item, popup item, control or "ColumnN" of the list), and the one named
+    // "<FormName>" on the window itself.
+    void ApplyCaptions(const TWindowCaptions& captions);
+
+    // Settings.dat, section Forms (see FormPlacement.h).
+    void SaveFormPlacement() const;
+    void RestoreFormPlacement() const;
+
+    // Gives a message to this window's accelerators when it is the active window.
+    bool TranslateAccelerator(MSG& msg) const;
+
+protected:
+    // The window's Help page.
+    virtual THelpWindow HelpWindow() const = 0;
+    // The lines "Save list as..." writes.
+    virtual std::vector<std::string> ListLines() const = 0;
+    // Exit: what closing means for this window.
+    virtual void CloseForm() = 0;
+
+    // Creates the top-level window with its menu bar at the designed client size.
+    bool CreateForm(std::wstring_view className, std::string_view caption, int designedWidth,
+                    int designedHeight, TMenu menuBar, TMenu popup);
+    void SetMinimumSize(int designedWidth, int designedHeight) {
+        minWidth_ = designedWidth;
+        minHeight_ = designedHeight;
+    }
+    int Px(int designed) const; // a designed size at this window's DPI
+    void ApplyFont();
+
+    LRESULT OnMessage(UINT message, WPARAM w, LPARAM l) override;
+    void OnDestroy() override;
+    void OnDpiChanged(UINT dpi, const RECT& suggested) override;
+    bool OnDrawItem(DRAWITEMSTRUCT& item) override;
+    bool OnNotify(NMHDR& header, LRESULT& result) override;
+    // The commands of TFormCommand.
+    bool OnCommand(int id, int code, HWND control) override;
+
+    TGuiContext& ctx_;
+    std::string name_;
+    std::optional<TMenu> menu_;
+    std::optional<TMenu> popup_;
+    TControls controls_;
+    TListView list_;
+    UniqueFont font_;
+    UniqueAccel accelerators_;
+    std::string webSite_; // Settings.dat WebSite/Address; empty: no web-site item
+
+private:
+    void SaveListClick();
+    int minWidth_ = 0;
+    int minHeight_ = 0;
+};
+
+} // namespace tq::gui

@@ -1,0 +1,43 @@
+// tavenquist.exe: the windowed program. No command-line arguments. Start-up: the folders
+// beside the executable, the main window, the hidden backup window, then the message loop
+// until the main window closes.
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <string>
+
+#include "app/Environment.h"
+#include "gui/BackupForm.h"
+#include "gui/GuiContext.h"
+#include "gui/MainForm.h"
+#include "gui/wnd/Dialogs.h"
+#include "gui/wnd/MessageLoop.h"
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    using namespace tq::gui;
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
+    ::InitCommonControlsEx(&controls);
+
+    TGuiContext context;
+    std::string error;
+    if (!tq::InitEnvironment(context.Env, error)) {
+        ShowMessageBox(nullptr, error, TMainForm::kProductName, MB_OK | MB_ICONERROR);
+        return 1;
+    }
+
+    TMessageLoop loop;
+    TMainForm mainForm(context);
+    mainForm.QuitOnClose = true;
+    if (!mainForm.Create()) {
+        ShowMessageBox(nullptr, "The main window could not be created.", TMainForm::kProductName,
+                       MB_OK | MB_ICONERROR);
+        return 1;
+    }
+    TBackupForm backupForm(context);
+    if (backupForm.Create()) mainForm.SetBackupForm(&backupForm);
+    mainForm.FormShow();
+    return loop.Run([&](MSG& msg) {
+        return mainForm.TranslateAccelerator(msg) || backupForm.TranslateAccelerator(msg);
+    });
+}

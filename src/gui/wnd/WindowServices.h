@@ -1,0 +1,68 @@
+#pragma once
+// Small services both windows share: focusing and clicking controls safely, selecting rows,
+// saving a list as text, opening the help documents and starting outside programs.
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/Environment.h"
+#include "gui/wnd/ListView.h"
+#include "gui/wnd/Window.h"
+
+namespace tq::gui {
+
+// Focuses the control when it can take the focus: enabled and visible, and its window
+// visible and enabled. Never throws.
+void SafeFocus(const TWindow& control);
+// Clicks the button (its parent sees BN_CLICKED) only when it is visible, enabled and its
+// parent is enabled. True when it clicked. Never throws.
+bool ClickIfEnabled(const TWindow& button);
+
+enum class TSelectMode { All, None, Inverse, Highlighted };
+// Checks and highlights rows as the mode says (the list's own change notifications fire
+// for every row changed), with repainting suspended meanwhile, then focuses the list.
+void SelectItems(const TListView& list, TSelectMode mode);
+
+// The list's rows, one line each, in the result list's line format.
+std::vector<std::string> ResultListLines(const TListView& list);
+// Those lines written as UTF-8 text. False with errorText when the file cannot be written.
+bool SaveListAsText(const TListView& list, std::string_view path, std::string& errorText);
+
+// The Help menu's documents: tag 1 the window's own help page, 2 the FAQ, 3 the licence
+// (shown in Notepad). A missing document is not reported.
+enum class THelpWindow { Main, Backup };
+void OpenHelpDocument(const TEnvironment& env, int tag, THelpWindow window);
+// Where a Help menu tag's document lies; empty for an unknown tag.
+std::string HelpDocumentPath(const TEnvironment& env, int tag, THelpWindow window);
+
+// Starts a program of the Windows folder ("regedit.exe") by its full path, no arguments.
+bool RunProgram(std::string_view windowsProgram);
+
+// The hourglass while an object of this class lives.
+class THourglass {
+public:
+    THourglass() : previous_(::SetCursor(::LoadCursorW(nullptr, IDC_WAIT))) {}
+    ~THourglass() { ::SetCursor(previous_); }
+    THourglass(const THourglass&) = delete;
+    THourglass& operator=(const THourglass&) = delete;
+
+private:
+    HCURSOR previous_;
+};
+
+// Critical-error dialogs (a drive without media) off while an object of this class lives.
+class TQuietErrorMode {
+public:
+    TQuietErrorMode() : previous_(::SetErrorMode(SEM_FAILCRITICALERRORS)) {}
+    ~TQuietErrorMode() { ::SetErrorMode(previous_); }
+    TQuietErrorMode(const TQuietErrorMode&) = delete;
+    TQuietErrorMode& operator=(const TQuietErrorMode&) = delete;
+
+private:
+    UINT previous_;
+};
+
+} // namespace tq::gui
