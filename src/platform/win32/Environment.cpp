@@ -64,10 +64,10 @@ std::string CurrentUserSid() {
     if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &raw)) return {};
     win32::UniqueKernelHandle token(raw);
     DWORD size = 0;
-    ::GetTokenInformation(token.get(), TokenUser, nullptr, 0, &size);
+    ::GetTokenInformation(token.Get(), TokenUser, nullptr, 0, &size);
     if (size == 0) return {};
     std::vector<BYTE> buffer(size);
-    if (!::GetTokenInformation(token.get(), TokenUser, buffer.data(), size, &size)) return {};
+    if (!::GetTokenInformation(token.Get(), TokenUser, buffer.data(), size, &size)) return {};
     const auto* user = reinterpret_cast<const TOKEN_USER*>(buffer.data());
     LPWSTR text = nullptr;
     if (!::ConvertSidToStringSidW(user->User.Sid, &text)) return {};
