@@ -103,15 +103,30 @@ private:
     size_t first_, step_;
 };
 
+// CPU time of the calling thread in milliseconds: on a machine shared with other work the
+// wall time of a step grows with the load, its CPU time much less.
+double ThreadCpuMs() {
+    FILETIME created, exited, kernel, user;
+    if (!::GetThreadTimes(::GetCurrentThread(), &created, &exited, &kernel, &user)) return 0;
+    const auto ticks = [](const FILETIME& t) {
+        return (static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+    };
+    return static_cast<double>(ticks(kernel) + ticks(user)) / 10000.0;
+}
+
 struct TTable {
-    void Row(const char* step, double ms) {
-        std::printf("%-52s %10.1f\n", step, ms);
+    void Row(const char* step, double ms, double cpuMs = -1) {
+        if (cpuMs < 0)
+            std::printf("%-52s %10.1f\n", step, ms);
+        else
+            std::printf("%-52s %10.1f %10.1f\n", step, ms, cpuMs);
         std::fflush(stdout);
     }
     template <typename F> void Time(const char* step, F&& work) {
+        const double cpu = ThreadCpuMs();
         const auto start = TClock::now();
         work();
-        Row(step, Ms(TClock::now() - start));
+        Row(step, Ms(TClock::now() - start), ThreadCpuMs() - cpu);
     }
 };
 
@@ -162,12 +177,16 @@ void DeliverThroughScanners(TTable& table, THost& host, TSuperListView& view,
     table.Row("  main thread busy in those messages", busy);
     table.Row("  longest single message on the main thread", longest);
     table.Row("  longest wait of a probe message (5 ms apart)", host.MaxProbeWaitMs);
+    std::printf("  probes handled: %d\n", host.Probes);
 }
 
+// Row by row, as the selection commands do: repainting off meanwhile.
 void CheckEvery(TSuperListView& view, size_t step) {
     const TListView& list = view.List();
+    list.Send(WM_SETREDRAW, FALSE);
     for (size_t row = 0; row < view.Model().ItemCount(); row += step)
         list.SetChecked(static_cast<int>(row), true);
+    list.Send(WM_SETREDRAW, TRUE);
 }
 
 void Fill(TSuperListView& view, const std::vector<TRowTexts>& rows) {
@@ -194,10 +213,18 @@ int Run(bool hidden, int count) {
         return 1;
     }
     const std::vector<TRowTexts> rows = MakeRows(count);
-    std::printf("%d rows, window %s\n%-52s %10s\n", count, hidden ? "hidden" : "shown", "step",
-                "ms");
+    std::printf("%d rows, window %s\n%-52s %10s %10s\n", count, hidden ? "hidden" : "shown",
+                "step", "wall ms", "cpu ms");
     TTable table;
 
+    {
+        TResultListModel model;
+        table.Time("model alone: AddItem of every row, FlushAll", [&] {
+            for (const TRowTexts& row : rows)
+                AddRow(model, row);
+            model.FlushAll();
+        });
+    }
     DeliverThroughScanners(table, host, view, rows);
     table.Time("ClearAll", [&] { view.Model().ClearAll(); });
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <optional>
 
 #include "platform/Utf.h"
 
@@ -44,6 +45,30 @@ public:
 private:
     bool& flag_;
     bool previous_;
+};
+
+// Suspends the list's repainting for a bulk change, then repaints it once. A row that
+// changes while the list paints costs the window system a round trip each, which for
+// tens of thousands of rows is seconds. A list whose repainting is already off (inside
+// the host's own pause, which clears the visible style) is left as it is.
+class TRedrawPause {
+public:
+    explicit TRedrawPause(const TListView& list)
+        : list_(list),
+          paused_((::GetWindowLongW(list.Handle(), GWL_STYLE) & WS_VISIBLE) != 0) {
+        if (paused_) list_.Send(WM_SETREDRAW, FALSE);
+    }
+    ~TRedrawPause() {
+        if (!paused_) return;
+        list_.Send(WM_SETREDRAW, TRUE);
+        ::InvalidateRect(list_.Handle(), nullptr, TRUE);
+    }
+    TRedrawPause(const TRedrawPause&) = delete;
+    TRedrawPause& operator=(const TRedrawPause&) = delete;
+
+private:
+    const TListView& list_;
+    bool paused_;
 };
 
 bool ControlHeld() {
@@ -157,6 +182,8 @@ bool TSuperListView::OnNotify(NMHDR& header, LRESULT& result) {
     default:
         break;
     }
+    // The control's answers to the view's own selection changes are no news to the host.
+    if (syncing_) return true;
     // The hosting window sees the list's notifications as those of its own child.
     result = ::SendMessageW(::GetParent(hwnd_), WM_NOTIFY, header.idFrom,
                             reinterpret_cast<LPARAM>(&header));
@@ -228,10 +255,12 @@ void TSuperListView::Mirror(const TListChange& change) {
         if (from <= to) list_.Send(LVM_REDRAWITEMS, from, to);
         return;
     }
-    case TListChangeKind::Reset:
+    case TListChangeKind::Reset: {
+        TRedrawPause pause(list_);
         SetRowCount(false);
         SyncSelection(0, model_.ItemCount());
         return;
+    }
     }
 }
 
@@ -257,6 +286,8 @@ void TSuperListView::SyncSelection(size_t first, size_t last) {
     TFlag syncing(syncing_);
     const size_t count = model_.ItemCount();
     last = std::min(last, count == 0 ? 0 : count - 1);
+    std::optional<TRedrawPause> pause;
+    if (last > first) pause.emplace(list_);
     if (count == 0 || (first == 0 && last == count - 1)) {
         // The whole list: one message for everything or nothing, the rest row by row.
         bool all = count > 0;
