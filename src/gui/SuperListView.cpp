@@ -18,6 +18,8 @@ constexpr UINT_PTR kListSubclass = 0x5B02;
 // Posted to the frame: show a selection the model asked for during the control's own
 // selection change.
 constexpr UINT kSyncMessage = WM_APP + 0x40;
+// Posted to the frame: give the control the number of rows appended since.
+constexpr UINT kCountMessage = WM_APP + 0x41;
 
 constexpr UINT kUnchecked = INDEXTOSTATEIMAGEMASK(1);
 constexpr UINT kChecked = INDEXTOSTATEIMAGEMASK(2);
@@ -142,6 +144,9 @@ LRESULT TSuperListView::OnMessage(UINT message, WPARAM w, LPARAM l) {
     case kSyncMessage:
         SyncPending();
         return 0;
+    case kCountMessage:
+        ApplyPendingCount();
+        return 0;
     default:
         return TCustomWindow::OnMessage(message, w, l);
     }
@@ -240,7 +245,11 @@ void TSuperListView::Mirror(const TListChange& change) {
     if (!list_) return;
     switch (change.Kind) {
     case TListChangeKind::Appended:
-        SetRowCount(true); // new rows are neither checked nor highlighted
+        // New rows are neither checked nor highlighted: only the count changes. Telling
+        // the control at once would redraw its scroll bar for every batch of a burst;
+        // it learns the count before it handles its next message instead.
+        if (!countPending_) countPending_ = ::PostMessageW(hwnd_, kCountMessage, 0, 0) != FALSE;
+        if (!countPending_) SetRowCount(true);
         return;
     case TListChangeKind::StateChanged: {
         if (change.Count == 0) return;
@@ -264,7 +273,12 @@ void TSuperListView::Mirror(const TListChange& change) {
     }
 }
 
+void TSuperListView::ApplyPendingCount() {
+    if (countPending_) SetRowCount(true);
+}
+
 void TSuperListView::SetRowCount(bool keepView) {
+    countPending_ = false;
     list_.Send(LVM_SETITEMCOUNT, model_.ItemCount(),
                keepView ? LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL : 0);
 }
@@ -326,6 +340,7 @@ LRESULT CALLBACK TSuperListView::ListProc(HWND hwnd, UINT message, WPARAM w, LPA
     }
     auto* view = reinterpret_cast<TSuperListView*>(self);
     try {
+        view->ApplyPendingCount();
         LRESULT result = 0;
         if (view->OnListMessage(message, w, l, result)) return result;
     } catch (...) {

@@ -93,6 +93,7 @@ private:
 
     void Mirror(const TListChange& change);
     void SetRowCount(bool keepView);
+    void ApplyPendingCount();
     // Shows the model's highlight of rows [first, last] as the control's selection.
     void SyncSelection(size_t first, size_t last);
     void SyncPending();
@@ -110,6 +111,7 @@ private:
     // of its own change: a selection the model asks back is then shown a moment later.
     bool inControlChange_ = false;
     bool syncPosted_ = false;
+    bool countPending_ = false;
     size_t pendingFirst_ = 0;
     size_t pendingLast_ = 0;
 };
