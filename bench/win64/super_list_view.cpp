@@ -4,7 +4,7 @@
 // stretch the main thread spent in one message and the longest wait of a probe message
 // posted every few milliseconds.
 //
-// Usage: bench_super_list_view [--hidden] [rows]
+// Usage: bench_super_list_view [--hidden] [--no-scanners] [rows]
 
 #include <windows.h>
 #include <commctrl.h>
@@ -195,7 +195,7 @@ void Fill(TSuperListView& view, const std::vector<TRowTexts>& rows) {
     view.Model().FlushAll();
 }
 
-int Run(bool hidden, int count) {
+int Run(bool hidden, bool scanners, int count) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES};
     ::InitCommonControlsEx(&controls);
     TMessageLoop loop;
@@ -213,8 +213,8 @@ int Run(bool hidden, int count) {
         return 1;
     }
     const std::vector<TRowTexts> rows = MakeRows(count);
-    std::printf("%d rows, window %s\n%-52s %10s %10s\n", count, hidden ? "hidden" : "shown",
-                "step", "wall ms", "cpu ms");
+    std::printf("%d rows, window %s\n%-52s %10s %10s\n", count, hidden ? "hidden" : "shown", "step",
+                "wall ms", "cpu ms");
     TTable table;
 
     {
@@ -225,8 +225,10 @@ int Run(bool hidden, int count) {
             model.FlushAll();
         });
     }
-    DeliverThroughScanners(table, host, view, rows);
-    table.Time("ClearAll", [&] { view.Model().ClearAll(); });
+    if (scanners) {
+        DeliverThroughScanners(table, host, view, rows);
+        table.Time("ClearAll", [&] { view.Model().ClearAll(); });
+    }
 
     table.Time("AddItem of every row on the main thread", [&] {
         for (const TRowTexts& row : rows)
@@ -267,12 +269,15 @@ int Run(bool hidden, int count) {
 
 int main(int argc, char** argv) {
     bool hidden = false;
+    bool scanners = true;
     int count = 100000;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--hidden") == 0)
             hidden = true;
+        else if (std::strcmp(argv[i], "--no-scanners") == 0)
+            scanners = false;
         else
             count = std::max(1, std::atoi(argv[i]));
     }
-    return Run(hidden, count);
+    return Run(hidden, scanners, count);
 }

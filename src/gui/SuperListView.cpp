@@ -14,7 +14,6 @@ namespace tq::gui {
 namespace {
 
 constexpr UINT_PTR kHeartBeatTimer = 0x5B01;
-constexpr UINT_PTR kListSubclass = 0x5B02;
 // Posted to the frame: show a selection the model asked for during the control's own
 // selection change.
 constexpr UINT kSyncMessage = WM_APP + 0x40;
@@ -56,8 +55,7 @@ private:
 class TRedrawPause {
 public:
     explicit TRedrawPause(const TListView& list)
-        : list_(list),
-          paused_((::GetWindowLongW(list.Handle(), GWL_STYLE) & WS_VISIBLE) != 0) {
+        : list_(list), paused_((::GetWindowLongW(list.Handle(), GWL_STYLE) & WS_VISIBLE) != 0) {
         if (paused_) list_.Send(WM_SETREDRAW, FALSE);
     }
     ~TRedrawPause() {
@@ -100,11 +98,16 @@ bool TSuperListView::Create(HWND parent, const RECT& rect, int id,
     HWND list = ::CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
                                   WS_CHILD | TListView::Style() | LVS_OWNERDATA, 0, 0, width,
                                   height, hwnd_, menuId, ::GetModuleHandleW(nullptr), nullptr);
-    if (!list || !::SetWindowSubclass(list, &TSuperListView::ListProc, kListSubclass,
-                                      reinterpret_cast<DWORD_PTR>(this))) {
+    if (!list) {
         Destroy();
         return false;
     }
+    // A plain window-procedure subclass: the common controls' SetWindowSubclass keeps its
+    // data in a window property, which under Wine costs a trip to the window server for
+    // every message the list gets.
+    ::SetWindowLongPtrW(list, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    listProc_ = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(
+        list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TSuperListView::ListProc)));
     list_ = TListView(list);
     list_.SetExtendedStyle(true);
     // The check marks live in the model: the control asks for them with the cell texts.
@@ -332,13 +335,13 @@ void TSuperListView::SyncPending() {
 
 // ---- the list view's own messages ----------------------------------------------------------
 
-LRESULT CALLBACK TSuperListView::ListProc(HWND hwnd, UINT message, WPARAM w, LPARAM l, UINT_PTR,
-                                          DWORD_PTR self) {
+LRESULT CALLBACK TSuperListView::ListProc(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
+    auto* view = reinterpret_cast<TSuperListView*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (message == WM_NCDESTROY) {
-        ::RemoveWindowSubclass(hwnd, &TSuperListView::ListProc, kListSubclass);
-        return ::DefSubclassProc(hwnd, message, w, l);
+        ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(view->listProc_));
+        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        return ::CallWindowProcW(view->listProc_, hwnd, message, w, l);
     }
-    auto* view = reinterpret_cast<TSuperListView*>(self);
     try {
         view->ApplyPendingCount();
         LRESULT result = 0;
@@ -347,7 +350,11 @@ LRESULT CALLBACK TSuperListView::ListProc(HWND hwnd, UINT message, WPARAM w, LPA
         // A failing handler of the host (called through the model's events) must not take
         // the list down; the control goes on with the message.
     }
-    return ::DefSubclassProc(hwnd, message, w, l);
+    return view->CallList(message, w, l);
+}
+
+LRESULT TSuperListView::CallList(UINT message, WPARAM w, LPARAM l) const {
+    return ::CallWindowProcW(listProc_, list_.Handle(), message, w, l);
 }
 
 bool TSuperListView::OnListMessage(UINT message, WPARAM w, LPARAM l, LRESULT& result) {
@@ -361,7 +368,7 @@ bool TSuperListView::OnListMessage(UINT message, WPARAM w, LPARAM l, LRESULT& re
     case LVM_GETITEMSTATE: {
         if (!(static_cast<UINT>(l) & LVIS_STATEIMAGEMASK)) return false;
         const UINT rest = static_cast<UINT>(l) & ~LVIS_STATEIMAGEMASK;
-        result = rest ? ::DefSubclassProc(list_.Handle(), message, w, rest) : 0;
+        result = rest ? CallList(message, w, rest) : 0;
         if (w < model_.ItemCount()) result |= model_.Checked(w) ? kChecked : kUnchecked;
         return true;
     }
@@ -401,7 +408,7 @@ LRESULT TSuperListView::SetItemState(WPARAM w, const LVITEMW& item) {
     LVITEMW rest = item;
     rest.stateMask &= ~LVIS_STATEIMAGEMASK;
     if (!rest.stateMask) return TRUE;
-    return ::DefSubclassProc(list_.Handle(), LVM_SETITEMSTATE, w, reinterpret_cast<LPARAM>(&rest));
+    return CallList(LVM_SETITEMSTATE, w, reinterpret_cast<LPARAM>(&rest));
 }
 
 void TSuperListView::SetCheckedRows(int row, bool checked) {

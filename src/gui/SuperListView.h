@@ -77,8 +77,9 @@ protected:
     bool OnTimer(UINT_PTR id) override;
 
 private:
-    static LRESULT CALLBACK ListProc(HWND hwnd, UINT message, WPARAM w, LPARAM l, UINT_PTR id,
-                                     DWORD_PTR self);
+    static LRESULT CALLBACK ListProc(HWND hwnd, UINT message, WPARAM w, LPARAM l);
+    // The control's own window procedure.
+    LRESULT CallList(UINT message, WPARAM w, LPARAM l) const;
     // The list view's own messages that the model answers; false to let the control run.
     bool OnListMessage(UINT message, WPARAM w, LPARAM l, LRESULT& result);
     bool ClickedStateIcon(LPARAM point);
@@ -102,6 +103,7 @@ private:
     THeartBeat heartBeat_{model_};
     TListViewSorter sorter_;
     TListView list_;
+    WNDPROC listProc_ = nullptr;
     int sortColumn_ = -1;
 
     // Set while the view itself changes the control's selection: the notifications that
