@@ -224,6 +224,8 @@ int Run(bool hidden, bool scanners, int count) {
                 AddRow(model, row);
             model.FlushAll();
         });
+        TListViewSorter sorter;
+        table.Time("model alone: sort Key ascending", [&] { sorter.SortList(model, 0, true); });
     }
     if (scanners) {
         DeliverThroughScanners(table, host, view, rows);
