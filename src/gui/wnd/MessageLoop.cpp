@@ -18,6 +18,8 @@ void DispatchOne(MSG& msg, const std::function<bool(MSG&)>& translate) {
 
 LRESULT TMessageLoop::TWakeWindow::OnMessage(UINT message, WPARAM w, LPARAM l) {
     if (message == kWakeMessage) {
+        // Cleared first: a call queued from here on posts a new wake-up.
+        Posted.store(false);
         platform::MainThreadDispatcher::Instance().RunPending();
         return 0;
     }
@@ -29,7 +31,11 @@ TMessageLoop::TMessageLoop() {
     auto& dispatcher = platform::MainThreadDispatcher::Instance();
     dispatcher.BindToCurrentThread();
     HWND target = wake_.Handle();
-    dispatcher.SetWakeHandler([target] { ::PostMessageW(target, kWakeMessage, 0, 0); });
+    std::atomic<bool>* posted = &wake_.Posted;
+    dispatcher.SetWakeHandler([target, posted] {
+        if (!posted->exchange(true) && !::PostMessageW(target, kWakeMessage, 0, 0))
+            posted->store(false);
+    });
     // Calls queued before the loop existed.
     ::PostMessageW(target, kWakeMessage, 0, 0);
 }

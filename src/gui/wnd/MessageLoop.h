@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <functional>
 
 #include "gui/wnd/CustomWindow.h"
@@ -26,6 +27,11 @@ public:
 
 private:
     class TWakeWindow : public TCustomWindow {
+    public:
+        // Set while a wake-up message waits: one is enough however many calls are queued,
+        // and a flood of them would hold the window's own messages back.
+        std::atomic<bool> Posted{false};
+
     protected:
         LRESULT OnMessage(UINT message, WPARAM w, LPARAM l) override;
     };
