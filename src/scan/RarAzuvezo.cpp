@@ -154,10 +154,10 @@ std::string TRarAzuvezo::ListNonFixedDrives() {
     return letters;
 }
 
-std::string TRarAzuvezo::FindCurrentUserTwin() {
+std::string TRarAzuvezo::FindCurrentUserTwin(std::shared_ptr<RegistryStore> store) {
     std::string result;
     try {
-        TFastRegistry user;
+        TFastRegistry user(store);
         user.SetRootKey(kHKeyCurrentUser);
         if (!user.OpenKey("", false)) return {};
 
@@ -176,7 +176,7 @@ std::string TRarAzuvezo::FindCurrentUserTwin() {
         if (!created) return {};
 
         try {
-            TFastRegistry users;
+            TFastRegistry users(store);
             if (users.OpenKeyReadOnly("HKEY_USERS")) {
                 std::vector<std::string> names;
                 users.GetKeyNames(names);
