@@ -5,6 +5,7 @@
 #include "files/IniFile.h"
 #include "files/PathFunctions.h"
 #include "files/TextFunctions.h"
+#include "backup/BackupTool.h"
 #include "platform/System.h"
 
 namespace tq {
@@ -33,18 +34,46 @@ bool QuotedEntriesFile(std::string_view folder, std::string& quoted) {
 
 TBackupCatalog::TBackupCatalog(std::string backupsDir) : backupsDir_(WithBackslash(backupsDir)) {}
 
+TBackupInfo TBackupCatalog::ReadInfo(std::string_view folder) {
+    TBackupInfo info;
+    info.Folder = WithBackslash(folder);
+    const std::string index = info.Folder + std::string(kIndexName);
+    // One read of the file for every key.
+    std::string bytes;
+    try {
+        if (!platform::ReadWholeFile(index, bytes)) return info;
+    } catch (...) {
+        return info;
+    }
+    const TIniFile ini(bytes);
+    info.Description = CutToCharacters(ini.ReadString("Header", "Text"), kIniTextLimit);
+    info.DateText = CutToCharacters(ini.ReadString("Header", "DateTime"), kIniTextLimit);
+    info.Offline = TextEquals(ini.ReadString("Header", kIndexSourceKey), kIndexSourceOffline);
+    info.Incomplete = TextEquals(ini.ReadString("Header", kIndexIncompleteKey), "True");
+    return info;
+}
+
 std::vector<TBackupInfo> TBackupCatalog::List() const {
     std::vector<TBackupInfo> backups;
     for (const std::string& folder : ListSubfolders(backupsDir_, false, true)) {
         std::string index = WithBackslash(folder) + std::string(kIndexName);
         if (!SafeFileExists(index)) continue;
-        TBackupInfo info;
-        info.Description = ReadIniString(index, "Header", "Text");
-        info.DateText = ReadIniString(index, "Header", "DateTime");
-        info.Folder = WithBackslash(folder);
-        backups.push_back(std::move(info));
+        backups.push_back(ReadInfo(folder));
     }
     return backups;
+}
+
+std::string TBackupCatalog::RestoreRefusal(const TBackupInfo& backup,
+                                           const TRestorePermission& permission) {
+    if (backup.Offline && !permission.Offline)
+        return "it was made from a registry loaded from .reg files, not from this registry; "
+               "importing it would write that copy's keys into the live registry (ask for it "
+               "explicitly to restore it anyway)";
+    if (backup.Incomplete && !permission.Incomplete)
+        return "it is incomplete: a write failed while it was made and its file may end in a "
+               "cut-off entry, which would import wrong data (ask for it explicitly to restore "
+               "it anyway)";
+    return {};
 }
 
 std::string TBackupCatalog::RegistryEditorPath() {
@@ -64,14 +93,24 @@ bool TBackupCatalog::RestoreArguments(std::string_view folder, std::string& argu
 
 bool TBackupCatalog::StartRestore(std::string_view folder) const {
     std::string arguments;
-    return RestoreArguments(folder, arguments) &&
+    return RestoreRefusal(ReadInfo(folder), {}).empty() && RestoreArguments(folder, arguments) &&
            platform::RunProgram(RegistryEditorPath(), arguments);
 }
 
-int TBackupCatalog::RestoreAndWait(std::string_view folder) const {
+int TBackupCatalog::RestoreAndWait(std::string_view folder, const TRestorePermission& permission,
+                                   std::string& error, std::uintptr_t ownerWindow) const {
+    error = RestoreRefusal(ReadInfo(folder), permission);
+    if (!error.empty()) return -1;
     std::string arguments;
-    if (!RestoreArguments(folder, arguments)) return -1;
-    return platform::RunProgramAndWait(RegistryEditorPath(), arguments);
+    if (!RestoreArguments(folder, arguments)) {
+        error = "it holds no registry data";
+        return -1;
+    }
+    std::string why;
+    const int code =
+        platform::RunElevatableAndWait(RegistryEditorPath(), arguments, why, ownerWindow);
+    if (code < 0) error = "the registry editor did not run: " + why;
+    return code;
 }
 
 bool TBackupCatalog::StartView(std::string_view folder) const {

@@ -3,6 +3,7 @@
 // listing, restoring (a silent import by the registry editor), viewing (the plain text
 // editor) and removing. No window here; the backup manager window calls these.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,16 @@ struct TBackupInfo {
     std::string Description; // Index.dat [Header] Text; empty when missing
     std::string DateText;    // Index.dat [Header] DateTime
     std::string Folder;      // the backup's folder, ending in a backslash
+    // Index.dat [Header] Source=Offline: made from a registry loaded from .reg files.
+    bool Offline = false;
+    // Index.dat [Header] Incomplete=True: a write failed and left a cut-off end.
+    bool Incomplete = false;
+};
+
+// What a restore into the live registry may go ahead with despite what the backup is.
+struct TRestorePermission {
+    bool Offline = false;    // a backup made from .reg files (no copy of this registry)
+    bool Incomplete = false; // a backup whose Entries.reg may end in a cut-off block
 };
 
 class TBackupCatalog {
@@ -32,11 +43,23 @@ public:
     // Entries.reg (nothing was backed up) or its path cannot be quoted.
     static bool RestoreArguments(std::string_view folder, std::string& arguments);
 
+    // Index.dat's header of one backup folder (Description, DateText, Offline, Incomplete).
+    static TBackupInfo ReadInfo(std::string_view folder);
+    // Empty when the backup may be restored into the live registry with that permission;
+    // otherwise why not, in a sentence that names what would allow it.
+    static std::string RestoreRefusal(const TBackupInfo& backup,
+                                      const TRestorePermission& permission);
+
     // Starts the silent import of the folder's Entries.reg without waiting for it. False
-    // when there is nothing to restore or the editor could not be started.
+    // when there is nothing to restore, the backup is refused (RestoreRefusal with no
+    // permission), or the editor could not be started.
     bool StartRestore(std::string_view folder) const;
-    // The same, waiting for the editor: its exit code, or -1 when nothing was started.
-    int RestoreAndWait(std::string_view folder) const;
+    // The silent import, waiting for the editor, which is started so that Windows asks
+    // for elevation (the registry editor needs it): its exit code, or -1 when it did not
+    // run, with error saying why (a refused backup, no registry data, elevation declined).
+    // A restore is done only when this returns 0.
+    int RestoreAndWait(std::string_view folder, const TRestorePermission& permission,
+                       std::string& error, std::uintptr_t ownerWindow = 0) const;
     // Opens the folder's Entries.reg in the text editor; false when there is none.
     bool StartView(std::string_view folder) const;
     // Deletes a backup folder with everything in it. Only an immediate subfolder of the

@@ -9,11 +9,13 @@
 #include "backup/RegText.h"
 #include "files/FileExistence.h"
 #include "files/FileFunctions.h"
+#include "files/IniFile.h"
 #include "files/PathFunctions.h"
 #include "files/TextFunctions.h"
 #include "platform/System.h"
 #include "registry/FastRegistry.h"
 #include "registry/RegFile.h"
+#include "registry/RegStringData.h"
 #include "registry/RegistryPaths.h"
 #include "scan/ScanDates.h"
 
@@ -65,14 +67,23 @@ std::string OneLine(std::string_view text) {
     return out;
 }
 
-std::string ValueNameOf(std::string_view valueName) {
-    return Trim(valueName) == DefaultValueName ? std::string() : std::string(valueName);
+// The bytes a repair stores: the text as the registry keeps strings, one NUL at the end
+// (a multi-string's CR LF breaks become its separators first).
+RegBytes RepairedBytes(std::uint32_t type, std::string_view newData) {
+    RegBytes bytes =
+        RegStringFromUtf8(type == kRegMultiSz ? MultiStringFromText(newData) : std::string(newData));
+    AppendRegNul(bytes);
+    return bytes;
 }
 
-std::string RawExpected(std::uint32_t type, std::string_view newData) {
-    std::string bytes = type == kRegMultiSz ? MultiStringFromText(newData) : std::string(newData);
-    bytes.push_back('\0');
-    return bytes;
+// What a REGEDIT4 file brings back exactly: its strings are 8-bit text, so only a plain
+// REG_SZ of ASCII characters; every other type is bytes as in the 5.00 form.
+bool Regedit4Carries(std::uint32_t type, const RegBytes& data) {
+    if (!IsStringType(type)) return true;
+    if (type != kRegSz || !IsPlainRegString(data)) return false;
+    for (char16_t unit : RegStringUnits(data))
+        if (unit >= 0x80) return false;
+    return true;
 }
 
 } // namespace
@@ -95,12 +106,27 @@ bool TBackupTool::IsBegun() const {
     return !backupFolder_.empty() && !entriesFile_.empty() && !indexFile_.empty();
 }
 
-bool TBackupTool::OpenExisting(TFastRegistry& reg, std::string_view rootName,
-                               std::string_view keyPath, bool readOnly) {
-    reg.SetRootKey(RootKeyFromText(rootName));
-    // Absolute form: a first component that happens to be a root key name must not switch
-    // the root.
-    std::string path = "\\" + std::string(TBackupSnapshot::NormalizeKeyPath(keyPath));
+bool TBackupTool::Fail(std::string reason) {
+    failureText_ = std::move(reason);
+    return false;
+}
+
+bool TBackupTool::NameOfTexts(std::string_view RootName, std::string_view KeyPath,
+                              std::string_view ValueName, TExactName& name) {
+    const std::string root = Trim(RootName);
+    if (!IsRootKeyText(root)) return false;
+    name.Root = RootKeyToText(RootKeyFromText(root));
+    name.Path = std::string(TBackupSnapshot::NormalizeKeyPath(KeyPath));
+    name.Value = Trim(ValueName) == DefaultValueName ? std::string() : std::string(ValueName);
+    return true;
+}
+
+bool TBackupTool::OpenExisting(TFastRegistry& reg, std::string_view root, std::string_view keyPath,
+                               bool readOnly) {
+    reg.SetRootKey(RootKeyFromText(root));
+    // Absolute form, taken as it stands: nothing trimmed, and a first component that happens
+    // to be a root key name does not switch the root.
+    std::string path = "\\" + std::string(keyPath);
     return readOnly ? reg.OpenKeyReadOnly(path) : reg.OpenKey(path, false);
 }
 
@@ -216,6 +242,8 @@ bool TBackupTool::WriteIndexFile(std::string_view programVersion, std::string_vi
     text += "Text=" + OneLine(description) + "\r\n";
     text += "TypeCode=" + std::to_string(typeCode) + "\r\n";
     text += "ID=" + MakeBackupId(now) + "\r\n";
+    text += std::string(kIndexSourceKey) + "=" +
+            std::string(offline_ ? kIndexSourceOffline : kIndexSourceLive) + "\r\n";
     std::string path = backupFolder_ + std::string(kIndexName);
     if (!platform::WriteWholeFile(path, text)) return false;
     indexFile_ = path;
@@ -243,134 +271,177 @@ void TBackupTool::EndBackup() {
 
 // ---- writing registry data ---------------------------------------------------------------
 
-bool TBackupTool::BackupValue(std::string_view RootName, std::string_view KeyPath,
-                              std::string_view ValueName) {
-    std::string root(Trim(RootName));
-    if (!IsBegun() || !IsRootKeyText(root)) return false;
-    return WriteValue(RootKeyToText(RootKeyFromText(root)), KeyPath, ValueNameOf(ValueName));
+bool TBackupTool::Append(std::string_view header, std::string_view lines) {
+    if (writer_.AppendToSection(header, lines)) return true;
+    if (writer_.Damaged()) {
+        // The cut-off block could not be removed: say so where the backup manager looks.
+        WriteIniString(indexFile_, "Header", kIndexIncompleteKey, "True");
+        return Fail("the backup file could not be written, and its cut-off end could not be "
+                    "removed: the backup is marked incomplete");
+    }
+    return Fail("the backup file could not be written (is the disk full?)");
 }
 
-bool TBackupTool::WriteValue(std::string_view rootName, std::string_view keyPath,
-                             std::string_view valueName) {
-    std::string path(TBackupSnapshot::NormalizeKeyPath(keyPath));
-    if (path.empty() || !IsRegLineText(path)) return false;
+bool TBackupTool::BackupValue(std::string_view RootName, std::string_view KeyPath,
+                              std::string_view ValueName) {
+    TExactName name;
+    if (!NameOfTexts(RootName, KeyPath, ValueName, name)) return Fail("not a root key name");
+    return BackupValue(name);
+}
+
+bool TBackupTool::BackupValue(const TExactName& value) {
+    if (!IsBegun()) return Fail("the backup was not begun");
+    if (!IsRootKeyText(value.Root)) return Fail("not a root key name");
+    return WriteValue(value);
+}
+
+bool TBackupTool::WriteValue(const TExactName& value) {
+    if (value.Path.empty()) return Fail("no key below the root");
+    if (!IsRegLineText(value.Path)) return Fail("the key's name cannot be written to a .reg file");
     TFastRegistry reg(store_);
-    if (!OpenExisting(reg, rootName, path, true)) return false;
+    if (!OpenExisting(reg, value.Root, value.Path, true))
+        return Fail("the key cannot be opened");
     std::uint32_t type = 0;
     RegBytes data;
-    if (!reg.GetRawValue(valueName, type, data)) return false;
+    if (!reg.GetValueExact(value.Value, type, data)) return Fail("the value cannot be read");
+    if (useRegedit4_ && !Regedit4Carries(type, data))
+        return Fail("a REGEDIT4 file cannot hold this value exactly");
+    if (!RegeditRestores(type, data))
+        return Fail("the registry editor cannot restore this value (string data of odd "
+                    "length)");
     std::string lines;
-    if (!FormatRegValueLines(valueName, type, data, lines)) return false;
-    if (!writer_.AppendToSection(RegSectionHeader(rootName, path), lines)) return false;
-    saved_.RecordValue(rootName, path, valueName, type, data);
+    if (!FormatRegValueLines(value.Value, type, data, lines))
+        return Fail("the value's name cannot be written to a .reg file");
+    if (!Append(RegSectionHeader(value.Root, value.Path), lines)) return false;
+    saved_.RecordValue(value.Root, value.Path, value.Value, type, data);
     return true;
 }
 
 bool TBackupTool::BackupKey(std::string_view RootName, std::string_view KeyPath) {
-    std::string root(Trim(RootName));
-    if (!IsBegun() || !IsRootKeyText(root)) return false;
-    return WriteKeyTree(RootKeyToText(RootKeyFromText(root)), std::string(KeyPath));
+    TExactName name;
+    if (!NameOfTexts(RootName, KeyPath, {}, name)) return Fail("not a root key name");
+    return BackupKey(name);
 }
 
-bool TBackupTool::WriteKeyTree(std::string_view rootName, std::string keyPath) {
-    keyPath = std::string(TBackupSnapshot::NormalizeKeyPath(keyPath));
-    if (keyPath.empty()) return false;
-    keyPath += '\\';
+bool TBackupTool::BackupKey(const TExactName& key) {
+    if (!IsBegun()) return Fail("the backup was not begun");
+    if (!IsRootKeyText(key.Root)) return Fail("not a root key name");
+    if (key.Path.empty()) return Fail("no key below the root");
+    return WriteKeyTree(key.Root, key.Path);
+}
+
+bool TBackupTool::WriteKeyTree(const std::string& root, const std::string& keyPath) {
     std::vector<std::string> subKeys;
     {
         TFastRegistry reg(store_);
-        if (!OpenExisting(reg, rootName, keyPath, true)) return false;
+        if (!OpenExisting(reg, root, keyPath, true))
+            return Fail("the key " + keyPath + " cannot be opened");
         reg.GetKeyNames(subKeys);
     }
     for (size_t i = 0; i < subKeys.size(); ++i) {
         if (i % 100 == 0 && pump_) pump_();
-        if (!WriteKeyTree(rootName, keyPath + subKeys[i])) return false;
+        if (!WriteKeyTree(root, keyPath + "\\" + subKeys[i])) return false;
     }
-    return WriteKey(rootName, keyPath);
+    return WriteKey(root, keyPath);
 }
 
-bool TBackupTool::WriteKey(std::string_view rootName, std::string_view keyPath) {
-    if (!IsRegLineText(keyPath)) return false;
+bool TBackupTool::WriteKey(const std::string& root, const std::string& keyPath) {
+    if (!IsRegLineText(keyPath)) return Fail("a key's name cannot be written to a .reg file");
     TFastRegistry reg(store_);
-    if (!OpenExisting(reg, rootName, keyPath, true)) return false;
+    if (!OpenExisting(reg, root, keyPath, true))
+        return Fail("the key " + keyPath + " cannot be opened");
     std::vector<std::string> names;
     reg.GetValueNames(names);
     std::map<std::string, TSavedValue, LessIgnoreAsciiCase> values;
     std::string lines;
     for (const std::string& name : names) {
-        // A value literally named "@" cannot be read apart from the default value, so it
-        // cannot be copied exactly: the key is not backed up.
-        if (name == DefaultValueName) return false;
         TSavedValue value;
-        if (!reg.GetRawValue(name, value.Type, value.Data)) return false;
+        if (!reg.GetValueExact(name, value.Type, value.Data))
+            return Fail("a value of " + keyPath + " cannot be read");
+        if (useRegedit4_ && !Regedit4Carries(value.Type, value.Data))
+            return Fail("a REGEDIT4 file cannot hold a value of " + keyPath + " exactly");
+        if (!RegeditRestores(value.Type, value.Data))
+            return Fail("the registry editor cannot restore a value of " + keyPath +
+                        " (string data of odd length)");
         std::string valueLines;
-        if (!FormatRegValueLines(name, value.Type, value.Data, valueLines)) return false;
+        if (!FormatRegValueLines(name, value.Type, value.Data, valueLines))
+            return Fail("a value name of " + keyPath + " cannot be written to a .reg file");
         lines += valueLines;
         values[name] = std::move(value);
     }
-    // A key without values still gets its header, so that a restore recreates it.
-    if (!writer_.AppendToSection(RegSectionHeader(rootName, keyPath), lines)) return false;
-    saved_.RecordWholeKey(rootName, keyPath, std::move(values));
+    // A key without values still gets its header (ending in a backslash, as the whole-key
+    // backup always wrote it), so that a restore recreates it.
+    if (!Append(RegSectionHeader(root, keyPath + "\\"), lines)) return false;
+    saved_.RecordWholeKey(root, keyPath, std::move(values));
     return true;
 }
 
 // ---- changing the registry ---------------------------------------------------------------
 
-bool TBackupTool::OpenUnchangedValue(TFastRegistry& reg, std::string_view RootName,
-                                     std::string_view KeyPath, std::string_view ValueName,
-                                     std::string& name, std::uint32_t& type) const {
-    std::string root(Trim(RootName));
-    std::string path(TBackupSnapshot::NormalizeKeyPath(KeyPath));
-    if (!IsRootKeyText(root) || path.empty()) return false;
-    root = RootKeyToText(RootKeyFromText(root));
-    name = ValueNameOf(ValueName);
-    const TSavedValue* saved = saved_.FindValue(root, path, name);
-    if (!saved) return false;
-    if (!OpenExisting(reg, root, path, false)) return false;
+bool TBackupTool::OpenUnchangedValue(TFastRegistry& reg, const TExactName& value,
+                                     std::uint32_t& type) {
+    if (!IsRootKeyText(value.Root) || value.Path.empty()) return Fail("no key named");
+    const TSavedValue* saved = saved_.FindValue(value.Root, value.Path, value.Value);
+    if (!saved) return Fail("the value is not in the backup");
+    if (!OpenExisting(reg, value.Root, value.Path, false))
+        return Fail("the key cannot be opened for writing");
     RegBytes data;
-    return reg.GetRawValue(name, type, data) && saved->Matches(type, data);
+    if (!reg.GetValueExact(value.Value, type, data)) return Fail("the value is gone");
+    if (!saved->Matches(type, data)) return Fail("the value changed since its backup");
+    return true;
 }
 
 bool TBackupTool::RemoveValue(std::string_view RootName, std::string_view KeyPath,
                               std::string_view ValueName) {
+    TExactName name;
+    if (!NameOfTexts(RootName, KeyPath, ValueName, name)) return Fail("not a root key name");
+    return RemoveValue(name);
+}
+
+bool TBackupTool::RemoveValue(const TExactName& value) {
     TFastRegistry reg(store_);
-    std::string name;
     std::uint32_t type = 0;
-    if (!OpenUnchangedValue(reg, RootName, KeyPath, ValueName, name, type)) return false;
-    reg.DeleteValue(name);
-    return !reg.ValueExists(name.empty() ? DefaultValueName : std::string_view(name));
+    if (!OpenUnchangedValue(reg, value, type)) return false;
+    reg.DeleteValue(value.Value);
+    RegBytes data;
+    if (reg.GetValueExact(value.Value, type, data)) return Fail("the value could not be deleted");
+    return true;
 }
 
 bool TBackupTool::RemoveKeyTree(std::string_view RootName, std::string_view KeyPath) {
-    std::string root(Trim(RootName));
-    std::string path(TBackupSnapshot::NormalizeKeyPath(KeyPath));
-    if (!IsRootKeyText(root) || path.empty()) return false;
-    root = RootKeyToText(RootKeyFromText(root));
-    const TSavedKey* saved = saved_.FindKey(root, path);
-    if (!saved || !saved->WholeKey) return false;
-    {
-        TFastRegistry reg(store_);
-        if (!OpenExisting(reg, root, path, true)) return false; // gone before we came
-    }
-    return RemoveTree(root, path);
+    TExactName name;
+    if (!NameOfTexts(RootName, KeyPath, {}, name)) return Fail("not a root key name");
+    return RemoveKeyTree(name);
 }
 
-// Deletes what the backup holds of rootName\keyPath and below; true when the key is gone.
-bool TBackupTool::RemoveTree(std::string_view rootName, const std::string& keyPath) {
-    const TSavedKey* saved = saved_.FindKey(rootName, keyPath);
+bool TBackupTool::RemoveKeyTree(const TExactName& key) {
+    if (!IsRootKeyText(key.Root) || key.Path.empty()) return Fail("no key named");
+    const TSavedKey* saved = saved_.FindKey(key.Root, key.Path);
+    if (!saved || !saved->WholeKey) return Fail("the key is not in the backup");
+    {
+        TFastRegistry reg(store_);
+        if (!OpenExisting(reg, key.Root, key.Path, true)) return Fail("the key is gone");
+    }
+    if (RemoveTree(key.Root, key.Path)) return true;
+    return Fail("part of the key stays: it holds what the backup does not (changed or added "
+                "since), or could not be deleted");
+}
+
+// Deletes what the backup holds of root\keyPath and below; true when the key is gone.
+bool TBackupTool::RemoveTree(const std::string& root, const std::string& keyPath) {
+    const TSavedKey* saved = saved_.FindKey(root, keyPath);
     std::vector<std::string> subKeys;
     {
         TFastRegistry reg(store_);
-        if (!OpenExisting(reg, rootName, keyPath, false)) return true;
+        if (!OpenExisting(reg, root, keyPath, false)) return true;
         if (!saved || !saved->WholeKey) return false;
         std::vector<std::string> names;
         reg.GetValueNames(names);
         for (const std::string& name : names) {
-            if (name == DefaultValueName) continue; // see WriteKey
             auto it = saved->Values.find(name);
             std::uint32_t type = 0;
             RegBytes data;
-            if (it != saved->Values.end() && reg.GetRawValue(name, type, data) &&
+            if (it != saved->Values.end() && reg.GetValueExact(name, type, data) &&
                 it->second.Matches(type, data))
                 reg.DeleteValue(name);
         }
@@ -378,14 +449,14 @@ bool TBackupTool::RemoveTree(std::string_view rootName, const std::string& keyPa
     }
     for (size_t i = 0; i < subKeys.size(); ++i) {
         if (i % 100 == 0 && pump_) pump_();
-        RemoveTree(rootName, keyPath + "\\" + subKeys[i]);
+        RemoveTree(root, keyPath + "\\" + subKeys[i]);
     }
     TFastRegistry reg(store_);
-    reg.SetRootKey(RootKeyFromText(rootName));
+    reg.SetRootKey(RootKeyFromText(root));
     const std::string absolute = "\\" + keyPath;
     {
         TFastRegistry check(store_);
-        if (!OpenExisting(check, rootName, keyPath, true)) return true;
+        if (!OpenExisting(check, root, keyPath, true)) return true;
         TRegKeyInfo info;
         // Whatever is left was not in the backup (or changed since): the key stays.
         if (!check.GetKeyInfo(info) || info.NumSubKeys != 0 || info.NumValues != 0) return false;
@@ -396,30 +467,25 @@ bool TBackupTool::RemoveTree(std::string_view rootName, const std::string& keyPa
 
 bool TBackupTool::RepairValue(std::string_view RootName, std::string_view KeyPath,
                               std::string_view NewData, std::string_view ValueName) {
+    TExactName name;
+    if (!NameOfTexts(RootName, KeyPath, ValueName, name)) return Fail("not a root key name");
+    return RepairValue(name, NewData);
+}
+
+bool TBackupTool::RepairValue(const TExactName& value, std::string_view NewData) {
     TFastRegistry reg(store_);
-    std::string name;
     std::uint32_t type = 0;
-    if (!OpenUnchangedValue(reg, RootName, KeyPath, ValueName, name, type)) return false;
-    const std::string_view apiName = name.empty() ? DefaultValueName : std::string_view(name);
-    switch (type) {
-    case kRegSz:
-        reg.WriteString(apiName, NewData);
-        break;
-    case kRegExpandSz:
-        reg.WriteExpandString(apiName, NewData);
-        break;
-    case kRegMultiSz:
-        reg.WriteMultiString(name, NewData);
-        break;
-    default:
-        return false;
-    }
+    if (!OpenUnchangedValue(reg, value, type)) return false;
+    if (type != kRegSz && type != kRegExpandSz && type != kRegMultiSz)
+        return Fail("only strings can be repaired");
+    const RegBytes expected = RepairedBytes(type, NewData);
+    reg.PutValueExact(value.Value, type, expected);
     std::uint32_t newType = 0;
     RegBytes newData;
-    if (!reg.GetRawValue(apiName, newType, newData) || newType != type) return false;
-    const std::string expected = RawExpected(type, NewData);
-    return std::string_view(reinterpret_cast<const char*>(newData.data()), newData.size()) ==
-           expected;
+    if (!reg.GetValueExact(value.Value, newType, newData) || newType != type ||
+        newData != expected)
+        return Fail("the new data did not read back");
+    return true;
 }
 
 } // namespace tq

@@ -16,6 +16,7 @@
 #include "registry/RegistryStores.h"
 #include "scan/FilenameExtractor.h"
 #include "scan/PathCandidates.h"
+#include "scan/RarAzuvezo.h"
 
 namespace tq {
 
@@ -25,60 +26,138 @@ namespace {
 constexpr size_t kMessageInterval = 10;
 
 struct TRowTarget {
-    std::string RootName;
-    std::string KeyPath;
-    std::string Entry; // empty for the default value
+    TExactName Name; // as the row names it
+    TExactName Real; // where the key really lives (see FixRunner.h)
     bool WholeKey = false;
 };
 
 // Splits a row into root, key path and entry; false when the row names no key.
 bool ParseRow(const TFixRow& row, std::string_view keyEntryText, TRowTarget& target) {
+    if (row.Exact) {
+        const size_t slash = row.ExactKey.find('\\');
+        if (slash == std::string::npos) return false;
+        const std::string_view path = std::string_view(row.ExactKey).substr(slash + 1);
+        if (!TBackupTool::NameOfTexts(std::string_view(row.ExactKey).substr(0, slash), path, {},
+                                      target.Name) ||
+            target.Name.Path.empty())
+            return false;
+        target.Name.Value = row.WholeKey ? std::string() : row.ExactEntry;
+        target.WholeKey = row.WholeKey;
+        return true;
+    }
+    // Shown texts only: trimmed, as a list row's texts were always read.
     const size_t slash = row.Key.find('\\');
     if (row.Key.empty() || slash == std::string::npos) return false;
-    target.RootName = Trim(std::string_view(row.Key).substr(0, slash));
-    target.KeyPath = Trim(std::string_view(row.Key).substr(slash + 1));
-    if (target.RootName.empty() || target.KeyPath.empty()) return false;
-    target.Entry = Trim(row.Entry);
+    const std::string root = Trim(std::string_view(row.Key).substr(0, slash));
+    const std::string path = Trim(std::string_view(row.Key).substr(slash + 1));
+    std::string entry = Trim(row.Entry);
     // An empty marker would turn every default-value row into a whole-key row.
-    target.WholeKey = !keyEntryText.empty() && TextEquals(target.Entry, Trim(keyEntryText));
-    if (target.Entry == DefaultValueName) target.Entry.clear();
+    target.WholeKey = !keyEntryText.empty() && TextEquals(entry, Trim(keyEntryText));
+    if (target.WholeKey) entry.clear();
+    if (!TBackupTool::NameOfTexts(root, path, entry, target.Name) || target.Name.Path.empty())
+        return false;
     return true;
 }
 
-// The value's text as the scanner read it; nullopt when the key or the value cannot be read.
-std::optional<std::string> ReadValueText(const std::shared_ptr<RegistryStore>& store,
-                                         const TRowTarget& target) {
-    try {
-        TFastRegistry reg(store);
-        if (!reg.OpenKeyReadOnly(target.RootName + "\\" + target.KeyPath)) return std::nullopt;
-        const std::string_view name =
-            target.Entry.empty() ? DefaultValueName : std::string_view(target.Entry);
-        if (!reg.ValueExists(name)) return std::nullopt;
-        return reg.ReadString(name);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+bool KeyExists(const std::shared_ptr<RegistryStore>& store, std::string_view root,
+               std::string_view path) {
+    TFastRegistry reg(store);
+    reg.SetRootKey(RootKeyFromText(root));
+    return reg.OpenKeyReadOnly("\\" + std::string(path));
 }
+
+// The hive that really holds a row's key, so that a restore writes it back there.
+class TRealKeys {
+public:
+    explicit TRealKeys(std::shared_ptr<RegistryStore> store) : store_(std::move(store)) {}
+
+    TExactName Of(TExactName name) {
+        if (EqualsIgnoreAsciiCase(name.Root, "HKEY_CLASSES_ROOT")) {
+            // The merged view shows the user's class when there is one, else the machine's.
+            const std::string path = "Software\\Classes\\" + name.Path;
+            name.Root = KeyExists(store_, "HKEY_CURRENT_USER", path) ? "HKEY_CURRENT_USER"
+                                                                     : "HKEY_LOCAL_MACHINE";
+            name.Path = path;
+        }
+        if (EqualsIgnoreAsciiCase(name.Root, "HKEY_CURRENT_USER")) {
+            const std::string& twin = UsersTwin();
+            if (!twin.empty()) {
+                name.Root = "HKEY_USERS";
+                name.Path = twin + "\\" + name.Path;
+            }
+        }
+        return name;
+    }
+
+private:
+    // The current user's key below HKEY_USERS ("S-1-5-21-..."), looked for once.
+    const std::string& UsersTwin() {
+        if (!twinKnown_) {
+            twinKnown_ = true;
+            const std::string rooted = TRarAzuvezo::FindCurrentUserTwin(store_);
+            const size_t slash = rooted.find('\\');
+            if (slash != std::string::npos) twin_ = rooted.substr(slash + 1);
+        }
+        return twin_;
+    }
+
+    std::shared_ptr<RegistryStore> store_;
+    bool twinKnown_ = false;
+    std::string twin_;
+};
 
 // Whether the row's key (whole-key row) or value still exists. A row that names what is
 // already gone has nothing to back up: it is not a failure, and nothing is left behind.
-bool TargetExists(const std::shared_ptr<RegistryStore>& store, const TRowTarget& target) {
+bool TargetExists(const std::shared_ptr<RegistryStore>& store, const TRowTarget& target,
+                  std::string& reason) {
     try {
         TFastRegistry reg(store);
-        if (!reg.OpenKeyReadOnly(target.RootName + "\\" + target.KeyPath)) return false;
+        reg.SetRootKey(RootKeyFromText(target.Real.Root));
+        if (!reg.OpenKeyReadOnly("\\" + target.Real.Path)) {
+            reason = "the key no longer exists";
+            return false;
+        }
         if (target.WholeKey) return true;
-        return reg.ValueExists(target.Entry.empty() ? DefaultValueName
-                                                    : std::string_view(target.Entry));
+        std::uint32_t type = 0;
+        RegBytes data;
+        if (reg.GetValueExact(target.Real.Value, type, data)) return true;
+        reason = "the value no longer exists";
+        return false;
     } catch (const std::exception&) {
         return true; // unknown: let the backup decide
     }
 }
 
-TFixOutcome FixWholeKey(TBackupTool& tool, const TRowTarget& target) {
+// The value's text as the scanner read it; nullopt when the key or the value cannot be read.
+std::optional<std::string> ReadValueText(const std::shared_ptr<RegistryStore>& store,
+                                         const TExactName& value) {
+    try {
+        TFastRegistry reg(store);
+        reg.SetRootKey(RootKeyFromText(value.Root));
+        if (!reg.OpenKeyReadOnly("\\" + value.Path)) return std::nullopt;
+        std::uint32_t type = 0;
+        RegBytes data;
+        if (!reg.GetValueExact(value.Value, type, data)) return std::nullopt;
+        return reg.ReadStringExact(value.Value);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+struct TRowResult {
+    TFixOutcome Outcome = TFixOutcome::Skipped;
+    std::string Reason;
+};
+
+TRowResult Left(const TBackupTool& tool, std::string_view what) {
+    return {TFixOutcome::Left, std::string(what) + ": " + tool.FailureText()};
+}
+
+TRowResult FixWholeKey(TBackupTool& tool, const TRowTarget& target) {
     // A key whose backup is incomplete stays whole: nothing of it may go unsaved.
-    if (!tool.BackupKey(target.RootName, target.KeyPath)) return TFixOutcome::Left;
-    return tool.RemoveKeyTree(target.RootName, target.KeyPath) ? TFixOutcome::Removed
-                                                               : TFixOutcome::Left;
+    if (!tool.BackupKey(target.Real)) return Left(tool, "not backed up");
+    if (!tool.RemoveKeyTree(target.Real)) return Left(tool, "not removed");
+    return {TFixOutcome::Removed, {}};
 }
 
 // Values this run has rewritten, by entry name (ASCII case folded) and new text. The same
@@ -98,32 +177,39 @@ std::string RepairedValueId(std::string_view entry, std::string_view data) {
     return id;
 }
 
-TFixOutcome FixValue(TBackupTool& tool, const TRowTarget& target, const TFixOptions& options,
-                     const std::shared_ptr<RegistryStore>& store,
-                     const TFolderFileIndex& folders, std::string_view drives,
-                     TRepairedValues& repaired) {
-    const std::string_view entry =
-        target.Entry.empty() ? DefaultValueName : std::string_view(target.Entry);
+// A key or value by its real name, ASCII case folded: the same thing reached twice.
+std::string HandledId(const TRowTarget& target) {
+    std::string id = target.Real.Root + "\\" + target.Real.Path;
+    if (!target.WholeKey) id += std::string(1, '\0') + target.Real.Value;
+    for (char& c : id)
+        c = static_cast<char>(FoldAscii(static_cast<unsigned char>(c)));
+    return id;
+}
+
+TRowResult FixValue(TBackupTool& tool, const TRowTarget& target, const TFixOptions& options,
+                    const std::shared_ptr<RegistryStore>& store, const TFolderFileIndex& folders,
+                    std::string_view drives, TRepairedValues& repaired) {
     // Only a run that has repaired something needs the extra read.
     if (!repaired.empty()) {
-        const std::optional<std::string> current = ReadValueText(store, target);
-        if (current && repaired.count(RepairedValueId(entry, *current))) return TFixOutcome::Gone;
+        const std::optional<std::string> current = ReadValueText(store, target.Real);
+        if (current && repaired.count(RepairedValueId(target.Real.Value, *current)))
+            return {TFixOutcome::Gone, "already repaired under another name"};
     }
-    if (!tool.BackupValue(target.RootName, target.KeyPath, entry)) return TFixOutcome::Left;
-    const std::optional<std::string> data = ReadValueText(store, target);
-    if (!data) return TFixOutcome::Left;
+    if (!tool.BackupValue(target.Real)) return Left(tool, "not backed up");
+    const std::optional<std::string> data = ReadValueText(store, target.Real);
+    if (!data) return {TFixOutcome::Left, "the value could not be read after its backup"};
     static const TRelocationParser parser{
         [](std::string_view d) { return CutToFirstPath(d, false); },
         [](std::string_view d) { return ExtractFileReference(d); },
     };
     const std::string newData =
         FindRelocatedFile(*data, options.FileCache, &folders.Folders(), drives, parser, &folders);
-    if (!newData.empty() && tool.RepairValue(target.RootName, target.KeyPath, newData, entry)) {
-        repaired.insert(RepairedValueId(entry, newData));
-        return TFixOutcome::Repaired;
+    if (!newData.empty() && tool.RepairValue(target.Real, newData)) {
+        repaired.insert(RepairedValueId(target.Real.Value, newData));
+        return {TFixOutcome::Repaired, {}};
     }
-    return tool.RemoveValue(target.RootName, target.KeyPath, entry) ? TFixOutcome::Removed
-                                                                    : TFixOutcome::Left;
+    if (!tool.RemoveValue(target.Real)) return Left(tool, "not removed");
+    return {TFixOutcome::Removed, {}};
 }
 
 std::string LastFolderName(const std::string& folder) {
@@ -138,8 +224,16 @@ std::string LastFolderName(const std::string& folder) {
 std::vector<TFixRow> FixRowsOf(const std::vector<TNewItem>& items) {
     std::vector<TFixRow> rows;
     rows.reserve(items.size());
-    for (const TNewItem& item : items)
-        rows.push_back({item.Key, item.Entry});
+    for (const TNewItem& item : items) {
+        TFixRow row;
+        row.Key = item.Key;
+        row.Entry = item.Entry;
+        row.Exact = !item.ExactKey.empty();
+        row.ExactKey = item.ExactKey;
+        row.ExactEntry = item.ExactEntry;
+        row.WholeKey = item.WholeKey;
+        rows.push_back(std::move(row));
+    }
     return rows;
 }
 
@@ -149,6 +243,7 @@ TFixSummary RunFix(const std::vector<TFixRow>& rows, const TFixOptions& options)
         options.Store ? options.Store : DefaultRegistryStore();
     TBackupTool tool(store);
     if (options.ProcessMessages) tool.SetMessagePump(options.ProcessMessages);
+    tool.SetOfflineSource(options.OfflineSource);
     summary.BackupBegun = tool.BeginBackup(options.BackupsDir, options.Description, "Tavenquist",
                                            options.ProgramVersion, 1);
     if (!summary.BackupBegun) {
@@ -166,19 +261,39 @@ TFixSummary RunFix(const std::vector<TFixRow>& rows, const TFixOptions& options)
     const std::string drives = options.DriveLetters ? *options.DriveLetters : GetFixedDrives(false);
 
     summary.Outcomes.reserve(rows.size());
+    summary.Reasons.reserve(rows.size());
+    summary.RealKeys.reserve(rows.size());
     TRepairedValues repaired;
+    std::set<std::string> handled;
+    TRealKeys realKeys(store);
     for (size_t i = 0; i < rows.size(); ++i) {
         if (i % kMessageInterval == 0 && options.ProcessMessages) options.ProcessMessages();
         TRowTarget target;
-        TFixOutcome outcome = TFixOutcome::Skipped;
+        TRowResult result{TFixOutcome::Skipped, "the row names no key below a root key"};
+        std::string realKey;
         if (ParseRow(rows[i], options.KeyEntryText, target)) {
-            outcome = !TargetExists(store, target) ? TFixOutcome::Gone
-                      : target.WholeKey ? FixWholeKey(tool, target)
-                                      : FixValue(tool, target, options, store, folders, drives,
-                                                 repaired);
+            target.Real = realKeys.Of(target.Name);
+            if (target.Real.Root != target.Name.Root || target.Real.Path != target.Name.Path)
+                realKey = target.Real.Root + "\\" + target.Real.Path;
+            const std::string id = HandledId(target);
+            std::string reason;
+            if (handled.count(id)) {
+                result = {TFixOutcome::Gone, "already handled under another name"};
+            } else if (!TargetExists(store, target, reason)) {
+                result = {TFixOutcome::Gone, reason};
+            } else {
+                result = target.WholeKey ? FixWholeKey(tool, target)
+                                         : FixValue(tool, target, options, store, folders, drives,
+                                                    repaired);
+                if (result.Outcome == TFixOutcome::Repaired ||
+                    result.Outcome == TFixOutcome::Removed)
+                    handled.insert(id);
+            }
         }
-        summary.Outcomes.push_back(outcome);
-        switch (outcome) {
+        summary.Outcomes.push_back(result.Outcome);
+        summary.Reasons.push_back(result.Reason);
+        summary.RealKeys.push_back(realKey);
+        switch (result.Outcome) {
         case TFixOutcome::Repaired:
             ++summary.Repaired;
             break;

@@ -13,8 +13,15 @@
 //   print(summary.Repaired, summary.Removed, summary.Left, summary.BackupFolder);
 //
 // Per row the order is always: backup first, then the change, and a change is counted
-// only when reading the registry back shows it took effect. A row whose backup fails is
-// left alone and counted in Left.
+// only when reading the registry back shows it took effect. A row whose backup or change
+// fails is left alone and counted in Left only (neither repaired nor removed), with its
+// reason; the caller keeps such rows listed.
+//
+// Keys are backed up and changed under the hive that really holds them: a row under
+// HKEY_CLASSES_ROOT under HKEY_CURRENT_USER\Software\Classes when the key is there, else
+// under HKEY_LOCAL_MACHINE\Software\Classes (a restore of HKEY_CLASSES_ROOT\X would write a
+// per-user class machine-wide); a row under HKEY_CURRENT_USER under HKEY_USERS\<SID> (a
+// restore run as another user would write that user's keys).
 
 #include <functional>
 #include <memory>
@@ -34,9 +41,16 @@ struct TFixRow {
     std::string Key;
     // Value name ("@" or empty for the default value), or the whole-key marker.
     std::string Entry;
+    // The exact names of the finding (TNewItem's hidden fields). When Exact is set, these
+    // alone say what is fixed: Key and Entry are then only shown. Without them (a row made
+    // from shown texts only) Key and Entry are trimmed and "@" is the default value.
+    bool Exact = false;
+    std::string ExactKey;   // root's long name, a backslash, the path as the registry has it
+    std::string ExactEntry; // the value's name as the registry has it ("" = default value)
+    bool WholeKey = false;  // the row stands for the whole key
 };
 
-// The rows of scan findings, in their order.
+// The rows of scan findings, in their order, with their exact names.
 std::vector<TFixRow> FixRowsOf(const std::vector<TNewItem>& items);
 
 struct TFixOptions {
@@ -44,6 +58,10 @@ struct TFixOptions {
     std::string Description;  // the user's text for the backup
     std::string KeyEntryText; // the entry that marks a whole-key row
     std::string ProgramVersion = "1.0";
+    // The registry is a copy loaded from .reg files, not the live one: the backup says so
+    // in its Index.dat, and the backup manager will not restore it into the live registry
+    // unless asked to.
+    bool OfflineSource = false;
     // The registry to back up and change; the default store when null.
     std::shared_ptr<RegistryStore> Store;
     // Where moved files are looked for: the file cache (may be null), the folder list
@@ -61,10 +79,10 @@ struct TFixOptions {
 enum class TFixOutcome {
     Repaired, // the value now points to the file's new place
     Removed,  // the key or value is gone
-    Left,     // backup or change failed: the registry keeps the row's data
+    Left,     // backup or change failed: the registry keeps the row's data; the row stays
     Skipped,  // the row names no key (nothing tried)
     Gone,     // nothing left to do: the key or value no longer exists, or an earlier row
-              // of this run already repaired the same value under another name
+              // of this run already handled the same key or value under another name
 };
 
 struct TFixSummary {
@@ -79,6 +97,13 @@ struct TFixSummary {
     int Skipped = 0;
     int Gone = 0;
     std::vector<TFixOutcome> Outcomes; // one per row, in row order
+    // One per row: why it was left, skipped or gone; empty for a repaired or removed row.
+    std::vector<std::string> Reasons;
+    // One per row: the key the row was backed up and changed under, rooted, when that is
+    // another name than the row's own (a class under HKEY_CLASSES_ROOT lives in
+    // HKEY_CURRENT_USER\Software\Classes or HKEY_LOCAL_MACHINE\Software\Classes; the
+    // current user's keys in HKEY_USERS\<SID>); empty otherwise.
+    std::vector<std::string> RealKeys;
 };
 
 // Runs Fix over rows. When the backup cannot begin no row is touched and BackupBegun is

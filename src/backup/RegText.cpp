@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/Utf.h"
+#include "registry/RegStringData.h"
 
 namespace tq {
 
@@ -16,22 +17,10 @@ void AppendHexByte(std::string& out, std::uint8_t b) {
     out.push_back(kHexDigits[b & 0x0F]);
 }
 
-// Valid UTF-8 that survives the trip through UTF-16 unchanged: the only text the registry
-// can hold for the string types, so the only text a backup may claim to restore.
+// Valid UTF-8 that survives the trip through UTF-16 unchanged: a name the UTF-16 file can
+// carry exactly.
 bool IsExactUtf8(std::string_view text) {
     return platform::Utf16ToUtf8(platform::Utf8ToUtf16(text)) == text;
-}
-
-std::string_view AsText(const RegBytes& data) {
-    return std::string_view(reinterpret_cast<const char*>(data.data()), data.size());
-}
-
-// A REG_SZ that the quoted form brings back byte for byte: one terminating NUL and no other,
-// no line break (a quoted string cannot span lines).
-bool IsPlainString(std::string_view text) {
-    if (text.empty() || text.back() != '\0') return false;
-    std::string_view body = text.substr(0, text.size() - 1);
-    return body.find_first_of(std::string_view("\0\r\n", 3)) == std::string_view::npos;
 }
 
 std::string HexTypeTag(std::uint32_t type) {
@@ -101,14 +90,22 @@ bool IsRegLineText(std::string_view text) {
     return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
 }
 
+bool RegeditRestores(std::uint32_t type, const RegBytes& data) {
+    if (!IsStringType(type) || data.size() % 2 == 0) return true;
+    if (data.size() == 1) return false;
+    const size_t last = data.size() - 3; // the last whole character's first byte
+    return data[last] == 0 && data[last + 1] == 0;
+}
+
 bool FormatRegValueLines(std::string_view name, std::uint32_t type, const RegBytes& data,
                          std::string& lines) {
     if (!IsRegLineText(name) || !IsExactUtf8(name)) return false;
     std::string quotedName = name.empty() ? std::string("@") : "\"" + EscapeRegText(name) + "\"";
-    std::string_view text = AsText(data);
 
-    if (type == kRegSz && IsPlainString(text) && IsExactUtf8(text)) {
-        lines = quotedName + "=\"" + EscapeRegText(text.substr(0, text.size() - 1)) + "\"\r\n";
+    if (type == kRegSz && IsPlainRegString(data)) {
+        // The text without its terminator; the quoted form gives back exactly these bytes.
+        const std::string text = RegStringToUtf8(std::span(data).first(data.size() - 2));
+        lines = quotedName + "=\"" + EscapeRegText(text) + "\"\r\n";
         return true;
     }
     if (type == kRegDword && data.size() == 4) {
@@ -120,13 +117,11 @@ bool FormatRegValueLines(std::string_view name, std::uint32_t type, const RegByt
         return true;
     }
 
-    std::string list;
-    if (IsStringType(type)) {
-        if (!IsExactUtf8(text)) return false;
-        list = FormatRegWideByteList(platform::Utf8ToUtf16(text));
-    } else {
-        list = FormatRegByteList(data);
-    }
+    // Everything else as the bytes the registry holds. String data of an even length keeps
+    // the layout of the wide lists; an odd length has no characters to lay out by.
+    const std::string list = IsStringType(type) && data.size() % 2 == 0
+                                 ? FormatRegWideByteList(RegStringUnits(data))
+                                 : FormatRegByteList(data);
     lines = "\r\n" + quotedName + "=" + HexTypeTag(type) + ":" + list + "\r\n";
     return true;
 }

@@ -3,9 +3,10 @@
 // section headers, byte lists and the lines of one value. Everything here is UTF-8 text
 // with CR LF line ends; the writer turns it into the file's encoding.
 //
-// Value data come as TFastRegistry::GetRawValue hands them over: the string types as
-// UTF-8 bytes (NULs included), every other type byte for byte. The hex(1), hex(2) and
-// hex(7) lists hold the UTF-16LE bytes the registry keeps for those types.
+// Value data come as TFastRegistry::GetRawValue hands them over: the bytes the registry
+// holds, the string types' UTF-16LE included, clean or not. Whatever the readable forms
+// could not bring back exactly is written as those bytes (hex(1), hex(2), hex(7) ...), so a
+// restore gives back the very bytes that were saved.
 
 #include <cstdint>
 #include <span>
@@ -36,10 +37,19 @@ std::string FormatRegWideByteList(std::u16string_view units);
 // False when a name or key path cannot stand in a .reg line (CR, LF or NUL in it).
 bool IsRegLineText(std::string_view text);
 
+// Whether the registry editor's silent import of the value's lines stores these bytes
+// again. The editor appends a NUL character to string data that does not end in one; that
+// one difference is the editor's and is accepted (the backup itself stays exact). String
+// data of one byte makes Wine's editor crash, and odd-length string data whose last whole
+// character is not NUL gets that byte overwritten: such a value cannot be brought back, so
+// it is not backed up, and therefore never removed.
+bool RegeditRestores(std::uint32_t type, const RegBytes& data);
+
 // The lines of one value, each ending in CR LF, for a value of any REG_* type. The default
-// value (empty name) is written as "@". Plain strings and DWORDs get their readable forms
-// when those import back to exactly the same bytes; everything else is a hex(N) byte list
-// after an empty line. False (nothing written) when the name cannot stand in a .reg line.
+// value (empty name) is written as "@". Plain strings (IsPlainRegString) and DWORDs get
+// their readable forms, which import back to exactly the same bytes; everything else is a
+// hex(N) byte list after an empty line. False (nothing written) when the name cannot stand
+// in a .reg line.
 bool FormatRegValueLines(std::string_view name, std::uint32_t type, const RegBytes& data,
                          std::string& lines);
 

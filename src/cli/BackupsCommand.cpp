@@ -20,13 +20,21 @@ namespace {
 const char* const kBackupsUsage =
     "usage: tavenquist-cli backups list\n"
     "       tavenquist-cli backups view ID\n"
-    "       tavenquist-cli backups restore ID...\n"
+    "       tavenquist-cli backups restore [--allow-offline] [--allow-incomplete] ID...\n"
     "       tavenquist-cli backups remove ID...\n"
     "\n"
-    "list     one line per backup: ID, date and description, separated by tabs\n"
+    "list     one line per backup: ID, date and description, separated by tabs, and\n"
+    "         \"offline\" or \"incomplete\" after another tab for such a backup\n"
     "view     prints the registry data the backup holds (its Entries.reg) as text\n"
     "restore  imports each backup's Entries.reg with the registry editor, waiting for it\n"
+    "         (Windows asks for administrator rights, which the registry editor needs)\n"
     "remove   deletes each backup folder with everything in it\n"
+    "\n"
+    "  --allow-offline     restore a backup made by 'fix --registry' from exported .reg\n"
+    "                      files: without it such a backup is not imported into the live\n"
+    "                      registry, whose keys it never came from\n"
+    "  --allow-incomplete  restore a backup whose writing failed part-way and whose file\n"
+    "                      may end in a cut-off entry\n"
     "\n"
     "Exit status: 0 on success, 1 when a backup could not be read, restored or removed,\n"
     "2 on bad usage or an unknown ID (nothing is then done).\n";
@@ -56,9 +64,13 @@ bool FindBackups(const std::vector<TBackupInfo>& backups, const TCommandArgs& id
 }
 
 int List(const TBackupCatalog& catalog) {
-    for (const TBackupInfo& backup : catalog.List())
-        std::printf("%s\t%s\t%s\n", IdOf(backup).c_str(), backup.DateText.c_str(),
-                    backup.Description.c_str());
+    for (const TBackupInfo& backup : catalog.List()) {
+        std::string marks;
+        if (backup.Offline) marks += "offline";
+        if (backup.Incomplete) marks += marks.empty() ? "incomplete" : ",incomplete";
+        std::printf("%s\t%s\t%s%s\n", IdOf(backup).c_str(), backup.DateText.c_str(),
+                    backup.Description.c_str(), marks.empty() ? "" : ("\t" + marks).c_str());
+    }
     return kExitOk;
 }
 
@@ -86,9 +98,20 @@ int RunBackupsCommand(const TCommandArgs& args) {
         std::fputs(kBackupsUsage, stdout);
         return kExitOk;
     }
-    const TCommandArgs ids(args.begin() + 1, args.end());
-    for (const std::string& id : ids)
-        if (!id.empty() && id[0] == '-') return UsageError("backups", "unknown option '" + id + "'");
+    TCommandArgs ids;
+    TRestorePermission permission;
+    for (auto it = args.begin() + 1; it != args.end(); ++it) {
+        const std::string& arg = *it;
+        if (action == "restore" && arg == "--allow-offline") {
+            permission.Offline = true;
+        } else if (action == "restore" && arg == "--allow-incomplete") {
+            permission.Incomplete = true;
+        } else if (!arg.empty() && arg[0] == '-') {
+            return UsageError("backups", "unknown option '" + arg + "'");
+        } else {
+            ids.push_back(arg);
+        }
+    }
     if (action == "list") {
         if (!ids.empty()) return UsageError("backups", "list takes no ID");
     } else if (action == "view") {
@@ -120,13 +143,20 @@ int RunBackupsCommand(const TCommandArgs& args) {
     for (const TBackupInfo& backup : chosen) {
         const std::string id = IdOf(backup);
         if (action == "restore") {
-            const int code = catalog.RestoreAndWait(backup.Folder);
+            std::string why;
+            const int code = catalog.RestoreAndWait(backup.Folder, permission, why);
             if (code == 0) {
                 std::printf("restored %s\n", id.c_str());
             } else {
+                std::string flag;
+                if (backup.Offline && !permission.Offline) flag += " --allow-offline";
+                if (backup.Incomplete && !permission.Incomplete) flag += " --allow-incomplete";
                 console.Message(code < 0 ? "tavenquist-cli: backup " + id +
-                                               " could not be restored (no registry data, or "
-                                               "the registry editor did not start)"
+                                               " was not restored: " + why +
+                                               (flag.empty() ? std::string()
+                                                             : "; to restore it anyway: "
+                                                               "tavenquist-cli backups restore" +
+                                                                   flag + " " + id)
                                          : "tavenquist-cli: the registry editor failed on "
                                            "backup " +
                                                id + " (exit code " + std::to_string(code) + ")");

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "backup/FixRunner.h"
@@ -35,15 +36,21 @@ const char* const kFixUsage =
     "\n"
     "  --all                  fix every row the scan finds\n"
     "  --rows FILE            fix only the rows FILE lists, as 'scan --format tsv' writes\n"
-    "                         them: key, entry and problem must match a row of this scan\n"
+    "                         them: the exact key and entry (fields 6 to 8) and the problem\n"
+    "                         must match a row of this scan (a list without exact names:\n"
+    "                         key, entry and problem as shown)\n"
     "  --description TEXT     the backup's description, shown by 'backups list'\n"
     "  --deep, --section N, --root KEY, --registry FILE.reg, --drive X=DIR[:TYPE],\n"
     "  --lang FILE, --idle    choose what is scanned, as for 'scan'; with --registry only\n"
     "                         the loaded copy is changed (the backup is still written)\n"
     "  -h, --help             this text\n"
     "\n"
-    "Prints one line per row (repaired, removed, gone, left or skipped, then key and entry),\n"
-    "the totals and the backup's ID.\n"
+    "Prints one line per row (repaired, removed, gone, left or skipped, then key and entry,\n"
+    "and why for a row that was not changed), the totals and the backup's ID. A left row\n"
+    "keeps its registry data and counts neither as repaired nor as removed.\n"
+    "\n"
+    "With --registry the backup is marked as made from files: 'backups restore' does not\n"
+    "import it into the live registry unless asked to with --allow-offline.\n"
     "\n"
     "Exit status: 0 when every chosen row was repaired, removed or was already gone; 1 when\n"
     "a row was left unchanged, a listed row was not found by the scan, or the backup could\n"
@@ -96,40 +103,66 @@ bool ParseFixArguments(const TCommandArgs& args, TFixCommandLine& result, std::s
     return true;
 }
 
-std::string RowIdentity(std::string_view key, std::string_view entry, std::string_view problem) {
-    std::string text;
-    text.reserve(key.size() + entry.size() + problem.size() + 2);
-    for (unsigned char c : key)
-        text += static_cast<char>(FoldAscii(c));
-    text += '\t';
-    for (unsigned char c : entry)
-        text += static_cast<char>(FoldAscii(c));
-    text += '\t';
-    text += problem;
-    return text;
+std::string Folded(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text)
+        out += static_cast<char>(FoldAscii(c));
+    return out;
+}
+
+// What a row of an older list (shown texts only) names.
+std::string ShownIdentity(std::string_view key, std::string_view entry, std::string_view problem) {
+    return Folded(key) + '\t' + Folded(entry) + '\t' + std::string(problem);
+}
+
+// What a row names exactly: its exact key and entry (registry names ignore case, never
+// blanks), whether it is the whole key, and its problem.
+std::string ExactIdentity(std::string_view exactKey, std::string_view exactEntry, bool wholeKey,
+                          std::string_view problem) {
+    return Folded(exactKey) + '\0' + Folded(exactEntry) + '\0' + (wholeKey ? "k" : "v") + '\0' +
+           std::string(problem);
 }
 
 // The scan's rows that the listed rows name, in the list's order, each once. Listed rows
-// the scan did not find are reported and counted.
+// the scan did not find are reported and counted. A row of an older list that fits several
+// rows of this scan (names that differ only in blanks look alike) is not guessed at.
 std::vector<TNewItem> ChooseListedRows(const std::vector<TListedRow>& listed,
                                        const std::vector<TNewItem>& found, TConsole& console,
                                        const std::string& fileName, int& notFound) {
-    std::unordered_map<std::string, const TNewItem*> byIdentity;
-    for (const TNewItem& item : found)
-        byIdentity.emplace(RowIdentity(item.Key, item.Entry, item.Problem), &item);
+    std::unordered_map<std::string, const TNewItem*> byExact;
+    std::unordered_map<std::string, std::vector<const TNewItem*>> byShown;
+    for (const TNewItem& item : found) {
+        byExact.emplace(ExactIdentity(item.ExactKey, item.ExactEntry, item.WholeKey, item.Problem),
+                        &item);
+        byShown[ShownIdentity(item.Key, item.Entry, item.Problem)].push_back(&item);
+    }
+    std::unordered_set<const TNewItem*> taken;
     std::vector<TNewItem> chosen;
     for (const TListedRow& row : listed) {
-        auto match = byIdentity.find(RowIdentity(row.Key, row.Entry, row.Problem));
-        if (match == byIdentity.end()) {
+        const TNewItem* match = nullptr;
+        std::string why = "not found by this scan";
+        if (row.Exact) {
+            auto it = byExact.find(ExactIdentity(row.ExactKey, row.ExactEntry, row.WholeKey,
+                                                 row.Problem));
+            if (it != byExact.end()) match = it->second;
+        } else {
+            auto it = byShown.find(ShownIdentity(row.Key, row.Entry, row.Problem));
+            if (it != byShown.end() && it->second.size() == 1) match = it->second.front();
+            if (it != byShown.end() && it->second.size() > 1)
+                why = "fits " + std::to_string(it->second.size()) +
+                      " rows of this scan whose names differ only in what is not shown; list "
+                      "the rows again with 'scan --format tsv', which adds their exact names";
+        }
+        if (!match) {
             // Already fixed, or found by another kind of scan: nothing of it is touched.
             console.Message("tavenquist-cli: " + fileName + " line " + std::to_string(row.Line) +
-                            ": not found by this scan: " + row.Key + " | " + row.Entry);
+                            ": " + why + ": " + row.Key + " | " + row.Entry);
             ++notFound;
             continue;
         }
-        if (!match->second) continue; // listed twice
-        chosen.push_back(*match->second);
-        match->second = nullptr;
+        if (!taken.insert(match).second) continue; // listed twice
+        chosen.push_back(*match);
     }
     return chosen;
 }
@@ -217,6 +250,7 @@ int RunFixCommand(const TCommandArgs& args) {
     options.Description = commandLine.Description;
     options.KeyEntryText = scan.Language.KeyEntryText;
     options.FileCache = haveCache ? &fileCache : nullptr;
+    options.OfflineSource = !commandLine.Scan.RegistryFiles.empty();
     options.Progress = [&](size_t done, size_t total) {
         if (done % 100 == 0 || done == total)
             console.ShowProgress(std::to_string(done) + " / " + std::to_string(total));
@@ -228,9 +262,12 @@ int RunFixCommand(const TCommandArgs& args) {
                         summary.ErrorText);
         return kExitFailure;
     }
-    for (size_t i = 0; i < chosen.size() && i < summary.Outcomes.size(); ++i)
-        std::printf("%s | %s | %s\n", OutcomeWord(summary.Outcomes[i]), chosen[i].Key.c_str(),
-                    chosen[i].Entry.c_str());
+    for (size_t i = 0; i < chosen.size() && i < summary.Outcomes.size(); ++i) {
+        // The reason of a row that was not changed, after the row itself.
+        const std::string& reason = summary.Reasons[i];
+        std::printf("%s | %s | %s%s\n", OutcomeWord(summary.Outcomes[i]), chosen[i].Key.c_str(),
+                    chosen[i].Entry.c_str(), reason.empty() ? "" : (" | " + reason).c_str());
+    }
     std::printf("%s\n", ConsoleLines(FormatPlaceholders(scan.Language.FixSummary,
                                                         std::to_string(summary.Repaired),
                                                         std::to_string(summary.Removed)))

@@ -66,10 +66,13 @@ std::string EscapeTsvField(std::string_view text) {
 
 std::string FormatRowTsv(const TNewItem& item) {
     std::string line = EscapeTsvField(item.Key);
-    for (const std::string* field : {&item.Entry, &item.Problem, &item.Severity, &item.Data}) {
+    for (const std::string* field : {&item.Entry, &item.Problem, &item.Severity, &item.Data,
+                                     &item.ExactKey, &item.ExactEntry}) {
         line += '\t';
         line += EscapeTsvField(*field);
     }
+    line += '\t';
+    line += item.WholeKey ? kTsvWholeKey : kTsvValue;
     return line;
 }
 
@@ -145,6 +148,10 @@ std::string FormatRowJson(const TNewItem& item) {
     line += ",\"Ignored\":";
     line += item.Ignored ? "true" : "false";
     field("Severity", item.Severity);
+    field("ExactKey", item.ExactKey);
+    field("ExactEntry", item.ExactEntry);
+    line += ",\"WholeKey\":";
+    line += item.WholeKey ? "true" : "false";
     line += '}';
     return line;
 }

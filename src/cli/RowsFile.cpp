@@ -1,5 +1,7 @@
 #include "cli/RowsFile.h"
 
+#include "cli/RowFormat.h"
+
 namespace tq::cli {
 
 bool UnescapeTsvField(std::string_view field, std::string& text) {
@@ -36,6 +38,10 @@ bool ParseRowsText(std::string_view text, std::vector<TListedRow>& rows, std::st
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     std::vector<TListedRow> parsed;
     size_t lineNumber = 0;
+    auto fail = [&](std::string_view what) {
+        error = "line " + std::to_string(lineNumber) + ": " + std::string(what);
+        return false;
+    };
     while (!text.empty()) {
         ++lineNumber;
         size_t end = text.find('\n');
@@ -44,27 +50,32 @@ bool ParseRowsText(std::string_view text, std::vector<TListedRow>& rows, std::st
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty()) continue;
 
-        std::string fields[3];
-        for (int i = 0; i < 3; ++i) {
+        std::vector<std::string> fields;
+        for (;;) {
             const size_t tab = line.find('\t');
-            if (tab == std::string_view::npos && i < 2) {
-                error = "line " + std::to_string(lineNumber) +
-                        ": a row needs at least key, entry and problem separated by tabs";
-                return false;
-            }
-            if (!UnescapeTsvField(line.substr(0, tab), fields[i])) {
-                error = "line " + std::to_string(lineNumber) +
-                        ": a backslash must start \\\\, \\t, \\r or \\n";
-                return false;
-            }
-            line.remove_prefix(tab == std::string_view::npos ? line.size() : tab + 1);
+            std::string field;
+            if (!UnescapeTsvField(line.substr(0, tab), field))
+                return fail("a backslash must start \\\\, \\t, \\r or \\n");
+            fields.push_back(std::move(field));
+            if (tab == std::string_view::npos) break;
+            line.remove_prefix(tab + 1);
         }
-        if (fields[0].empty()) {
-            error = "line " + std::to_string(lineNumber) + ": the key is empty";
-            return false;
+        if (fields.size() < 3)
+            return fail("a row needs at least key, entry and problem separated by tabs");
+        if (fields[0].empty()) return fail("the key is empty");
+        TListedRow row{fields[0], fields[1], fields[2]};
+        row.Line = lineNumber;
+        if (fields.size() >= 8) {
+            row.Exact = true;
+            row.ExactKey = fields[5];
+            row.ExactEntry = fields[6];
+            if (row.ExactKey.empty()) return fail("the exact key (field 6) is empty");
+            if (fields[7] == kTsvWholeKey)
+                row.WholeKey = true;
+            else if (fields[7] != kTsvValue)
+                return fail("field 8 must be \"key\" or \"value\"");
         }
-        parsed.push_back({std::move(fields[0]), std::move(fields[1]), std::move(fields[2]),
-                          lineNumber});
+        parsed.push_back(std::move(row));
     }
     rows = std::move(parsed);
     return true;

@@ -52,6 +52,10 @@ TScanTotals TScanRunner::Run(const TScanRequest& request) {
         return TScanTotals{keys.load(), values.load(), rows,
                            static_cast<uint32_t>(platform::TickCount() - start)};
     };
+    // Each scanner frees itself after its last report; its id is what we wait for then.
+    std::vector<uint64_t> ids;
+    for (TRarAzuvezo* scanner : scanners)
+        ids.push_back(scanner->Id());
     // A copy: finishing scanners clear their entry in the table while we resume.
     for (TRarAzuvezo* scanner : std::vector<TRarAzuvezo*>(scanners))
         scanner->Resume();
@@ -65,6 +69,10 @@ TScanTotals TScanRunner::Run(const TScanRequest& request) {
             OnProgress(totals());
         }
     }
+    // The last report is not the end: each scanner still returns from it and frees itself,
+    // using the registry store and the dispatcher. Nothing the caller may free next (the
+    // store of a --registry scan, the whole process) goes before they have ended.
+    platform::JoinReleasedThreads(ids);
     return totals();
 }
 

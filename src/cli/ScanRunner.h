@@ -33,8 +33,9 @@ public:
     // The totals so far, on the main thread, at most once a second while scanners run.
     std::function<void(const TScanTotals& totals)> OnProgress;
 
-    // Starts the scanners and returns when the last one has finished. Must be called on the
-    // thread the main-thread dispatcher is bound to.
+    // Starts the scanners and returns when every one of them has ended (not only reported
+    // its end: its thread has freed itself and is joined). Must be called on the thread
+    // the main-thread dispatcher is bound to.
     TScanTotals Run(const TScanRequest& request);
 };
 

@@ -32,13 +32,16 @@ std::string DefaultLanguageFile(const TEnvironment& env) {
     return env.LanguagesDir + "English.lng";
 }
 
-// Rows equal in every shown text (ignoring case) are kept once, as the result list keeps
-// them once: sections 2 and 4 both find what lies in the current user's hive.
+// Rows equal in every shown text and in their exact names (ignoring case) are kept once,
+// as the result list keeps them once: sections 2 and 4 both find what lies in the current
+// user's hive. Rows that look alike but name different keys or values ("Name" and
+// "Name ") are two rows.
 class TRowFilter {
 public:
     bool IsNew(const TNewItem& item) {
-        std::string key =
-            item.DisplayKey + "|||" + item.Entry + "|" + item.Problem + "|" + item.Key;
+        std::string key = item.DisplayKey + "|||" + item.Entry + "|" + item.Problem + "|" +
+                          item.Key + "|" + item.ExactKey + std::string(1, '\0') +
+                          item.ExactEntry + (item.WholeKey ? "|k" : "|v");
         for (char& c : key)
             c = static_cast<char>(FoldAscii(static_cast<unsigned char>(c)));
         return seen_.insert(std::move(key)).second;

@@ -30,8 +30,8 @@ struct TPreparedScan {
 // message is on the console and the exit status is returned.
 int PrepareScan(const TScanCommandLine& commandLine, TConsole& console, TPreparedScan& scan);
 
-// Runs the prepared scan. onRow gets each row once: rows equal in every shown text
-// (ignoring case) come only the first time. The returned totals count the distinct rows.
+// Runs the prepared scan. onRow gets each row once: rows equal in every shown text and in
+// their exact names (ignoring case) come only the first time. The returned totals count the distinct rows.
 TScanTotals RunPreparedScan(const TPreparedScan& scan, TConsole& console,
                             const std::function<void(const TNewItem&)>& onRow);
 

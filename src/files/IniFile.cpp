@@ -173,8 +173,8 @@ bool TIniFile::WriteString(std::string_view section, std::string_view key, std::
 
 std::string ReadIniString(std::string_view filePath, std::string_view section,
                           std::string_view key) {
-    // A longer path is refused, not cut: cut, it would name some other file.
-    if (CutToCharacters(filePath, kIniTextLimit).size() != filePath.size()) return {};
+    // The limit is for what the file holds: the path is the platform's business (a program
+    // folder deep enough made every settings read fail).
     const std::string path(filePath);
     std::string bytes;
     try {
@@ -191,7 +191,6 @@ std::string ReadIniString(std::string_view filePath, std::string_view section,
 bool WriteIniString(std::string_view filePath, std::string_view section, std::string_view key,
                     std::string_view value) {
     static std::atomic<uint32_t> serial{0};
-    if (CutToCharacters(filePath, kIniTextLimit).size() != filePath.size()) return false;
     const std::string path(filePath);
     const std::string folder = ExtractFolder(path);
     if (folder.empty()) return false;

@@ -10,7 +10,8 @@
 
 namespace tq {
 
-// Longest file path, section, key and value the settings functions handle, in characters.
+// Longest section, key and value the settings functions handle, in characters. File paths
+// have no such limit here: they follow the platform's.
 constexpr size_t kIniTextLimit = 255;
 
 // One INI file's text in memory.
@@ -46,15 +47,13 @@ private:
 };
 
 // The key's value from the file, read anew on every call; empty when the file, section or
-// key is missing. Section, key and value are cut to 255 characters; a file path longer
-// than that is refused (cut, it would name another file).
+// key is missing. Section, key and value are cut to 255 characters.
 std::string ReadIniString(std::string_view filePath, std::string_view section,
                           std::string_view key);
 // Writes the one key: creates the file's folder (on a fixed drive) and the file when
 // missing, clears a read-only attribute, then replaces the file in one step (a temporary
 // file next to it, renamed over it), so an interrupted write never leaves half a file.
-// Nothing is written for a path without folder or one longer than 255 characters. True
-// when the file was written.
+// Nothing is written for a path without folder. True when the file was written.
 bool WriteIniString(std::string_view filePath, std::string_view section, std::string_view key,
                     std::string_view value);
 

@@ -156,6 +156,14 @@ bool ShellOpen(std::string_view target);
 bool RunProgram(std::string_view program, std::string_view arguments);
 // Starts a program and waits for it; the exit code, or -1 when it could not start.
 int RunProgramAndWait(std::string_view program, std::string_view arguments);
+// Starts a program (full path) the way the shell does, so that Windows asks for elevation
+// when the program needs it (CreateProcess fails with ERROR_ELEVATION_REQUIRED then; the
+// registry editor needs it), and waits for it. The exit code; -1 when it did not run, with
+// error saying why (the elevation was declined, the program could not be started).
+// ownerWindow: the window the elevation prompt belongs to (an HWND), 0 for none. The Linux
+// build has no elevation and runs the program as RunProgramAndWait does.
+int RunElevatableAndWait(std::string_view program, std::string_view arguments, std::string& error,
+                         std::uintptr_t ownerWindow = 0);
 // The program associated with a file extension (".txt"), empty when none. Uses the
 // shell's association query; never creates probe files. The Linux build has no such
 // association table and always answers empty.

@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -9,6 +10,103 @@
 #include "platform/ThreadNative.h"
 
 namespace tq::platform {
+
+// ---- the threads of the process ------------------------------------------------------
+
+namespace {
+
+// Threads that have been resumed and not yet ended, and the std::thread objects of the
+// self-freeing ones that ended, waiting to be joined. Never destroyed: a thread that ends
+// while the process exits must still find it.
+class ThreadRegistry {
+public:
+    static ThreadRegistry& Instance() {
+        static ThreadRegistry* registry = new ThreadRegistry;
+        return *registry;
+    }
+
+    std::uint64_t NewId() { return nextId_.fetch_add(1) + 1; }
+
+    void Started() {
+        std::lock_guard lock(mutex_);
+        ++live_;
+    }
+    // The thread's last touch of anything of ours: after this it only returns.
+    void Ended(std::uint64_t id, std::thread self) {
+        {
+            std::lock_guard lock(mutex_);
+            if (self.joinable()) released_.emplace(id, std::move(self));
+            --live_;
+        }
+        changed_.notify_all();
+        MainThreadDispatcher::Instance().Wake();
+    }
+
+    // Waits until done() holds (checked under the lock), running synchronised calls on the
+    // main thread.
+    template <typename Done>
+    void WaitUntil(Done done) {
+        auto& dispatcher = MainThreadDispatcher::Instance();
+        const bool main = dispatcher.IsMainThread();
+        for (;;) {
+            {
+                std::unique_lock lock(mutex_);
+                if (done()) return;
+                if (!main) {
+                    changed_.wait(lock);
+                    continue;
+                }
+            }
+            dispatcher.WaitAndRun(50);
+        }
+    }
+
+    std::thread Take(std::uint64_t id) {
+        std::lock_guard lock(mutex_);
+        auto it = released_.find(id);
+        if (it == released_.end()) return {};
+        std::thread t = std::move(it->second);
+        released_.erase(it);
+        return t;
+    }
+
+    std::vector<std::thread> TakeAll() {
+        std::lock_guard lock(mutex_);
+        std::vector<std::thread> all;
+        for (auto& [id, t] : released_)
+            all.push_back(std::move(t));
+        released_.clear();
+        return all;
+    }
+
+    bool IsReleased(std::uint64_t id) const { return released_.count(id) != 0; }
+    int Live() const { return live_; }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::atomic<std::uint64_t> nextId_{0};
+    int live_ = 0;
+    std::map<std::uint64_t, std::thread> released_;
+};
+
+}  // namespace
+
+void JoinReleasedThreads(const std::vector<std::uint64_t>& ids) {
+    ThreadRegistry& registry = ThreadRegistry::Instance();
+    for (std::uint64_t id : ids) {
+        registry.WaitUntil([&] { return registry.IsReleased(id); });
+        std::thread t = registry.Take(id);
+        if (t.joinable()) t.join();
+    }
+}
+
+void JoinAllThreads() {
+    ThreadRegistry& registry = ThreadRegistry::Instance();
+    registry.WaitUntil([&] { return registry.Live() == 0; });
+    for (std::thread& t : registry.TakeAll())
+        if (t.joinable()) t.join();
+}
 
 // ---- TThread -------------------------------------------------------------------------
 
@@ -20,7 +118,8 @@ struct TThread::Impl {
     uint64_t nativeId = 0;   // set by the worker once it runs; 0 before
 };
 
-TThread::TThread(bool /*createSuspended*/) : impl_(std::make_unique<Impl>()) {}
+TThread::TThread(bool /*createSuspended*/)
+    : impl_(std::make_unique<Impl>()), id_(ThreadRegistry::Instance().NewId()) {}
 
 TThread::~TThread() {
     std::thread worker;
@@ -46,8 +145,9 @@ void TThread::Resume() {
     std::lock_guard lock(impl_->mutex);
     if (impl_->started) return;
     impl_->started = true;
+    ThreadRegistry::Instance().Started();
     // Run takes the same lock first, so the std::thread is stored before the worker can
-    // detach it.
+    // take it.
     impl_->thread = std::thread([this] { Run(); });
 }
 
@@ -99,17 +199,23 @@ void TThread::Run() {
         // A worker never ends the program; Execute reports its own failures.
     }
     bool freeSelf = false;
+    std::thread self;
+    const std::uint64_t id = id_;
     {
         // Every synchronised call of Execute has run by now: Synchronize returns only
         // after the main thread ran the call.
         std::lock_guard lock(impl_->mutex);
         finished_.store(true);
         freeSelf = FreeOnTerminate;
-        if (freeSelf) impl_->thread.detach();
+        // A self-freeing thread hands its std::thread to the registry, which the program
+        // joins; nothing is left detached.
+        if (freeSelf) self = std::move(impl_->thread);
         impl_->finishedCv.notify_all();
     }
     MainThreadDispatcher::Instance().Wake();   // a main-thread WaitFor may be waiting
     if (freeSelf) delete this;
+    // From here on nothing of the object is touched: it may be gone.
+    ThreadRegistry::Instance().Ended(id, std::move(self));
 }
 
 // ---- MainThreadDispatcher ------------------------------------------------------------
@@ -148,8 +254,9 @@ struct MainThreadDispatcher::Impl {
 };
 
 MainThreadDispatcher& MainThreadDispatcher::Instance() {
-    static MainThreadDispatcher instance;
-    return instance;
+    // Never destroyed: a worker's last Wake may come while the process exits.
+    static MainThreadDispatcher* instance = new MainThreadDispatcher;
+    return *instance;
 }
 
 MainThreadDispatcher::MainThreadDispatcher() : impl_(std::make_unique<Impl>()) {

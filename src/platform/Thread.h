@@ -7,6 +7,10 @@
 // Resume. Synchronize(fn) queues fn on the main-thread dispatcher and blocks the worker
 // until the main thread has run it.
 //
+// Every thread ends before what it uses is freed: an owner waits for a thread it deletes
+// (WaitFor), and for threads that free themselves the program waits with
+// JoinReleasedThreads or JoinAllThreads (below) before it frees what they used.
+//
 // Threads always start suspended: a base-class constructor cannot start Execute safely
 // (the derived object is not built yet), so createSuspended is kept only for the familiar
 // signature and every thread runs from Resume. A thread that was never resumed is simply
@@ -21,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace tq::platform {
 
@@ -46,6 +51,9 @@ public:
     // in Synchronize cannot deadlock it. Not allowed with FreeOnTerminate.
     void WaitFor();
     bool Finished() const { return finished_.load(); }
+    // A number of this thread's own, never reused in the process: what JoinReleasedThreads
+    // waits for once the object itself is gone.
+    std::uint64_t Id() const { return id_; }
 
     bool FreeOnTerminate = false;
 
@@ -58,11 +66,25 @@ protected:
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
+    const std::uint64_t id_;
     std::atomic<bool> terminated_{false};
     std::atomic<bool> finished_{false};
     std::atomic<ThreadPriority> priority_{ThreadPriority::Normal};
     void Run();
 };
+
+// The end of threads that free themselves. Such a thread still runs after its last
+// synchronised call has returned: it leaves Execute, frees its object and ends. Whoever
+// frees what it used (the registry store, the dispatcher, the process itself at exit) must
+// wait for that first, not for the thread's last report: these two join the ended threads.
+//
+// Waits until every thread of these ids (TThread::Id, taken before Resume) has freed
+// itself, and joins it. On the main thread it keeps running synchronised calls meanwhile.
+void JoinReleasedThreads(const std::vector<std::uint64_t>& ids);
+// Waits until every TThread ever resumed has ended (self-freeing ones joined); what a
+// program calls before it exits, after it has asked its threads to stop. On the main
+// thread it keeps running synchronised calls meanwhile.
+void JoinAllThreads();
 
 // The queue of calls waiting for the main thread. The thread that first touches the
 // dispatcher (normally main) is the main thread; tests may re-bind it with BindToCurrentThread.

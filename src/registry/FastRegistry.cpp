@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "platform/Utf.h"
+
+#include "registry/RegStringData.h"
 #include "registry/RegistryStores.h"
 
 namespace tq {
@@ -151,8 +154,10 @@ bool TFastRegistry::Open(std::string_view path, bool canCreate, bool readOnly) {
     if (IsRootKeyName(first)) {
         SetRootKey(RootKeyFromName(first));
         CloseKey();
+        // Only the blanks after the root's backslash go ("HKEY_USERS \ .DEFAULT"): a key
+        // name may end in blanks, and cutting them would open its neighbour without them.
         rest = slash == std::string_view::npos ? std::string_view()
-                                               : TrimKeyText(path.substr(slash + 1));
+                                               : TrimLeadingKeyText(path.substr(slash + 1));
     }
     bool relative = IsRelative(rest);
     rest = WithoutLeadingBackslash(rest);
@@ -179,6 +184,18 @@ bool TFastRegistry::OpenKey(std::string_view path, bool CanCreate) {
 
 bool TFastRegistry::OpenKeyReadOnly(std::string_view path) {
     return Open(path, false, true);
+}
+
+bool TFastRegistry::OpenExactKey(std::string_view rootedPath, bool readOnly) {
+    const size_t slash = rootedPath.find('\\');
+    const std::string_view rootName = TrimKeyText(rootedPath.substr(0, slash));
+    if (!IsRootKeyName(rootName)) return false;
+    SetRootKey(RootKeyFromName(rootName));
+    CloseKey();
+    // The absolute form is taken as it stands.
+    std::string absolute = "\\";
+    if (slash != std::string_view::npos) absolute.append(rootedPath.substr(slash + 1));
+    return readOnly ? OpenKeyReadOnly(absolute) : OpenKey(absolute, false);
 }
 
 RegKey TFastRegistry::GetKey(std::string_view path) {
@@ -313,43 +330,44 @@ void TFastRegistry::PutData(std::string_view name, const void* buffer, TRegDataK
     store_->SetValue(currentKey_, MapDefaultName(name), RegTypeFromDataKind(kind), buffer, size);
 }
 
+// The string writes store the text as the registry keeps strings (UTF-16LE) with one
+// terminating NUL unit: the size is length + 1 in characters, as with the 8-bit calls.
 void TFastRegistry::WriteString(std::string_view name, std::string_view text) {
-    std::string data(text);
-    PutData(name, data.c_str(), dkString, static_cast<std::uint32_t>(data.size() + 1));
+    RegBytes data = RegStringFromUtf8(text);
+    AppendRegNul(data);
+    PutData(name, data.data(), dkString, static_cast<std::uint32_t>(data.size()));
 }
 
 void TFastRegistry::WriteExpandString(std::string_view name, std::string_view text) {
-    std::string data(text);
-    PutData(name, data.c_str(), dkExpandString, static_cast<std::uint32_t>(data.size() + 1));
+    RegBytes data = RegStringFromUtf8(text);
+    AppendRegNul(data);
+    PutData(name, data.data(), dkExpandString, static_cast<std::uint32_t>(data.size()));
 }
 
 void TFastRegistry::WriteMultiString(std::string_view name, std::string_view text) {
-    std::string data = MultiStringFromText(text);
-    store_->SetValue(currentKey_, name, kRegMultiSz, data.c_str(),
-                     static_cast<std::uint32_t>(data.size() + 1));
+    RegBytes data = RegStringFromUtf8(MultiStringFromText(text));
+    AppendRegNul(data);
+    store_->SetValue(currentKey_, name, kRegMultiSz, data.data(),
+                     static_cast<std::uint32_t>(data.size()));
 }
 
-std::string TFastRegistry::ReadText(std::string_view name, ReadMode mode) {
-    int size = GetDataSize(name);
-    if (size < 1) return {};
-    std::string text(static_cast<size_t>(size), '\0');
-    TRegDataKind kind = dkNone;
-    int read = GetData(name, text.data(), kind, static_cast<std::uint32_t>(size));
-    // The value may have changed since its size was taken; what could not be read is gone.
-    if (read < 1) return {};
-    text.resize(static_cast<size_t>(read));
-    switch (kind) {
+std::string TFastRegistry::ReadText(std::string_view name, ReadMode mode, bool exact) {
+    std::uint32_t type = kRegNone;
+    RegBytes data;
+    if (!GetValueExact(exact ? name : MapDefaultName(name), type, data) || data.empty()) return {};
+    switch (DataKindFromRegType(type)) {
     case dkString:
     case dkExpandString: {
-        size_t nul = text.find('\0');
-        if (nul != std::string::npos) text.resize(nul);
-        return text;
+        // Cut at the first NUL (a value without one keeps all its characters).
+        std::u16string units = RegStringUnits(data);
+        if (size_t nul = units.find(u'\0'); nul != std::u16string::npos) units.resize(nul);
+        return platform::Utf16ToUtf8(units);
     }
     case dkMultiString:
         if (mode == ReadMode::Strict) break;
         {
             std::string joined;
-            for (const std::string& item : ReadMultiString(MapDefaultName(name))) {
+            for (const std::string& item : ReadMultiString(exact ? name : MapDefaultName(name))) {
                 joined += item;
                 joined += "\r\n";
             }
@@ -375,6 +393,10 @@ std::string TFastRegistry::ReadString(std::string_view name) {
     return ReadText(name, ReadMode::String);
 }
 
+std::string TFastRegistry::ReadStringExact(std::string_view exactName) {
+    return ReadText(exactName, ReadMode::String, true);
+}
+
 std::string TFastRegistry::ReadValueAsText(std::string_view name) {
     return ReadText(name, ReadMode::ValueAsText);
 }
@@ -390,13 +412,14 @@ std::vector<std::string> TFastRegistry::ReadMultiString(std::string_view name) {
     if (store_->QueryValue(currentKey_, name, &type, nullptr, &data) != kErrorSuccess ||
         type != kRegMultiSz)
         return items;
-    const char* bytes = reinterpret_cast<const char*>(data.data());
-    size_t size = data.size(), count = 0;
-    while (count < size) {
-        std::string_view rest(bytes + count, size - count);
-        size_t nul = rest.find('\0');
-        std::string_view item = rest.substr(0, nul); // npos: up to the end of the data
-        items.emplace_back(item);
+    // The walk of the 8-bit original, over characters: each NUL-terminated item (the last
+    // one may run to the end), empty items too.
+    const std::u16string units = RegStringUnits(data);
+    size_t count = 0;
+    while (count < units.size()) {
+        std::u16string_view rest = std::u16string_view(units).substr(count);
+        std::u16string_view item = rest.substr(0, rest.find(u'\0'));
+        items.push_back(platform::Utf16ToUtf8(item));
         count += item.size() + 1;
     }
     return items;
@@ -427,10 +450,18 @@ bool TFastRegistry::DeleteValue(std::string_view name) {
 }
 
 bool TFastRegistry::GetRawValue(std::string_view name, std::uint32_t& type, RegBytes& bytes) {
+    return GetValueExact(MapDefaultName(name), type, bytes);
+}
+
+bool TFastRegistry::PutRawValue(std::string_view name, std::uint32_t type, const RegBytes& bytes) {
+    return PutValueExact(MapDefaultName(name), type, bytes);
+}
+
+bool TFastRegistry::GetValueExact(std::string_view exactName, std::uint32_t& type,
+                                  RegBytes& bytes) {
     bytes.clear();
     std::uint32_t t = kRegNone;
-    if (store_->QueryValue(currentKey_, MapDefaultName(name), &t, nullptr, &bytes) !=
-        kErrorSuccess) {
+    if (store_->QueryValue(currentKey_, exactName, &t, nullptr, &bytes) != kErrorSuccess) {
         bytes.clear();
         return false;
     }
@@ -438,8 +469,9 @@ bool TFastRegistry::GetRawValue(std::string_view name, std::uint32_t& type, RegB
     return true;
 }
 
-bool TFastRegistry::PutRawValue(std::string_view name, std::uint32_t type, const RegBytes& bytes) {
-    return store_->SetValue(currentKey_, MapDefaultName(name), type, bytes.data(),
+bool TFastRegistry::PutValueExact(std::string_view exactName, std::uint32_t type,
+                                  const RegBytes& bytes) {
+    return store_->SetValue(currentKey_, exactName, type, bytes.data(),
                             static_cast<std::uint32_t>(bytes.size())) == kErrorSuccess;
 }
 

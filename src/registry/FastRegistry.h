@@ -8,6 +8,12 @@
 // Text is UTF-8 (see RegistryStore.h). Names come back as std::string, so there are no
 // name buffers to size here: how long a name may be is the store's business.
 //
+// Data: GetDataInfo, GetDataSize, GetData, PutData, ReadBinaryData and the raw-value
+// additions deal in the bytes the registry holds (string types in UTF-16LE, as the W
+// functions see them). The typed string reads turn those into UTF-8 text and the string
+// writes turn UTF-8 text into them; that text is for analysis and display, never what a
+// backup writes or compares.
+//
 // "@" stands for the default value (the empty name) in GetDataInfo, GetDataSize,
 // GetDataType, ValueExists, GetData, PutData, WriteString, WriteExpandString, ReadString,
 // ReadValueAsText, ReadStringStrict, ReadInteger, ReadBinaryData and the raw-value
@@ -82,6 +88,10 @@ public:
     bool CreateKey(std::string_view path);
     bool OpenKey(std::string_view path, bool CanCreate);
     bool OpenKeyReadOnly(std::string_view path);
+    // Addition: opens the key a rooted path names exactly ("HKEY_CURRENT_USER\ x \y "): the
+    // root's name, a backslash, and the path below it with nothing trimmed. False, changing
+    // nothing, for a text that does not begin with a root key name.
+    bool OpenExactKey(std::string_view rootedPath, bool readOnly);
     // The caller owns the returned handle and gives it back with CloseKeyHandle.
     RegKey GetKey(std::string_view path);
     // Addition: closes a handle returned by GetKey (there is no bare RegCloseKey here).
@@ -112,15 +122,22 @@ public:
     bool DeleteValue(std::string_view name);
 
     // ---- additions for exact copies (backup and restore) ----
-    // The value's REG_* type and its bytes as the store holds them (string types in UTF-8);
-    // false when it does not exist. "@" is the default value.
+    // The value's REG_* type and its bytes exactly as the registry holds them (string types
+    // in UTF-16LE, clean or not); false when it does not exist. "@" is the default value.
     bool GetRawValue(std::string_view name, std::uint32_t& type, RegBytes& bytes);
     // Writes any REG_* type as given, reporting whether the store accepted it.
     bool PutRawValue(std::string_view name, std::uint32_t type, const RegBytes& bytes);
+    // The same two with the name taken literally: "" is the default value and "@" a value
+    // of that name. Backup, removal and repair name values only this way.
+    bool GetValueExact(std::string_view exactName, std::uint32_t& type, RegBytes& bytes);
+    // ReadString of the value with that exact name.
+    std::string ReadStringExact(std::string_view exactName);
+    bool PutValueExact(std::string_view exactName, std::uint32_t type, const RegBytes& bytes);
 
 private:
     enum class ReadMode { String, ValueAsText, Strict };
-    std::string ReadText(std::string_view name, ReadMode mode);
+    // exact: name is taken literally ("@" is no default value).
+    std::string ReadText(std::string_view name, ReadMode mode, bool exact = false);
     bool Open(std::string_view path, bool canCreate, bool readOnly);
 
     std::shared_ptr<RegistryStore> store_;

@@ -205,7 +205,8 @@ void TRegCrawler::VisitValues(const std::string& current, std::vector<std::strin
             } else if (OnValueEx) {
                 kind = reg.GetDataType(value);
             }
-            const std::string& name = value.empty() ? kDefaultValue : value;
+            const std::string& name =
+                value.empty() && !options_.ExactValueNames ? kDefaultValue : value;
             if (OnValue) OnValue(Tag, current, name, data);
             if (OnValueEx) OnValueEx(Tag, current, name, data, size, kind);
         }

@@ -9,7 +9,8 @@
 // last-listed first once the first subkey's subtree is exhausted.
 //
 // Every KeyPath handed to a callback begins with the root key's long name and ends with a
-// backslash ("HKEY_CURRENT_USER\Software\"); the default value is named "@".
+// backslash ("HKEY_CURRENT_USER\Software\"); the default value is named "@" (or "" with
+// ExactValueNames). Key paths are exact: every name as the registry has it.
 
 #include <atomic>
 #include <cstdint>
@@ -43,6 +44,9 @@ struct TCrawlerOptions {
     bool SkipSystemNames = false;   // no CLSID, AppID, ... and no uninstall keys
     bool SkipSettingsKeys = false;  // no desktop, console, policy ... settings subtrees
     bool YieldAfterKey = false;     // give up the time slice after every key
+    // Value names exactly as the registry has them: the default value as "" rather than
+    // "@" (which is also the name a value may really have).
+    bool ExactValueNames = false;
 };
 
 class TRegCrawler {

@@ -7,6 +7,7 @@
 #include "platform/Utf.h"
 #include "registry/FastRegistry.h"
 #include "registry/RegFileText.h"
+#include "registry/RegStringData.h"
 #include "registry/RegistryPaths.h"
 
 namespace tq {
@@ -215,8 +216,8 @@ private:
             if (!TrimRight(rest.substr(end)).empty())
                 return Fail(lineNo, "expected the end of the line after the closing \"");
             value.type = kRegSz;
-            value.data.assign(text.begin(), text.end());
-            value.data.push_back(0);
+            value.data = RegStringFromUtf8(text);
+            AppendRegNul(value.data);
             return true;
         }
         if (StartsWithIgnoreCase(rest, "dword:")) {
@@ -272,11 +273,13 @@ private:
             // A comma may end the data (before a continuation that was the last line).
             if (TrimRight(std::string_view(text).substr(pos)).empty()) break;
         }
-        if (IsStringType(value.type)) {
+        if (IsStringType(value.type) && regedit4_) {
+            // A REGEDIT4 file holds string data as 8-bit text; the registry holds UTF-16.
             std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-            std::string text8 = regedit4_ ? EightBitText(raw) : Utf16LeToUtf8(raw);
-            value.data.assign(text8.begin(), text8.end());
+            value.data = RegStringFromUtf8(EightBitText(raw));
         } else {
+            // In a 5.00 file hex(1), hex(2) and hex(7) are the registry's own bytes, taken
+            // exactly as they stand (an odd length or a lone surrogate included).
             value.data = std::move(bytes);
         }
         return true;

@@ -7,8 +7,8 @@
 // (HKEY_LOCAL_MACHINE ...; regedit knows no abbreviations, so neither do we),
 // "name"=... or @=... for the default value, "string", dword:, hex:, hex(N): with
 // backslash continuation lines, "name"=- to delete, ; comments. In a 5.00 file the data of
-// hex(1), hex(2) and hex(7) are UTF-16LE; in a REGEDIT4 file they are 8-bit text. Either
-// way they become the UTF-8 bytes the stores hold.
+// hex(1), hex(2) and hex(7) are the registry's UTF-16LE bytes and are taken exactly as they
+// stand; in a REGEDIT4 file they are 8-bit text and become UTF-16LE, as quoted strings do.
 //
 // A file is parsed completely before anything is applied: a malformed file gives an error
 // naming the file, the line and what was expected, and changes nothing.
@@ -29,7 +29,7 @@ struct RegFileValue {
     std::string name;    // empty: the default value (@)
     bool remove = false; // "name"=-
     std::uint32_t type = kRegNone;
-    RegBytes data; // string types as UTF-8, NULs included
+    RegBytes data; // as the registry holds it (string types in UTF-16LE)
     int line = 0;
 };
 

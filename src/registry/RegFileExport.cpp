@@ -6,6 +6,7 @@
 #include "platform/System.h"
 #include "registry/RegFile.h"
 #include "registry/RegFileText.h"
+#include "registry/RegStringData.h"
 #include "registry/RegistryPaths.h"
 
 namespace tq {
@@ -38,15 +39,6 @@ std::string EscapeQuoted(std::string_view text) {
         }
     }
     return out;
-}
-
-// A REG_SZ that both regedits read back unchanged from "quoted" form: one final NUL, no
-// other NUL, no line breaks, valid UTF-8. Anything else is written as hex(1).
-bool IsPlainString(const RegBytes& data) {
-    if (data.empty() || data.back() != 0) return false;
-    std::string_view text(reinterpret_cast<const char*>(data.data()), data.size() - 1);
-    return text.find_first_of(std::string_view("\0\r\n", 3)) == std::string_view::npos &&
-           IsValidUtf8(text);
 }
 
 void AppendHexBytes(std::string& out, std::string_view bytes) {
@@ -129,8 +121,10 @@ std::string EncodeRegFileText(std::string_view utf8Text) {
 std::string FormatRegValue(std::string_view name, std::uint32_t type, const RegBytes& data) {
     std::string out = name.empty() ? "@=" : "\"" + EscapeQuoted(name) + "\"=";
     std::string_view bytes(reinterpret_cast<const char*>(data.data()), data.size());
-    if (type == kRegSz && IsPlainString(data)) {
-        out += "\"" + EscapeQuoted(bytes.substr(0, bytes.size() - 1)) + "\"";
+    if (type == kRegSz && IsPlainRegString(data)) {
+        // Quoted only when that form brings back the same bytes (see RegStringData.h).
+        std::string text = RegStringToUtf8(std::span(data).first(data.size() - 2));
+        out += "\"" + EscapeQuoted(text) + "\"";
     } else if (type == kRegDword && data.size() == 4) {
         char number[16];
         std::snprintf(number, sizeof number, "dword:%08x",
@@ -144,7 +138,7 @@ std::string FormatRegValue(std::string_view name, std::uint32_t type, const RegB
         char head[24];
         std::snprintf(head, sizeof head, "hex(%x):", static_cast<unsigned>(type));
         out += head;
-        AppendHexBytes(out, IsStringType(type) ? std::string_view(Utf8ToUtf16Le(bytes)) : bytes);
+        AppendHexBytes(out, bytes); // string types too: the registry's own bytes
     }
     return out;
 }

@@ -121,4 +121,11 @@ std::string_view TrimKeyText(std::string_view text) {
     return text.substr(begin, end - begin);
 }
 
+std::string_view TrimLeadingKeyText(std::string_view text) {
+    size_t begin = 0;
+    while (begin < text.size() && static_cast<unsigned char>(text[begin]) <= 32)
+        ++begin;
+    return text.substr(begin);
+}
+
 } // namespace tq

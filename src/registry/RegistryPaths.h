@@ -33,5 +33,7 @@ std::string AbbreviateKeyPath(std::string_view path, bool RootOnly);
 // Removes leading and trailing characters of code 32 or less (the trimming of root
 // names in rooted paths).
 std::string_view TrimKeyText(std::string_view text);
+// Removes the leading ones only (the rest of a rooted path: a key name may end in blanks).
+std::string_view TrimLeadingKeyText(std::string_view text);
 
 } // namespace tq

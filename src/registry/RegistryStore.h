@@ -2,10 +2,12 @@
 // The ten registry primitives every store offers, with Windows semantics and Windows
 // result codes (RegistryTypes.h). TFastRegistry is the only caller in the program.
 //
-// Text: key paths and names are UTF-8. Data of the string types (REG_SZ, REG_EXPAND_SZ,
-// REG_MULTI_SZ) are UTF-8 bytes as well: the Win32 store converts the registry's UTF-16 at
-// this boundary in both directions, NULs included (L"a\0b\0\0" <-> "a\0b\0\0"), so sizes
-// the core sees are UTF-8 sizes. Data of every other type are passed byte for byte.
+// Text: key paths and names are UTF-8. Value data of every type are the raw bytes the
+// registry holds, byte for byte in both directions; for the string types (REG_SZ,
+// REG_EXPAND_SZ, REG_MULTI_SZ) that is UTF-16LE, clean or not (an odd length, a lone
+// surrogate, a missing terminator all pass unchanged), and sizes are those bytes' sizes.
+// Turning string data into UTF-8 text is TFastRegistry's business (RegStringData.h), for
+// analysis and display only: what a backup writes and compares are these bytes.
 //
 // Handles: a store hands out its own handles and takes the predefined roots of
 // RegistryTypes.h as well; every handle it returns must be given back to CloseKey. An

@@ -55,8 +55,8 @@ constexpr std::uint32_t kRegFullResourceDescriptor = 9;
 constexpr std::uint32_t kRegResourceRequirementsList = 10;
 constexpr std::uint32_t kRegQword = 11;
 
-// The three string types. Stores hand their data to the core as UTF-8 bytes (see
-// RegistryStore.h), everything else byte for byte.
+// The three string types. Stores hand their data over as the registry's UTF-16LE bytes,
+// like every other type byte for byte (see RegistryStore.h and RegStringData.h).
 constexpr bool IsStringType(std::uint32_t type) {
     return type == kRegSz || type == kRegExpandSz || type == kRegMultiSz;
 }

@@ -166,8 +166,9 @@ bool SameKeyInfo(const TRegKeyInfo& a, const TRegKeyInfo& b) {
 // (counts, sizes, last write time and subkey names) rather than by writing a marker key:
 // a scan must not change the registry it scans, and another section running at the same
 // time would report the marker. Empty when no subkey, or more than one, looks the same.
-std::string TwinByComparison(const std::vector<std::string>& users) {
-    TFastRegistry user;
+std::string TwinByComparison(const std::shared_ptr<RegistryStore>& store,
+                             const std::vector<std::string>& users) {
+    TFastRegistry user(store);
     user.SetRootKey(kHKeyCurrentUser);
     TRegKeyInfo userInfo;
     if (!user.OpenKeyReadOnly("") || !user.GetKeyInfo(userInfo)) return {};
@@ -176,7 +177,7 @@ std::string TwinByComparison(const std::vector<std::string>& users) {
 
     std::string found;
     for (const std::string& name : users) {
-        TFastRegistry candidate;
+        TFastRegistry candidate(store);
         TRegKeyInfo info;
         if (!candidate.OpenKeyReadOnly("HKEY_USERS\\" + name) || !candidate.GetKeyInfo(info) ||
             !SameKeyInfo(info, userInfo))
@@ -192,9 +193,9 @@ std::string TwinByComparison(const std::vector<std::string>& users) {
 
 } // namespace
 
-std::string TRarAzuvezo::FindCurrentUserTwin() {
+std::string TRarAzuvezo::FindCurrentUserTwin(std::shared_ptr<RegistryStore> store) {
     try {
-        TFastRegistry users;
+        TFastRegistry users(store);
         if (!users.OpenKeyReadOnly("HKEY_USERS")) return {};
         std::vector<std::string> names;
         users.GetKeyNames(names);
@@ -205,7 +206,7 @@ std::string TRarAzuvezo::FindCurrentUserTwin() {
         if (!sid.empty())
             for (const std::string& name : names)
                 if (TextEquals(name, sid)) return "HKEY_USERS\\" + name;
-        return TwinByComparison(names);
+        return TwinByComparison(store, names);
     } catch (...) {
         return {};
     }

@@ -27,6 +27,7 @@
 #include "files/AnalyzerResult.h"
 #include "platform/System.h"
 #include "platform/Thread.h"
+#include "registry/RegistryStore.h"
 #include "scan/ScanRecords.h"
 
 namespace tq {
@@ -107,9 +108,12 @@ public:
     // the main thread and makes the follow-up reports of a whole-key problem. Key is the
     // full path from the root's long name; Entry the value name ("" or "@" for the default
     // value, KeyEntryText with Data = KeyEntryText for the whole key); date is UTC (0 none).
+    // Key and Entry are the exact names (no blanks added or lost); the row shows them
+    // trimmed and carries them exactly in its hidden fields.
     void ReportInvalidItem(std::string Key, std::string Entry, std::string Data, double Date,
                            std::int32_t Code, const std::string& Detail, bool Nested);
-    // Reports every value of the key's subtree as a nested item.
+    // Reports every value of the key's subtree as a nested item. Key is exact (it is opened
+    // as it stands, and its values are reported under it).
     void ReportKeyContents(std::string Key, std::int32_t Code, const std::string& Detail);
     // The first ignore-list entry occurring in text, in display form; empty when none.
     std::string FindIgnoreMatch(std::string_view text) const;
@@ -132,8 +136,8 @@ public:
     static platform::DriveType DriveTypeOfText(std::string_view text);
     // "HKEY_USERS\<name>" of the HKEY_USERS subkey that shows HKEY_CURRENT_USER: the
     // process user's SID where there is one, else the one subkey that looks the same.
-    // Writes nothing.
-    static std::string FindCurrentUserTwin();
+    // Writes nothing. store: the registry to look in (the default store when null).
+    static std::string FindCurrentUserTwin(std::shared_ptr<RegistryStore> store = nullptr);
 
 protected:
     void Execute() override;
@@ -142,6 +146,15 @@ private:
     void RunSection();
     void PulseMainThread();
     void DeliverItem();
+    // What a report names exactly (see TNewItem's hidden fields).
+    struct TExactReport {
+        std::string Key;
+        std::string Entry;
+        bool WholeKey = false;
+    };
+    void ReportExact(const TExactReport& exact, std::string Key, std::string Entry,
+                     std::string Data, double Date, std::int32_t Code, const std::string& Detail,
+                     bool Nested);
     void ReportFinalCounts();
     void ReportFinished();
     bool Stopping() const { return StopRequested() || Terminated(); }

@@ -63,6 +63,11 @@ struct TCleanerLanguage {
 };
 
 // One reported problem as the main window receives it.
+//
+// The texts above the line are for showing: trimmed and cleaned, so "Name " and "Name" look
+// alike. The fields below it are hidden and exact: the key and value the problem was found
+// under, as the registry names them. Fix, its backup and the "unchanged since" check use
+// only those (a key name may hold any character but a backslash, a value name any at all).
 struct TNewItem {
     std::string DisplayKey; // Key as shown (abbreviated by KeyAbbreviation)
     std::string Key;        // full path from the root's long name, no trailing backslash
@@ -74,6 +79,13 @@ struct TNewItem {
     std::string Data;      // first line of the data (" ..." when cut), or NotAvailableText
     bool Ignored = false;
     std::string Severity; // SeverityLevel1 .. SeverityLevel4
+    // ---- hidden, exact ----
+    // The root's long name, a backslash and the key's path exactly (no trailing backslash).
+    std::string ExactKey;
+    // The value's name exactly ("" is the default value); empty for a whole-key row.
+    std::string ExactEntry;
+    // The row stands for the whole key (and everything below it), not for one value.
+    bool WholeKey = false;
 };
 
 // A finding collected before it is reported (the COM section gathers these first).

@@ -99,6 +99,23 @@ bool IsSystemComponentItem(const std::string& key, const std::string& entry,
 void TRarAzuvezo::ReportInvalidItem(std::string Key, std::string Entry, std::string Data,
                                     double Date, std::int32_t Code, const std::string& Detail,
                                     bool Nested) {
+    // The names exactly as the section found them, before anything is trimmed for showing:
+    // the key without its one trailing separator, the value's name as it is ("" is the
+    // default value). A whole-key report is told by its marker standing exactly as entry
+    // and data, so a value named like the marker, or like it with a blank more, is a value.
+    TExactReport exact;
+    exact.Key = Key;
+    if (!exact.Key.empty() && exact.Key.back() == '\\') exact.Key.pop_back();
+    exact.WholeKey = !Language.KeyEntryText.empty() && Entry == Language.KeyEntryText &&
+                     Data == Language.KeyEntryText;
+    if (!exact.WholeKey) exact.Entry = Entry;
+    ReportExact(exact, std::move(Key), std::move(Entry), std::move(Data), Date, Code, Detail,
+                Nested);
+}
+
+void TRarAzuvezo::ReportExact(const TExactReport& exact, std::string Key, std::string Entry,
+                              std::string Data, double Date, std::int32_t Code,
+                              const std::string& Detail, bool Nested) {
     if (Stopping() || Key.empty() || !OnItemFound) return;
     if (Options.TestDataMode && !ContainsText(Key + Entry + Data, kTestDataMarker)) return;
 
@@ -147,6 +164,9 @@ void TRarAzuvezo::ReportInvalidItem(std::string Key, std::string Entry, std::str
     if (Options.KeyAbbreviation == 1) item_.DisplayKey = AbbreviateKeyPath(Key, true);
     if (Options.KeyAbbreviation == 2) item_.DisplayKey = AbbreviateKeyPath(Key, false);
     item_.Severity = SeverityText(Language, level);
+    item_.ExactKey = exact.Key;
+    item_.ExactEntry = exact.Entry;
+    item_.WholeKey = exact.WholeKey;
 
     if (!Stopping()) Synchronize([this] { DeliverItem(); });
 
@@ -154,14 +174,26 @@ void TRarAzuvezo::ReportInvalidItem(std::string Key, std::string Entry, std::str
     const size_t slash = Key.find('\\');
     const std::string root = slash == std::string::npos ? std::string() : Key.substr(0, slash);
     const std::string rest = slash == std::string::npos ? std::string() : Key.substr(slash + 1);
+    // The mirrors name the same key below another root: shown as the display key's rest,
+    // found exactly under the exact key's rest.
+    const size_t exactSlash = exact.Key.find('\\');
+    const std::string exactRest =
+        exactSlash == std::string::npos ? std::string() : exact.Key.substr(exactSlash + 1);
+    auto mirror = [&](const std::string& prefix) {
+        TExactReport twin = exact;
+        twin.Key = prefix + exactRest;
+        return twin;
+    };
     if (TextEquals(root, "HKEY_CLASSES_ROOT"))
-        ReportInvalidItem("HKEY_LOCAL_MACHINE\\Software\\classes\\" + rest, Entry, Data, Date, Code,
-                          Detail, true);
+        ReportExact(mirror("HKEY_LOCAL_MACHINE\\Software\\Classes\\"),
+                    "HKEY_LOCAL_MACHINE\\Software\\classes\\" + rest, Entry, Data, Date, Code, Detail,
+                    true);
     if (MirrorToUsers && TextEquals(root, "HKEY_CURRENT_USER") && !UsersTwinPath.empty() &&
         slash != std::string::npos)
-        ReportInvalidItem(UsersTwinPath + "\\" + rest, Entry, Data, Date, Code, Detail, true);
-    if (!Language.KeyEntryText.empty() && TextEquals(Data, Language.KeyEntryText))
-        ReportKeyContents(Key, Code, Detail);
+        ReportExact(mirror(UsersTwinPath + "\\"), UsersTwinPath + "\\" + rest, Entry, Data, Date,
+                    Code, Detail, true);
+    // The key's contents are listed from the exact key: the trimmed one may be a neighbour.
+    if (exact.WholeKey) ReportKeyContents(exact.Key, Code, Detail);
 }
 
 void TRarAzuvezo::DeliverItem() {
@@ -194,7 +226,7 @@ void TRarAzuvezo::ReportKeyContents(std::string Key, std::int32_t Code, const st
     TFastRegistry registry;
     // Listing needs read access only; write access would hide the contents of every key
     // the user may not change (most of HKEY_LOCAL_MACHINE without elevation).
-    if (!registry.OpenKeyReadOnly(Key)) return;
+    if (!registry.OpenExactKey(Key, true)) return;
     EnsureTrailing(Key, '\\');
 
     double date = 0;

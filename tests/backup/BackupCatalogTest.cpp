@@ -69,8 +69,60 @@ TEST(BackupCatalog, RestoreRunsTheRegistryEditorByFullPathOnTheQuotedFile) {
     EXPECT_FALSE(TBackupCatalog::RestoreArguments(empty, arguments));
     TBackupCatalog catalog(temp.Path());
     EXPECT_FALSE(catalog.StartRestore(empty));
-    EXPECT_EQ(catalog.RestoreAndWait(empty), -1);
+    std::string why;
+    EXPECT_EQ(catalog.RestoreAndWait(empty, {}, why), -1);
+    EXPECT_EQ(why, "it holds no registry data");
     EXPECT_FALSE(catalog.StartView(empty));
+}
+
+// A backup of a registry loaded from .reg files is no copy of the live registry, and one
+// whose file may end in a cut-off entry would import wrong data: Index.dat says which, and
+// neither is restored unless asked for. Old backups (without the keys) are live ones.
+TEST(BackupCatalog, OfflineAndIncompleteBackupsAreRestoredOnlyWhenAskedFor) {
+    TempFolder temp;
+    auto store = std::make_shared<MemoryRegistryStore>();
+    test::SeedValues(store, "HKEY_CURRENT_USER\\Software\\T", {{"A", kRegDword, RegBytes(4)}});
+    std::string offline;
+    {
+        TBackupTool tool(store);
+        tool.SetOfflineSource(true);
+        ASSERT_TRUE(tool.BeginBackup(temp.Path(), "from files", "Tavenquist", "1.0", 1));
+        ASSERT_TRUE(tool.BackupValue("HKEY_CURRENT_USER", "Software\\T", "A"));
+        offline = tool.BackupFolder();
+    }
+    const std::string live = MakeBackup(temp.Path(), "live");
+    EXPECT_EQ(ReadIniString(offline + "Index.dat", "Header", "Source"), "Offline");
+    EXPECT_EQ(ReadIniString(live + "Index.dat", "Header", "Source"), "Live");
+
+    const TBackupInfo offlineInfo = TBackupCatalog::ReadInfo(offline);
+    EXPECT_TRUE(offlineInfo.Offline);
+    EXPECT_FALSE(offlineInfo.Incomplete);
+    EXPECT_EQ(offlineInfo.Description, "from files");
+    EXPECT_FALSE(TBackupCatalog::ReadInfo(live).Offline);
+
+    TBackupInfo incomplete = TBackupCatalog::ReadInfo(live);
+    ASSERT_TRUE(WriteIniString(live + "Index.dat", "Header", "Incomplete", "True"));
+    incomplete = TBackupCatalog::ReadInfo(live);
+    EXPECT_TRUE(incomplete.Incomplete);
+
+    const std::string offlineRefusal = TBackupCatalog::RestoreRefusal(offlineInfo, {});
+    EXPECT_NE(offlineRefusal.find(".reg files"), std::string::npos) << offlineRefusal;
+    EXPECT_NE(offlineRefusal.find("explicitly"), std::string::npos) << offlineRefusal;
+    EXPECT_EQ(TBackupCatalog::RestoreRefusal(offlineInfo, {.Offline = true}), "");
+    EXPECT_NE(TBackupCatalog::RestoreRefusal(incomplete, {.Offline = true}), "");
+    EXPECT_EQ(TBackupCatalog::RestoreRefusal(incomplete, {.Incomplete = true}), "");
+
+    // Refused: the registry editor is not even started.
+    TBackupCatalog catalog(temp.Path());
+    std::string why;
+    EXPECT_EQ(catalog.RestoreAndWait(offline, {}, why), -1);
+    EXPECT_EQ(why, offlineRefusal);
+    EXPECT_FALSE(catalog.StartRestore(offline));
+    EXPECT_FALSE(catalog.StartRestore(live));
+
+    // A backup from before these keys existed is a live and complete one.
+    ASSERT_TRUE(platform::WriteWholeFile(live + "Index.dat", "[Header]\r\nText=old\r\n"));
+    EXPECT_EQ(TBackupCatalog::RestoreRefusal(TBackupCatalog::ReadInfo(live), {}), "");
 }
 
 TEST(BackupCatalog, RemoveDeletesOnlyABackupFolderBelowTheBackupsFolder) {

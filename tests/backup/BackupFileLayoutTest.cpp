@@ -15,6 +15,7 @@ namespace {
 
 using namespace std::string_view_literals;
 using test::Raw;
+using test::Wide;
 using test::TempFolder;
 
 constexpr std::string_view kHeadPattern = "Windows Registry Editor Version 5\\.00\r\n\r\n"
@@ -59,7 +60,7 @@ TEST_F(BackupLayout, BeginBackupCreatesTheFolderTheHeadAndTheIndex) {
                                  std::regex(std::string(kHeadPattern))))
         << test::EntriesText(tool.EntriesFile());
 
-    // Index.dat: eight lines in this order, CR LF after each.
+    // Index.dat: eight lines in this order, then where the data came from; CR LF after each.
     std::string index;
     ASSERT_TRUE(platform::ReadWholeFile(tool.IndexFile(), index));
     std::smatch m;
@@ -72,7 +73,8 @@ TEST_F(BackupLayout, BeginBackupCreatesTheFolderTheHeadAndTheIndex) {
                                     "DateTimeEx=([0-9.]+)\r\n"
                                     "Text=  My fix  \r\n"
                                     "TypeCode=1\r\n"
-                                    "ID=[0-9A-F]{40}\r\n")))
+                                    "ID=[0-9A-F]{40}\r\n"
+                                    "Source=Live\r\n")))
         << index;
     const double stamp = std::stod(m[2].str());
     EXPECT_GE(stamp, before - 1e-9);
@@ -102,12 +104,12 @@ TEST_F(BackupLayout, ALineBreakInTheDescriptionStaysInsideItsLine) {
 TEST_F(BackupLayout, SectionsAndValueLinesFollowTheOrderOfTheBackups) {
     const std::string hkcu = "HKEY_CURRENT_USER\\Software\\";
     test::SeedValues(store_, hkcu + "T",
-                     {{"", kRegSz, Raw("d\0"sv)},
-                      {"A", kRegSz, Raw("1\0"sv)},
+                     {{"", kRegSz, Wide("d\0"sv)},
+                      {"A", kRegSz, Wide("1\0"sv)},
                       {"B", kRegDword, RegBytes{2, 0, 0, 0}}});
     test::SeedValues(store_, hkcu + "U", {{"C", kRegBinary, RegBytes(27, 0x1A)}});
     test::SeedValues(store_, hkcu + "T\\Sub", {{"", kRegBinary, RegBytes{0x0A}}});
-    test::SeedValues(store_, hkcu + "T\\Sub\\Leaf", {{"L", kRegSz, Raw("x\0"sv)}});
+    test::SeedValues(store_, hkcu + "T\\Sub\\Leaf", {{"L", kRegSz, Wide("x\0"sv)}});
     test::SeedValues(store_, hkcu + "T\\Sub\\Bare", {});
 
     TBackupTool tool(store_);
@@ -153,7 +155,7 @@ TEST_F(BackupLayout, SectionsAndValueLinesFollowTheOrderOfTheBackups) {
 }
 
 TEST_F(BackupLayout, FailedBackupsWriteNothing) {
-    test::SeedValues(store_, "HKEY_CURRENT_USER\\Software\\T", {{"A", kRegSz, Raw("1\0"sv)}});
+    test::SeedValues(store_, "HKEY_CURRENT_USER\\Software\\T", {{"A", kRegSz, Wide("1\0"sv)}});
     TBackupTool notBegun(store_);
     EXPECT_FALSE(notBegun.BackupValue("HKEY_CURRENT_USER", "Software\\T", "A"));
     EXPECT_FALSE(notBegun.BackupKey("HKEY_CURRENT_USER", "Software\\T"));
@@ -171,7 +173,7 @@ TEST_F(BackupLayout, FailedBackupsWriteNothing) {
 }
 
 TEST_F(BackupLayout, APathBeginningWithARootNameStaysBelowTheGivenRoot) {
-    test::SeedValues(store_, "HKEY_CURRENT_USER\\HKEY_USERS", {{"A", kRegSz, Raw("1\0"sv)}});
+    test::SeedValues(store_, "HKEY_CURRENT_USER\\HKEY_USERS", {{"A", kRegSz, Wide("1\0"sv)}});
     TBackupTool tool(store_);
     ASSERT_TRUE(tool.BeginBackup(temp_.Path(), "d", "Tavenquist", "1.0", 1));
     ASSERT_TRUE(tool.BackupValue("HKEY_CURRENT_USER", "HKEY_USERS", "A"));
@@ -181,7 +183,7 @@ TEST_F(BackupLayout, APathBeginningWithARootNameStaysBelowTheGivenRoot) {
 }
 
 TEST_F(BackupLayout, EndOfBackupRemovesEmptyFilesAndAHeadOnlyEntriesFile) {
-    test::SeedValues(store_, "HKEY_CURRENT_USER\\Software\\T", {{"A", kRegSz, Raw("1\0"sv)}});
+    test::SeedValues(store_, "HKEY_CURRENT_USER\\Software\\T", {{"A", kRegSz, Wide("1\0"sv)}});
     struct Case {
         const char* title;
         const char* description;

@@ -80,7 +80,8 @@ TEST(BackupRoundTrip, RealRegistryComesBackExactlyThroughRegedit) {
     }
 
     TBackupCatalog catalog(temp.Path());
-    EXPECT_EQ(catalog.RestoreAndWait(folder), 0);
+    std::string why;
+    EXPECT_EQ(catalog.RestoreAndWait(folder, {}, why), 0) << why;
     const test::TTreeState after = test::WalkTree(store, kTop);
     test::ExpectSameTree(after, before);
     DeleteScratch(store);

@@ -13,6 +13,7 @@ namespace {
 using namespace std::string_view_literals;
 using test::MakeStore;
 using test::Raw;
+using test::Wide;
 using test::StoreKind;
 using test::StoreKinds;
 using test::StoreName;
@@ -34,13 +35,13 @@ protected:
     void SetUp() override {
         DeleteScratch(store_);
         test::SeedValues(store_, kRooted,
-                         {{"", kRegSz, Raw("old default\0"sv)},
-                          {"Sz", kRegSz, Raw("C:\\old\\a.exe\0"sv)},
-                          {"Expand", kRegExpandSz, Raw("%X%\\a.exe\0"sv)},
-                          {"Multi", kRegMultiSz, Raw("a\0b\0\0"sv)},
+                         {{"", kRegSz, Wide("old default\0"sv)},
+                          {"Sz", kRegSz, Wide("C:\\old\\a.exe\0"sv)},
+                          {"Expand", kRegExpandSz, Wide("%X%\\a.exe\0"sv)},
+                          {"Multi", kRegMultiSz, Wide("a\0b\0\0"sv)},
                           {"Dword", kRegDword, RegBytes{1, 0, 0, 0}},
                           {"None", kRegNone, RegBytes{9}}});
-        test::SeedValues(store_, kRooted + "\\Sub\\Deeper", {{"v", kRegSz, Raw("1\0"sv)}});
+        test::SeedValues(store_, kRooted + "\\Sub\\Deeper", {{"v", kRegSz, Wide("1\0"sv)}});
         ASSERT_TRUE(tool_.BeginBackup(temp_.Path(), "d", "Tavenquist", "1.0", 1));
     }
     void TearDown() override { DeleteScratch(store_); }
@@ -86,8 +87,8 @@ TEST_P(BackupSafety, AValueChangedAfterItsBackupStays) {
         RegBytes data;
     };
     const Case cases[] = {
-        {"Sz", kRegSz, Raw("C:\\other.exe\0"sv)},    // new data
-        {"Expand", kRegSz, Raw("%X%\\a.exe\0"sv)},   // same text, other type
+        {"Sz", kRegSz, Wide("C:\\other.exe\0"sv)},    // new data
+        {"Expand", kRegSz, Wide("%X%\\a.exe\0"sv)},   // same text, other type
         {"Dword", kRegBinary, RegBytes{1, 0, 0, 0}}, // same bytes, other type
     };
     for (const Case& c : cases) {
@@ -106,10 +107,10 @@ TEST_P(BackupSafety, RepairKeepsTheTypeAndReadsBack) {
         test::TValueState after;
     };
     const Case cases[] = {
-        {"Sz", "C:\\new\\a.exe", {kRegSz, Raw("C:\\new\\a.exe\0"sv)}},
-        {" @ ", "C:\\new\\d.exe", {kRegSz, Raw("C:\\new\\d.exe\0"sv)}},
-        {"Expand", "%Y%\\a.exe", {kRegExpandSz, Raw("%Y%\\a.exe\0"sv)}},
-        {"Multi", "x\r\ny\r\n", {kRegMultiSz, Raw("x\0y\0\0"sv)}},
+        {"Sz", "C:\\new\\a.exe", {kRegSz, Wide("C:\\new\\a.exe\0"sv)}},
+        {" @ ", "C:\\new\\d.exe", {kRegSz, Wide("C:\\new\\d.exe\0"sv)}},
+        {"Expand", "%Y%\\a.exe", {kRegExpandSz, Wide("%Y%\\a.exe\0"sv)}},
+        {"Multi", "x\r\ny\r\n", {kRegMultiSz, Wide("x\0y\0\0"sv)}},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(tool_.BackupValue(kRoot, kKey, c.name)) << c.name;
@@ -146,30 +147,57 @@ TEST_P(BackupSafety, AKeyDeletedBetweenBackupAndRemovalIsNotCounted) {
 
 TEST_P(BackupSafety, WhatTheBackupDoesNotHoldSurvivesAKeyRemoval) {
     ASSERT_TRUE(tool_.BackupKey(kRoot, kKey));
-    Put(kRooted + "\\Sub\\New", "n", kRegSz, Raw("new\0"sv)); // a subkey added since
+    Put(kRooted + "\\Sub\\New", "n", kRegSz, Wide("new\0"sv)); // a subkey added since
     Put(kRooted, "Added", kRegDword, RegBytes{7, 0, 0, 0});   // a value added since
-    Put(kRooted, "Sz", kRegSz, Raw("changed\0"sv));           // a value changed since
+    Put(kRooted, "Sz", kRegSz, Wide("changed\0"sv));           // a value changed since
     EXPECT_FALSE(tool_.RemoveKeyTree(kRoot, kKey));
 
     const test::TTreeState left = test::WalkTree(store_, kRooted);
     const test::TTreeState expected = {
-        {"", {{"Added", {kRegDword, RegBytes{7, 0, 0, 0}}}, {"Sz", {kRegSz, Raw("changed\0"sv)}}}},
+        {"", {{"Added", {kRegDword, RegBytes{7, 0, 0, 0}}}, {"Sz", {kRegSz, Wide("changed\0"sv)}}}},
         {"Sub", {}},
-        {"Sub\\New", {{"n", {kRegSz, Raw("new\0"sv)}}}},
+        {"Sub\\New", {{"n", {kRegSz, Wide("new\0"sv)}}}},
     };
     EXPECT_EQ(left, expected);
 }
 
-TEST_P(BackupSafety, AValueNamedAtCannotBeCopiedSoItsKeyIsNotBackedUp) {
-    // "@" stands for the default value everywhere a name is passed, so a value literally
-    // called "@" cannot be read apart from it.
-    TFastRegistry reg(store_);
-    ASSERT_TRUE(reg.OpenKey(kRooted + "\\Sub", false));
-    ASSERT_TRUE(reg.Store()->SetValue(reg.CurrentKey(), "@", kRegSz, "x", 2) == kErrorSuccess);
+// Names are taken exactly: a value really named "@", one named " " and the default value
+// are three values, each backed up and removed on its own, and a key holding them all is
+// backed up whole.
+TEST_P(BackupSafety, ValuesNamedAtOrBlankAreTheirOwnValues) {
+    Put(kRooted + "\\Sub", "@", kRegSz, Wide("at\0"sv));
+    Put(kRooted + "\\Sub", " ", kRegSz, Wide("blank\0"sv));
+    Put(kRooted + "\\Sub", "", kRegSz, Wide("default\0"sv));
     const test::TTreeState before = test::WalkTree(store_, kRooted);
-    EXPECT_FALSE(tool_.BackupKey(kRoot, kKey));
-    EXPECT_FALSE(tool_.RemoveKeyTree(kRoot, kKey));
-    EXPECT_EQ(test::WalkTree(store_, kRooted), before);
+    const TExactName at{"HKEY_CURRENT_USER", std::string(kKey) + "\\Sub", "@"};
+    ASSERT_TRUE(tool_.BackupValue(at)) << tool_.FailureText();
+    EXPECT_TRUE(tool_.RemoveValue(at)) << tool_.FailureText();
+    test::TTreeState expected = before;
+    expected["Sub"].erase("@");
+    EXPECT_EQ(test::WalkTree(store_, kRooted), expected);
+
+    ASSERT_TRUE(tool_.BackupKey(kRoot, kKey)) << tool_.FailureText();
+    EXPECT_TRUE(tool_.RemoveKeyTree(kRoot, kKey)) << tool_.FailureText();
+    EXPECT_FALSE(test::KeyExists(store_, kRooted));
+    auto restored = std::make_shared<MemoryRegistryStore>();
+    std::string error;
+    ASSERT_TRUE(ImportRegFile(*restored, tool_.EntriesFile(), error)) << error;
+    test::ExpectSameTree(test::WalkTree(restored, kRooted), before);
+}
+
+// The "unchanged since" check compares bytes, not the text made of them: two lone
+// surrogates both read as U+FFFD, yet the value changed and stays.
+TEST_P(BackupSafety, AChangeOnlyTheBytesShowIsAChange) {
+    Put(kRooted, "Lone", kRegSz, RegBytes{0x00, 0xD8, 0, 0});
+    ASSERT_TRUE(tool_.BackupValue(kRoot, kKey, "Lone"));
+    TFastRegistry reg(store_);
+    ASSERT_TRUE(reg.OpenKeyReadOnly(kRooted));
+    const std::string shown = reg.ReadString("Lone");
+    Put(kRooted, "Lone", kRegSz, RegBytes{0x01, 0xD8, 0, 0});
+    EXPECT_EQ(reg.ReadString("Lone"), shown);
+    EXPECT_FALSE(tool_.RemoveValue(kRoot, kKey, "Lone"));
+    EXPECT_EQ(tool_.FailureText(), "the value changed since its backup");
+    EXPECT_EQ(Value(kRooted, "Lone"), (test::TValueState{kRegSz, RegBytes{0x01, 0xD8, 0, 0}}));
 }
 
 // Without a backup folder (a backups folder that refuses new entries) nothing is backed

@@ -14,6 +14,7 @@ namespace {
 
 using namespace std::string_view_literals;
 using test::Raw;
+using test::Wide;
 using test::StoreKind;
 using test::StoreKinds;
 using test::StoreName;
@@ -45,11 +46,11 @@ protected:
         DeleteScratch(store_);
         test::SeedScratchTree(store_, kTree);
         test::SeedValues(store_, kValues,
-                         {{"", kRegSz, Raw("C:\\TavenquistMissing\\default.exe\0"sv)},
-                          {"Gone", kRegSz, Raw("C:\\TavenquistMissing\\gone.exe /s\0"sv)},
-                          {"Expand", kRegExpandSz, Raw("C:\\TavenquistMissing\\a.dll\0"sv)},
+                         {{"", kRegSz, Wide("C:\\TavenquistMissing\\default.exe\0"sv)},
+                          {"Gone", kRegSz, Wide("C:\\TavenquistMissing\\gone.exe /s\0"sv)},
+                          {"Expand", kRegExpandSz, Wide("C:\\TavenquistMissing\\a.dll\0"sv)},
                           {"Dword", kRegDword, RegBytes{7, 0, 0, 0}},
-                          {"Stays", kRegSz, Raw("not checked\0"sv)}});
+                          {"Stays", kRegSz, Wide("not checked\0"sv)}});
         before_ = test::WalkTree(store_, kTop);
     }
     void TearDown() override { DeleteScratch(store_); }
@@ -96,7 +97,7 @@ TEST_P(FixRunner, RemovesWholeKeysAndValuesAfterBackingThemUp) {
     test::TTreeState after = test::WalkTree(store_, kTop);
     EXPECT_EQ(after[""].size(), 0u);
     EXPECT_EQ(after["Values"], (std::map<std::string, test::TValueState>{
-                                   {"Stays", {kRegSz, Raw("not checked\0"sv)}}}));
+                                   {"Stays", {kRegSz, Wide("not checked\0"sv)}}}));
 
     // The backup holds exactly what went: the whole tree and the four values.
     test::TTreeState saved = RestoredFromBackup(summary.EntriesFile, kTop);
@@ -127,8 +128,7 @@ TEST_P(FixRunner, RewritesAValueToTheMovedFileAndKeepsItsOldDataInTheBackup) {
                                         TFixOutcome::Removed, TFixOutcome::Gone}));
     test::TTreeState after = test::WalkTree(store_, kValues);
     const std::string moved = files / "NewPlace\\gone.exe /s";
-    RegBytes movedBytes(moved.begin(), moved.end());
-    movedBytes.push_back(0);
+    const RegBytes movedBytes = Wide(moved + std::string(1, '\0'));
     EXPECT_EQ(after[""]["Gone"], (test::TValueState{kRegSz, movedBytes}));
     EXPECT_EQ(after[""].count("Expand"), 0u);
     EXPECT_EQ(after[""].count(""), 0u);
@@ -142,23 +142,18 @@ TEST_P(FixRunner, RewritesAValueToTheMovedFileAndKeepsItsOldDataInTheBackup) {
 // What cannot be backed up stays and is not counted; what no longer exists is told apart
 // (nothing of it is left behind); rows that name no key are not tried.
 TEST_P(FixRunner, RowsThatCannotBeFixedAreLeftAndNotCounted) {
-    // A value literally named "@" cannot be told apart from the default value in a backup,
-    // so its key's backup fails.
-    test::SeedValues(store_, kTop + "\\AtSign", {{"plain", kRegSz, Raw("1\0"sv)}});
-    {
-        TFastRegistry reg(store_);
-        ASSERT_TRUE(reg.OpenKey(kTop + "\\AtSign", false));
-        const RegBytes x = Raw("x\0"sv);
-        ASSERT_EQ(store_->SetValue(reg.CurrentKey(), "@", kRegSz, x.data(), 2), kErrorSuccess);
-    }
+    // A value name holding a line break cannot stand in a .reg line, so its key's backup
+    // fails.
+    test::SeedValues(store_, kTop + "\\LineBreak", {{"plain", kRegSz, Wide("1\0"sv)},
+                                                 {"two\nlines", kRegSz, Wide("x\0"sv)}});
     const test::TTreeState before = test::WalkTree(store_, kTop);
 
     const std::vector<TFixRow> rows = {
-        {kTop + "\\AtSign", std::string(kMarker)},    // backup refused
+        {kTop + "\\LineBreak", std::string(kMarker)},    // backup refused
         {kTop + "\\NoSuchKey", std::string(kMarker)}, // deleted since the scan
         {kTop + "\\NoSuchKey", "Value"},
         {kValues, "NoSuchValue"},
-        {"HKEY_NOWHERE\\Software", "Value"}, // not a root key
+        {"HKEY_NOWHERE\\Software", "Value"}, // not a root key: names no key
         {"HKEY_CURRENT_USER", "Value"},      // a root without a key
         {"HKEY_CURRENT_USER\\  ", std::string(kMarker)},
         {"", "Value"},
@@ -168,13 +163,23 @@ TEST_P(FixRunner, RowsThatCannotBeFixedAreLeftAndNotCounted) {
     ASSERT_TRUE(summary.BackupBegun) << summary.ErrorText;
     EXPECT_EQ(summary.Outcomes,
               (std::vector<TFixOutcome>{TFixOutcome::Left, TFixOutcome::Gone, TFixOutcome::Gone,
-                                        TFixOutcome::Gone, TFixOutcome::Gone,
+                                        TFixOutcome::Gone, TFixOutcome::Skipped,
                                         TFixOutcome::Skipped, TFixOutcome::Skipped,
                                         TFixOutcome::Skipped}));
     EXPECT_EQ(summary.Repaired + summary.Removed, 0);
     EXPECT_EQ(summary.Left, 1);
-    EXPECT_EQ(summary.Gone, 4);
-    EXPECT_EQ(summary.Skipped, 3);
+    EXPECT_EQ(summary.Gone, 3);
+    EXPECT_EQ(summary.Skipped, 4);
+    // Every row that was not changed says why.
+    ASSERT_EQ(summary.Reasons.size(), rows.size());
+    EXPECT_EQ(summary.Reasons[0].rfind("not backed up: a value name of ", 0), 0u)
+        << summary.Reasons[0];
+    EXPECT_NE(summary.Reasons[0].find("\\LineBreak cannot be written to a .reg file"),
+              std::string::npos)
+        << summary.Reasons[0];
+    EXPECT_EQ(summary.Reasons[1], "the key no longer exists");
+    EXPECT_EQ(summary.Reasons[3], "the value no longer exists");
+    EXPECT_EQ(summary.Reasons[4], "the row names no key below a root key");
     EXPECT_EQ(test::WalkTree(store_, kTop), before);
     // Nothing was backed up, so the backup keeps no Entries.reg.
     EXPECT_FALSE(SafeFileExists(summary.EntriesFile));
@@ -228,9 +233,9 @@ TEST(FixRunnerRegedit, ARestoreBringsBackWhatFixChanged) {
     DeleteScratch(store);
     test::SeedScratchTree(store, kTree);
     test::SeedValues(store, kValues,
-                     {{"", kRegSz, Raw("C:\\TavenquistMissing\\default.exe\0"sv)},
-                      {"Gone", kRegSz, Raw("C:\\TavenquistMissing\\gone.exe /s\0"sv)},
-                      {"Multi", kRegMultiSz, Raw("C:\\TavenquistMissing\\a.dll\0b\0\0"sv)}});
+                     {{"", kRegSz, Wide("C:\\TavenquistMissing\\default.exe\0"sv)},
+                      {"Gone", kRegSz, Wide("C:\\TavenquistMissing\\gone.exe /s\0"sv)},
+                      {"Multi", kRegMultiSz, Wide("C:\\TavenquistMissing\\a.dll\0b\0\0"sv)}});
     const test::TTreeState before = test::WalkTree(store, kTop);
     TempFolder backups, files;
     files.Folder("NewPlace");

@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "backup/RegText.h"
+#include "registry/RegStringData.h"
 
 namespace tq {
 namespace {
 
-RegBytes Bytes(std::string_view text) {
-    return RegBytes(text.begin(), text.end());
+RegBytes Wide(std::string_view utf8) {
+    return RegStringFromUtf8(utf8);
 }
 
 RegBytes Sequence(size_t count) {
@@ -74,27 +75,27 @@ struct ValueCase {
 
 TEST(RegText, ValueLinesForEveryType) {
     const std::vector<ValueCase> cases = {
-        {"plain string", "Path", kRegSz, Bytes(std::string_view("C:\\a \"b\"\0", 9)),
+        {"plain string", "Path", kRegSz, Wide(std::string_view("C:\\a \"b\"\0", 9)),
          "\"Path\"=\"C:\\\\a \\\"b\\\"\"\r\n"},
-        {"escaped name", "C:\\x", kRegSz, Bytes(std::string_view("1\0", 2)),
+        {"escaped name", "C:\\x", kRegSz, Wide(std::string_view("1\0", 2)),
          "\"C:\\\\x\"=\"1\"\r\n"},
-        {"default string", "", kRegSz, Bytes(std::string_view("v\0", 2)), "@=\"v\"\r\n"},
-        {"empty string", "E", kRegSz, Bytes(std::string_view("\0", 1)), "\"E\"=\"\"\r\n"},
+        {"default string", "", kRegSz, Wide(std::string_view("v\0", 2)), "@=\"v\"\r\n"},
+        {"empty string", "E", kRegSz, Wide(std::string_view("\0", 1)), "\"E\"=\"\"\r\n"},
         {"string of no bytes", "Z", kRegSz, {}, "\r\n\"Z\"=hex(1):\r\n"},
-        {"string with a NUL inside", "N", kRegSz, Bytes(std::string_view("a\0b\0", 4)),
+        {"string with a NUL inside", "N", kRegSz, Wide(std::string_view("a\0b\0", 4)),
          "\r\n\"N\"=hex(1):61,00,00,00,62,00,00,00\r\n"},
-        {"string with a line break", "L", kRegSz, Bytes(std::string_view("a\r\n\0", 4)),
+        {"string with a line break", "L", kRegSz, Wide(std::string_view("a\r\n\0", 4)),
          "\r\n\"L\"=hex(1):61,00,0D,00,0A,00,00,00\r\n"},
-        {"expandable string keeps its type", "X", kRegExpandSz, Bytes(std::string_view("%A%\0", 4)),
+        {"expandable string keeps its type", "X", kRegExpandSz, Wide(std::string_view("%A%\0", 4)),
          "\r\n\"X\"=hex(2):25,00,41,00,25,00,00,00\r\n"},
         {"dword -1", "D", kRegDword, RegBytes{0xFF, 0xFF, 0xFF, 0xFF}, "\"D\"=dword:FFFFFFFF\r\n"},
         {"default dword", "", kRegDword, RegBytes{0x78, 0x56, 0x34, 0x12}, "@=dword:12345678\r\n"},
         {"dword of 3 bytes", "D3", kRegDword, RegBytes{1, 2, 3}, "\r\n\"D3\"=hex(4):01,02,03\r\n"},
         {"empty binary", "B", kRegBinary, {}, "\r\n\"B\"=hex:\r\n"},
         {"default binary", "", kRegBinary, RegBytes{0x0A}, "\r\n@=hex:0A\r\n"},
-        {"multi-string", "M", kRegMultiSz, Bytes(std::string_view("ab\0\0", 4)),
+        {"multi-string", "M", kRegMultiSz, Wide(std::string_view("ab\0\0", 4)),
          "\r\n\"M\"=hex(7):61,00,62,00,00,00,00,00\r\n"},
-        {"empty multi-string", "M0", kRegMultiSz, Bytes(std::string_view("\0", 1)),
+        {"empty multi-string", "M0", kRegMultiSz, Wide(std::string_view("\0", 1)),
          "\r\n\"M0\"=hex(7):00,00\r\n"},
         {"none", "None", kRegNone, RegBytes{1, 2}, "\r\n\"None\"=hex(0):01,02\r\n"},
         {"none without data", "", kRegNone, {}, "\r\n@=hex(0):\r\n"},
@@ -105,11 +106,28 @@ TEST(RegText, ValueLinesForEveryType) {
         {"Unicode name and data",
          "\xC3\x9C"
          "ber",
-         kRegSz, Bytes(std::string_view("\xE9\x94\xAE\0", 4)),
+         kRegSz, Wide(std::string_view("\xE9\x94\xAE\0", 4)),
          "\"\xC3\x9C"
          "ber\"=\"\xE9\x94\xAE\"\r\n"},
-        {"Unicode in a multi-string", "W", kRegMultiSz, Bytes(std::string_view("\xD0\xB9\0\0", 4)),
+        {"Unicode in a multi-string", "W", kRegMultiSz, Wide(std::string_view("\xD0\xB9\0\0", 4)),
          "\r\n\"W\"=hex(7):39,04,00,00,00,00\r\n"},
+        // Bytes that are not clean UTF-16 are written as they are: a restore gives them back.
+        {"string of odd length", "O", kRegSz, RegBytes{0x61, 0, 0, 0, 0x62},
+         "\r\n\"O\"=hex(1):61,00,00,00,62\r\n"},
+        {"string with a lone surrogate", "S", kRegSz, RegBytes{0x00, 0xD8, 0, 0},
+         "\r\n\"S\"=hex(1):00,D8,00,00\r\n"},
+        {"string without its NUL", "U", kRegSz, RegBytes{0x61, 0, 0x62, 0},
+         "\r\n\"U\"=hex(1):61,00,62,00\r\n"},
+        {"expandable string of odd length", "XO", kRegExpandSz, RegBytes{0x25, 0, 0},
+         "\r\n\"XO\"=hex(2):25,00,00\r\n"},
+        {"multi-string without its end", "MU", kRegMultiSz, RegBytes{0x61, 0, 0, 0, 0x62, 0},
+         "\r\n\"MU\"=hex(7):61,00,00,00,62,00\r\n"},
+        {"a surrogate pair is text", "P", kRegSz, Wide(std::string_view("\xF0\x9F\x98\x80\0", 5)),
+         "\"P\"=\"\xF0\x9F\x98\x80\"\r\n"},
+        // Names with blanks and a name of "@" are names like any other.
+        {"name with blanks", " Name ", kRegDword, RegBytes{1, 0, 0, 0},
+         "\" Name \"=dword:00000001\r\n"},
+        {"a value named @", "@", kRegSz, Wide(std::string_view("x\0", 2)), "\"@\"=\"x\"\r\n"},
     };
     for (const ValueCase& c : cases) {
         std::string lines;
@@ -118,15 +136,11 @@ TEST(RegText, ValueLinesForEveryType) {
     }
 }
 
-TEST(RegText, ValuesThatCannotBeWrittenExactlyAreRefused) {
+TEST(RegText, NamesThatCannotStandInALineAreRefused) {
     std::string lines = "untouched";
     EXPECT_FALSE(
-        FormatRegValueLines("two\r\nlines", kRegSz, Bytes(std::string_view("a\0", 2)), lines));
+        FormatRegValueLines("two\r\nlines", kRegSz, Wide(std::string_view("a\0", 2)), lines));
     EXPECT_FALSE(FormatRegValueLines(std::string_view("nul\0name", 8), kRegBinary, {}, lines));
-    // Bytes that are not UTF-8 cannot have come from the registry's UTF-16 unchanged.
-    EXPECT_FALSE(FormatRegValueLines("bad", kRegSz, Bytes(std::string_view("\xFF\0", 2)), lines));
-    EXPECT_FALSE(
-        FormatRegValueLines("bad", kRegMultiSz, Bytes(std::string_view("\xC3\0\0", 3)), lines));
     EXPECT_EQ(lines, "untouched");
 }
 

@@ -158,10 +158,12 @@ TEST_F(CliTest, TsvAndJsonCarryTheirFieldsEscaped) {
         return out;
     };
     const std::string key = "HKEY_LOCAL_MACHINE\\Software\\Acme";
+    // The shown fields, then the exact key and entry and "value" (a row of one value).
     EXPECT_EQ(run("tsv"), Sorted({tsv(key) + "\tMissing\t" + tsv(Missing("missing.exe")) + "\t4\t" +
-                                      tsv(missing),
+                                      tsv(missing) + "\t" + tsv(key) + "\tMissing\tvalue",
                                   tsv(key) + "\tSay \"hi\" \x01 \\\\ \xC3\xA9\t" +
-                                      tsv(Missing("missing.exe")) + "\t4\t" + tsv(missing)}));
+                                      tsv(Missing("missing.exe")) + "\t4\t" + tsv(missing) + "\t" +
+                                      tsv(key) + "\tSay \"hi\" \x01 \\\\ \xC3\xA9\tvalue"}));
 
     const std::string json =
         "{\"DisplayKey\":\"HKLM\\\\Soft\\\\Acme\\\\\",\"Key\":\"HKEY_LOCAL_"
@@ -170,7 +172,10 @@ TEST_F(CliTest, TsvAndJsonCarryTheirFieldsEscaped) {
         JsonEscaped(Missing("missing.exe")) +
         "\",\"Spare\":\"\",\"SourceKey\":\"HKEY_LOCAL_MACHINE\\\\Software\\\\Acme\","
         "\"DateText\":\"N/A\",\"Data\":\"" +
-        JsonEscaped(missing) + "\",\"Ignored\":false,\"Severity\":\"4\"}";
+        JsonEscaped(missing) +
+        "\",\"Ignored\":false,\"Severity\":\"4\","
+        "\"ExactKey\":\"HKEY_LOCAL_MACHINE\\\\Software\\\\Acme\","
+        "\"ExactEntry\":\"Say \\\"hi\\\" \\u0001 \\\\ \xC3\xA9\",\"WholeKey\":false}";
     std::vector<std::string> lines = run("json");
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NE(std::find(lines.begin(), lines.end(), json), lines.end()) << lines[0] << "\n"

@@ -145,7 +145,8 @@ TEST_F(FixCommandTest, FixAllBacksUpEveryRowItRemovesAndListsTheBackup) {
             << result.out;
     // The same key under its other name is gone once the first row took it.
     EXPECT_NE(std::find(lines.begin(), lines.end(),
-                        "gone | HKEY_LOCAL_MACHINE\\Software\\classes\\" + command + " | @"),
+                        "gone | HKEY_LOCAL_MACHINE\\Software\\classes\\" + command +
+                            " | @ | already handled under another name"),
               lines.end())
         << result.out;
     EXPECT_FALSE(Contains(result.out, "| Present")) << result.out;
@@ -168,7 +169,9 @@ TEST_F(FixCommandTest, FixAllBacksUpEveryRowItRemovesAndListsTheBackup) {
              "\"Caf\xC3\xA9\"=\"" + t + "caf\xC3\xA9.exe\"\n",
              "[" + std::string(kUninstall),
              "\"Size\"=dword:FFFFFFFF\n",
-             "[HKEY_CLASSES_ROOT\\" + command + "]\n@=\"\\\"" + t + "missing.exe\\\" \\\"%1\\\"\"\n",
+             // Backed up under the hive that holds it: the machine's classes.
+             "[HKEY_LOCAL_MACHINE\\Software\\Classes\\" + command + "]\n@=\"\\\"" + t +
+                 "missing.exe\\\" \\\"%1\\\"\"\n",
          })
         EXPECT_TRUE(Contains(saved, expected)) << expected << "\n" << saved;
     EXPECT_FALSE(Contains(saved, "Present")) << saved;
@@ -198,6 +201,92 @@ TEST_F(FixCommandTest, RowsFileFixesOnlyTheListedRowsThatTheScanFinds) {
     EXPECT_TRUE(Contains(saved, "\"Missing\"=")) << saved;
     EXPECT_FALSE(Contains(saved, "Uninstall")) << saved;
     EXPECT_FALSE(Contains(saved, "Caf\xC3\xA9")) << saved;
+}
+
+// Names that differ only in blanks: the scan's TSV carries the exact names, and fix acts on
+// them alone. A list without them (an older one) still names a row when only one row of the
+// scan looks like it, and names none when several do.
+TEST_F(FixCommandTest, RowsNameExactlyWhatTheyWereFoundUnder) {
+    const std::string reg = WriteRegistry(
+        "blanks.reg", "Windows Registry Editor Version 5.00\r\n\r\n"
+                      "[HKEY_LOCAL_MACHINE\\Software\\Blanks]\r\n"
+                      "\"Name\"=\"{T}present.exe\"\r\n"
+                      "\"Name \"=\"{T}missing.exe\"\r\n"
+                      "@=\"{T}present.exe\"\r\n"
+                      "\" \"=\"{T}missing.exe\"\r\n"
+                      "\"Twin\"=\"{T}missing.exe\"\r\n"
+                      "\"Twin \"=\"{T}missing.exe\"\r\n"
+                      "[HKEY_LOCAL_MACHINE\\Software\\Blanks\\Key]\r\n"
+                      "\"v\"=\"{T}present.exe\"\r\n"
+                      "[HKEY_LOCAL_MACHINE\\Software\\Blanks\\Key ]\r\n"
+                      "\"v\"=\"{T}missing.exe\"\r\n");
+    const std::vector<std::string> scope = {"--registry", Host(reg), "--section", "1"};
+    CliResult scan = Run({"scan", "--format", "tsv"}, scope);
+    ASSERT_EQ(scan.exitCode, 0) << scan.err;
+    const std::string blanks = "HKEY_LOCAL_MACHINE\\\\Software\\\\Blanks";
+    auto rowOf = [&](const std::string& exactKey, const std::string& exactEntry) {
+        for (const std::string& line : scan.Lines())
+            if (Contains(line, "\t" + exactKey + "\t" + exactEntry + "\tvalue")) return line;
+        ADD_FAILURE() << exactKey << " | " << exactEntry << "\n" << scan.out;
+        return std::string();
+    };
+    const std::string stale = rowOf(blanks, "Name ");
+    const std::string blank = rowOf(blanks, " ");
+    const std::string inKey = rowOf(blanks + "\\\\Key ", "v");
+    EXPECT_EQ(stale.rfind(blanks + "\tName\t", 0), 0u) << stale; // shown trimmed
+    EXPECT_EQ(blank.rfind(blanks + "\t@\t", 0), 0u) << blank;
+    EXPECT_EQ(scan.out.find("\tName\tvalue"), std::string::npos) << "the live value was reported";
+
+    // An older list: the first five fields only.
+    auto shownOnly = [](const std::string& line) {
+        size_t at = 0;
+        for (int i = 0; i < 5; ++i) at = line.find('\t', at) + 1;
+        return line.substr(0, at - 1);
+    };
+    const std::string twin = rowOf(blanks, "Twin");
+    const std::string rows = files_.File(
+        "rows.tsv", stale + "\r\n" + blank + "\r\n" + shownOnly(inKey) + "\r\n" +
+                        shownOnly(twin) + "\r\n");
+    CliResult fix = Run({"fix", "--rows", Host(rows)}, scope);
+    EXPECT_EQ(fix.exitCode, 1) << "the ambiguous row was not fixed";
+    const std::string shown = "HKEY_LOCAL_MACHINE\\Software\\Blanks";
+    EXPECT_TRUE(HasLine(fix, "removed | " + shown + " | Name")) << fix.out;
+    EXPECT_TRUE(HasLine(fix, "removed | " + shown + " | @")) << fix.out;
+    EXPECT_TRUE(HasLine(fix, "removed | " + shown + "\\Key | v")) << fix.out;
+    EXPECT_TRUE(HasLine(fix, "Removed items: 3")) << fix.out;
+    EXPECT_TRUE(Contains(fix.err, "line 4: fits 2 rows of this scan")) << fix.err;
+
+    // The backup holds exactly the three that went, none of their live neighbours.
+    const std::string saved = ViewBackup(OnlyBackupId(""));
+    const std::string t = RegEscaped(files_.Path());
+    for (const std::string& expected : {
+             "\"Name \"=\"" + t + "missing.exe\"\n",
+             "\" \"=\"" + t + "missing.exe\"\n",
+             "[" + shown + "\\Key ]\n\"v\"=\"" + t + "missing.exe\"\n",
+         })
+        EXPECT_TRUE(Contains(saved, expected)) << expected << "\n" << saved;
+    for (const std::string& absent : {"\"Name\"=", "@=", "\"Twin", "present.exe"})
+        EXPECT_FALSE(Contains(saved, absent)) << absent << "\n" << saved;
+}
+
+// A backup made from exported files is marked so, and restoring it into the live registry
+// needs an explicit --allow-offline; the refusal says so.
+TEST_F(FixCommandTest, AnOfflineBackupIsNotRestoredUnlessAskedFor) {
+    CliResult fix = Run({"fix", "--all", "--description", "offline"}, Scope());
+    ASSERT_EQ(fix.exitCode, 0) << fix.out << fix.err;
+    CliResult list = cli_.Run({"backups", "list"});
+    ASSERT_EQ(list.Lines().size(), 1u) << list.out;
+    EXPECT_TRUE(Contains(list.Lines()[0], "\toffline\toffline")) << list.out; // text, marks
+    const std::string id = list.Lines()[0].substr(0, list.Lines()[0].find('\t'));
+
+    CliResult restore = cli_.Run({"backups", "restore", id});
+    EXPECT_EQ(restore.exitCode, 1);
+    EXPECT_TRUE(Contains(restore.err, "was not restored: it was made from a registry loaded "
+                                      "from .reg files"))
+        << restore.err;
+    EXPECT_TRUE(Contains(restore.err, "backups restore --allow-offline " + id)) << restore.err;
+    EXPECT_TRUE(restore.out.empty()) << restore.out;
+    EXPECT_EQ(cli_.Run({"backups", "restore", "--allow-offlin", id}).exitCode, 2);
 }
 
 TEST_F(FixCommandTest, AValueWhoseFileMovedToAnotherDriveIsRepaired) {

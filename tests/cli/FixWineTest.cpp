@@ -11,6 +11,7 @@
 #include "cli/CliProcess.h"
 #include "files/FileFunctions.h"
 #include "registry/FastRegistry.h"
+#include "registry/RegStringData.h"
 #include "registry/RegistryPaths.h"
 #include "registry/RegistryStores.h"
 #include "support/RegistryTree.h"
@@ -31,10 +32,11 @@ constexpr const char* kUninstallKey32In64 = "HKEY_LOCAL_MACHINE\\Software\\Micro
                                             "CurrentVersion\\Uninstall\\TavenquistFixTest32";
 constexpr const char* kMovedName = "tavenquistmoved.exe";
 
-// A REG_SZ or REG_EXPAND_SZ value's bytes: the text and its terminating zero.
+// A REG_SZ or REG_EXPAND_SZ value's bytes as the registry holds them: the text in UTF-16LE
+// and its terminating NUL.
 RegBytes Sz(const std::string& text) {
-    RegBytes bytes(text.begin(), text.end());
-    bytes.push_back(0);
+    RegBytes bytes = RegStringFromUtf8(text);
+    AppendRegNul(bytes);
     return bytes;
 }
 

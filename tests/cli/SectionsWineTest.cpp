@@ -157,7 +157,7 @@ std::vector<TRow> ParseTsv(const test::CliResult& result) {
         for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
             fields.push_back(UnescapeTsv(line.substr(start, tab - start)));
         fields.push_back(UnescapeTsv(line.substr(start)));
-        if (fields.size() == 5)
+        if (fields.size() >= 5) // the shown fields; the exact names follow
             rows.push_back({fields[0], fields[1], fields[2], fields[3], fields[4]});
     }
     return rows;

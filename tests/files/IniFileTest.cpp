@@ -135,14 +135,24 @@ TEST_F(IniFiles, LongTextsAreCutTo255Characters) {
     EXPECT_EQ(ReadIniString(path, "Main", longKey.substr(0, 255)), "x");
 }
 
-TEST_F(IniFiles, OverlongPathIsRefusedNotCut) {
-    // Cut to 255 characters, the path would name a file in a folder "xxx...x" beside it.
-    const std::string longFolder = folder / std::string(300 - folder.Path().size(), 'x');
-    const std::string path = longFolder + "\\Settings.dat";
-    EXPECT_FALSE(WriteIniString(path, "Main", "A", "1"));
-    EXPECT_TRUE(FindFiles(folder.Path(), true, false).empty());
-    EXPECT_TRUE(ListFolderNames(folder.Path()).empty());
-    EXPECT_EQ(ReadIniString(path, "Main", "A"), "");
+TEST_F(IniFiles, ALongPathIsTakenAsItIsNeverCut) {
+    // The 255-character limit is for what the file holds. A path past it is the platform's
+    // business: the Linux build writes it, Windows refuses what lies beyond its own limit;
+    // neither ever writes a file under the path cut short.
+    const std::string folderName(40, 'x');
+    std::string path = folder / folderName;
+    while (path.size() < 300)
+        path += "\\" + folderName;
+    path += "\\Settings.dat";
+    const bool written = WriteIniString(path, "Main", "A", "1");
+#ifndef _WIN32
+    EXPECT_TRUE(written);
+    EXPECT_EQ(ReadIniString(path, "Main", "A"), "1");
+#endif
+    EXPECT_EQ(ReadIniString(path, "Main", "A"), written ? "1" : "");
+    for (const std::string& name : ListFolderNames(folder.Path()))
+        EXPECT_EQ(name, folderName);
+    EXPECT_TRUE(FindFiles(folder.Path(), false, false).empty());
 }
 
 TEST_F(IniFiles, MissingFolderIsCreated) {

@@ -194,6 +194,47 @@ TEST(TThread, ExceptionsOfACallReachTheWorkerNotTheMainThread) {
     EXPECT_TRUE(worker.reachedEnd);
 }
 
+// A self-freeing thread whose last report has run is not ended yet: it still leaves its
+// synchronised call and frees itself. Whoever frees what it uses next waits for that with
+// JoinReleasedThreads; this thread takes its time over its destructor to show it.
+class SlowToEnd : public TThread {
+public:
+    SlowToEnd(std::atomic<bool>& reported, std::atomic<bool>& destroyed)
+        : reported_(reported), destroyed_(destroyed) {
+        FreeOnTerminate = true;
+    }
+    ~SlowToEnd() override {
+        SleepMs(200);
+        destroyed_.store(true);
+    }
+
+protected:
+    void Execute() override { Synchronize([this] { reported_.store(true); }); }
+
+private:
+    std::atomic<bool>& reported_;
+    std::atomic<bool>& destroyed_;
+};
+
+TEST(TThread, JoiningReleasedThreadsWaitsUntilTheyHaveFreedThemselves) {
+    std::atomic<bool> reported{false}, destroyed{false};
+    auto* thread = new SlowToEnd(reported, destroyed);
+    const std::uint64_t id = thread->Id();
+    thread->Resume();
+    ASSERT_TRUE(PumpUntil([&] { return reported.load(); }));
+    // The last report has run; the thread has not ended.
+    EXPECT_FALSE(destroyed.load());
+    JoinReleasedThreads({id});
+    EXPECT_TRUE(destroyed.load());
+
+    // The same for every thread at once, as a program does before it exits.
+    std::atomic<bool> reported2{false}, destroyed2{false};
+    (new SlowToEnd(reported2, destroyed2))->Resume();
+    ASSERT_TRUE(PumpUntil([&] { return reported2.load(); }));
+    JoinAllThreads();
+    EXPECT_TRUE(destroyed2.load());
+}
+
 TEST(MainThreadDispatcher, PostedCallsRunInOrderAndWakeTheHandler) {
     auto& dispatcher = MainThreadDispatcher::Instance();
     EXPECT_TRUE(dispatcher.IsMainThread());

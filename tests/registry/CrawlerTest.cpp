@@ -187,10 +187,11 @@ TEST_P(CrawlerStoreTest, ReportsValuesWithDataKindsAndSizes) {
         EXPECT_EQ(walk.values[root],
                   std::vector<std::string>{std::string("@=") +
                                            (c.options.ReadData ? "root default" : "")});
-        // Kinds and sizes: "str" + NUL, the DWORD, two bytes, "a\0b\0\0", "C:\x.exe" + NUL.
+        // Kinds and sizes, strings in the registry's UTF-16 bytes: "str" + NUL, the DWORD,
+        // two bytes, "a\0b\0\0", "C:\x.exe" + NUL.
         EXPECT_EQ(walk.kinds[k],
-                  (std::vector<std::string>{"@:2:9", "B:6:2", "M:4:5", "N:5:4", "S:2:4"}));
-        EXPECT_EQ(walk.done[k], (std::pair<uint64_t, uint32_t>{24, 5}));
+                  (std::vector<std::string>{"@:2:18", "B:6:2", "M:4:10", "N:5:4", "S:2:8"}));
+        EXPECT_EQ(walk.done[k], (std::pair<uint64_t, uint32_t>{42, 5}));
         EXPECT_EQ(walk.done[k + "Sub\\"], (std::pair<uint64_t, uint32_t>{0, 0}));
     }
 

@@ -13,6 +13,7 @@ namespace tq {
 namespace {
 
 using test::Bytes;
+using test::Wide;
 using test::kScratch;
 using test::kScratchRooted;
 
@@ -217,14 +218,21 @@ struct ReadCase {
 
 TEST_P(FastRegistryTest, ReadsValuesAsText) {
     const std::vector<ReadCase> cases = {
-        {"sz", kRegSz, Bytes("text\0", 5), 5, dkString, "text", "text", false},
-        {"sz with inner NUL", kRegSz, Bytes("abc\0def\0", 8), 8, dkString, "abc", "abc", false},
-        {"sz without NUL", kRegSz, Bytes("xyz"), 3, dkString, "xyz", "xyz", false},
+        // Sizes are the registry's own (UTF-16LE bytes); the text is UTF-8.
+        {"sz", kRegSz, Wide("text\0", 5), 10, dkString, "text", "text", false},
+        {"sz with inner NUL", kRegSz, Wide("abc\0def\0", 8), 16, dkString, "abc", "abc", false},
+        {"sz without NUL", kRegSz, Wide("xyz", 3), 6, dkString, "xyz", "xyz", false},
         {"empty sz", kRegSz, {}, 0, dkString, "", "", false},
-        {"expand sz", kRegExpandSz, Bytes("%SystemRoot%\\x\0", 16), 16, dkExpandString,
+        {"expand sz", kRegExpandSz, Wide("%SystemRoot%\\x\0", 16), 32, dkExpandString,
          "%SystemRoot%\\x", "%SystemRoot%\\x", false},
-        {"multi sz", kRegMultiSz, Bytes("a\0b\0\0", 5), 5, dkMultiString, "a\r\nb\r\n\r\n",
+        {"multi sz", kRegMultiSz, Wide("a\0b\0\0", 5), 10, dkMultiString, "a\r\nb\r\n\r\n",
          "a\r\nb\r\n\r\n", true},
+        // Not clean UTF-16: the text is what can be made of it, the size stays the bytes'.
+        {"sz of odd length", kRegSz, {'o', 0, 'k', 0, '!'}, 5, dkString, "ok", "ok", false},
+        {"sz with a lone surrogate", kRegSz, {'a', 0, 0x00, 0xD8, 0, 0}, 6, dkString,
+         "a\xEF\xBF\xBD", "a\xEF\xBF\xBD", false},
+        {"non-ASCII sz", kRegSz, Wide("\xC3\xA4\xE9\x94\xAE\0", 6), 6, dkString,
+         "\xC3\xA4\xE9\x94\xAE", "\xC3\xA4\xE9\x94\xAE", false},
         {"dword", kRegDword, {5, 0, 0, 0}, 4, dkInteger, "", "5", true},
         {"dword all ones", kRegDword, {0xFF, 0xFF, 0xFF, 0xFF}, 4, dkInteger, "", "-1", true},
         {"binary", kRegBinary, {1, 2}, 2, dkBinary, "", "", true},
@@ -292,8 +300,8 @@ TEST_P(FastRegistryTest, TypedReadsRaiseForTheWrongKind) {
     }
     EXPECT_EQ(reg->ReadBinaryData("blob", buffer, sizeof buffer), 4);
     EXPECT_EQ(std::memcmp(buffer, "\x01\x02\x03\x04", 4), 0);
-    EXPECT_EQ(reg->ReadBinaryData("list", buffer, sizeof buffer), 3); // multi-strings pass
-    EXPECT_EQ(std::memcmp(buffer, "a\0\0", 3), 0);
+    EXPECT_EQ(reg->ReadBinaryData("list", buffer, sizeof buffer), 6); // multi-strings pass,
+    EXPECT_EQ(std::memcmp(buffer, "a\0\0\0\0\0", 6), 0);            // as the registry's bytes
     EXPECT_EQ(reg->ReadBinaryData("missing", buffer, sizeof buffer), 0);
 
     // GetData: a buffer too small reads nothing and leaves the kind alone.
@@ -312,11 +320,12 @@ TEST_P(FastRegistryTest, ReadsMultiStringItems) {
         std::vector<std::string> items;
     };
     const std::vector<Case> cases = {
-        {"double NUL", kRegMultiSz, Bytes("a\0b\0\0", 5), {"a", "b", ""}},
-        {"single NUL", kRegMultiSz, Bytes("a\0b\0", 4), {"a", "b"}},
-        {"no NUL", kRegMultiSz, Bytes("ab"), {"ab"}},
+        {"double NUL", kRegMultiSz, Wide("a\0b\0\0", 5), {"a", "b", ""}},
+        {"single NUL", kRegMultiSz, Wide("a\0b\0", 4), {"a", "b"}},
+        {"no NUL", kRegMultiSz, Wide("ab", 2), {"ab"}},
         {"empty", kRegMultiSz, {}, {}},
-        {"not a multi-string", kRegSz, Bytes("a\0", 2), {}},
+        {"odd length", kRegMultiSz, {'a', 0, 0, 0, 'b'}, {"a"}},
+        {"not a multi-string", kRegSz, Wide("a\0", 2), {}},
     };
     auto reg = Scratch();
     for (const Case& c : cases) {
@@ -340,15 +349,15 @@ TEST_P(FastRegistryTest, WritesTypedValues) {
     const std::uint32_t seven = 7;
     const std::vector<Case> cases = {
         {"string", [](TFastRegistry& r) { r.WriteString("s", "abc"); }, "s", kRegSz,
-         Bytes("abc\0", 4)},
+         Wide("abc\0", 4)},
         {"empty string", [](TFastRegistry& r) { r.WriteString("e", ""); }, "e", kRegSz,
-         Bytes("\0", 1)},
+         Wide("\0", 1)},
         {"expand string", [](TFastRegistry& r) { r.WriteExpandString("x", "%TEMP%"); }, "x",
-         kRegExpandSz, Bytes("%TEMP%\0", 7)},
+         kRegExpandSz, Wide("%TEMP%\0", 7)},
         {"multi with final break", [](TFastRegistry& r) { r.WriteMultiString("m1", "a\r\nb\r\n"); },
-         "m1", kRegMultiSz, Bytes("a\0b\0\0", 5)},
+         "m1", kRegMultiSz, Wide("a\0b\0\0", 5)},
         {"multi without final break", [](TFastRegistry& r) { r.WriteMultiString("m2", "a\r\nb"); },
-         "m2", kRegMultiSz, Bytes("a\0b\0", 4)},
+         "m2", kRegMultiSz, Wide("a\0b\0", 4)},
         {"integer",
          [&](TFastRegistry& r) { r.PutData("i", &seven, dkInteger, 4); },
          "i",
@@ -360,9 +369,9 @@ TEST_P(FastRegistryTest, WritesTypedValues) {
          kRegNone,
          {'z'}},
         {"default value", [](TFastRegistry& r) { r.WriteString("@", "d"); }, "", kRegSz,
-         Bytes("d\0", 2)},
+         Wide("d\0", 2)},
         {"multi takes @ literally", [](TFastRegistry& r) { r.WriteMultiString("@", "q"); }, "@",
-         kRegMultiSz, Bytes("q\0", 2)},
+         kRegMultiSz, Wide("q\0", 2)},
     };
     auto reg = Scratch();
     for (const Case& c : cases) {
@@ -600,7 +609,7 @@ TEST_P(FastRegistryTest, KeepsNonAsciiNamesAndData) {
     ASSERT_TRUE(reg.OpenKeyReadOnly(std::string(kScratchRooted) + "\\" + key));
     EXPECT_EQ(reg.FullPath(), std::string(kScratchRooted) + "\\" + key);
     EXPECT_EQ(reg.ReadString("键"), text);
-    EXPECT_EQ(reg.GetDataSize("键"), static_cast<int>(text.size() + 1));
+    EXPECT_EQ(reg.GetDataSize("键"), static_cast<int>(test::Wide(text).size() + 2));
     EXPECT_EQ(reg.ReadString("ключ"), "%TEMP%\\ключ");
     EXPECT_EQ(reg.ReadMultiString("Ünïcødé"), (std::vector<std::string>{"α", "β", ""}));
     std::vector<std::string> names;
@@ -610,6 +619,63 @@ TEST_P(FastRegistryTest, KeepsNonAsciiNamesAndData) {
     ASSERT_TRUE(reg.OpenKeyReadOnly(std::string(kScratchRooted) + "\\Ünïcødé"));
     reg.GetKeyNames(names);
     EXPECT_EQ(names, std::vector<std::string>{"ключ"});
+}
+
+// Names that differ only in blanks, and the default value beside values named " " and "@",
+// are different keys and values; the exact forms reach each of them and nothing else.
+TEST_P(FastRegistryTest, NamesThatDifferOnlyInBlanksStayApart) {
+    {
+        auto plain = Scratch("Vendorx");
+        ASSERT_TRUE(plain->PutRawValue("which", kRegDword, {1, 0, 0, 0}));
+        auto blank = Scratch("Vendorx ");
+        ASSERT_TRUE(blank->PutRawValue("which", kRegDword, {2, 0, 0, 0}));
+        auto lead = Scratch(" Vendorx");
+        ASSERT_TRUE(lead->PutRawValue("which", kRegDword, {3, 0, 0, 0}));
+    }
+    const std::string top = kScratchRooted;
+    struct Case {
+        std::string path;
+        std::uint8_t which;
+    };
+    for (const Case& c : {Case{top + "\\Vendorx", 1}, Case{top + "\\Vendorx ", 2},
+                          Case{top + "\\ Vendorx", 3}, Case{top + "\\Vendorx \\", 2}}) {
+        SCOPED_TRACE("[" + c.path + "]");
+        TFastRegistry reg(store);
+        // A rooted open loses only the blanks right after the root's backslash.
+        ASSERT_TRUE(reg.OpenKeyReadOnly(c.path));
+        EXPECT_EQ(reg.ReadValueAsText("which"), std::to_string(c.which));
+        ASSERT_TRUE(reg.OpenExactKey(c.path, true));
+        EXPECT_EQ(reg.ReadValueAsText("which"), std::to_string(c.which));
+    }
+    TFastRegistry reg(store);
+    EXPECT_FALSE(reg.OpenExactKey("HKLM\\Software", true)); // no root name, nothing opened
+    EXPECT_EQ(reg.CurrentKey(), kNoKey);
+
+    auto values = Scratch("Values");
+    const std::vector<std::pair<std::string, RegBytes>> named = {
+        {"", Wide("default\0", 8)}, {" ", Wide("blank\0", 6)},  {"@", Wide("at\0", 3)},
+        {"Name", Wide("plain\0", 6)}, {"Name ", Wide("stale\0", 6)}, {" Name", Wide("lead\0", 5)}};
+    for (const auto& [name, data] : named)
+        ASSERT_TRUE(values->PutValueExact(name, kRegSz, data)) << "[" << name << "]";
+    for (const auto& [name, data] : named) {
+        std::uint32_t type = 0;
+        RegBytes read;
+        ASSERT_TRUE(values->GetValueExact(name, type, read)) << "[" << name << "]";
+        EXPECT_EQ(read, data) << "[" << name << "]";
+        EXPECT_EQ(values->ReadStringExact(name),
+                  RegStringToUtf8(std::span(data).first(data.size() - 2)))
+            << "[" << name << "]";
+    }
+    std::vector<std::string> names;
+    values->GetValueNames(names);
+    EXPECT_EQ(names.size(), named.size());
+    // The row forms keep their old meaning: "@" is the default value.
+    EXPECT_EQ(values->ReadString("@"), "default");
+    ASSERT_TRUE(values->DeleteValue("Name "));
+    std::uint32_t type = 0;
+    RegBytes read;
+    EXPECT_FALSE(values->GetValueExact("Name ", type, read));
+    EXPECT_TRUE(values->GetValueExact("Name", type, read));
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, FastRegistryTest, ::testing::ValuesIn(test::AvailableStores()),

@@ -13,6 +13,7 @@ namespace tq {
 namespace {
 
 using test::Bytes;
+using test::Wide;
 
 std::string FixturePath(const std::string& name) {
     return platform::FromHostPath(std::string(TQ_FIXTURES_DIR) + "/registry/" + name);
@@ -45,17 +46,17 @@ TEST(RegFileTest, ReadsEveryEncodingAndKind) {
     };
     const std::string sample = "HKEY_CURRENT_USER\\Software\\Sample";
     const std::vector<Expected> common = {
-        {"", kRegSz, Bytes("default\0", 8)},
-        {"Quote \"and\" backslash \\", kRegSz, Bytes("C:\\Program Files\\App\\app.exe\0", 29)},
+        {"", kRegSz, Wide("default\0", 8)},
+        {"Quote \"and\" backslash \\", kRegSz, Wide("C:\\Program Files\\App\\app.exe\0", 29)},
         {"Count", kRegDword, {42, 0, 0, 0}},
         {"Blob", kRegBinary, {1, 2, 3, 4, 5}},
-        {"Path", kRegExpandSz, Bytes("%TEMP%\\x\0", 9)},
-        {"List", kRegMultiSz, Bytes("a\0b\0\0", 5)},
+        {"Path", kRegExpandSz, Wide("%TEMP%\\x\0", 9)},
+        {"List", kRegMultiSz, Wide("a\0b\0\0", 5)},
         {"Big", kRegQword, {1, 0, 0, 0, 0, 0, 0, 0}},
         {"Nothing", kRegNone, {}},
-        {"Käse", kRegSz, Bytes("Müller\0", 8)},
+        {"Käse", kRegSz, Wide("Müller\0", 8)},
     };
-    const Expected unicodeOnly = {"键", kRegSz, Bytes("ключ 😀\0", 14)};
+    const Expected unicodeOnly = {"键", kRegSz, Wide("ключ 😀\0", 14)};
     for (const char* file : {"sample-utf16.reg", "sample-utf8.reg", "sample-regedit4.reg"}) {
         SCOPED_TRACE(file);
         auto store = NewStore();
@@ -81,9 +82,9 @@ TEST(RegFileTest, ReadsEveryEncodingAndKind) {
         EXPECT_EQ(names.size(), expected.size());
         reg.GetKeyNames(names);
         EXPECT_EQ(names, std::vector<std::string>{"Sub Key"});
-        EXPECT_EQ(ValueOf(store, sample + "\\Sub Key", "x").second, Bytes("y\0", 2));
+        EXPECT_EQ(ValueOf(store, sample + "\\Sub Key", "x").second, Wide("y\0", 2));
         EXPECT_EQ(ValueOf(store, "HKEY_CLASSES_ROOT\\.sample", "").second,
-                  Bytes("Sample.File\0", 12));
+                  Wide("Sample.File\0", 12));
     }
 }
 
@@ -97,19 +98,28 @@ TEST(RegFileTest, ReadsTheLooserForms) {
     };
     const std::string head = "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\T]\n";
     const std::vector<Case> cases = {
-        {"LF line ends", head + "\"v\"=\"x\"\n", "v", kRegSz, Bytes("x\0", 2)},
+        {"LF line ends", head + "\"v\"=\"x\"\n", "v", kRegSz, Wide("x\0", 2)},
         {"CR line ends",
          "Windows Registry Editor Version 5.00\r[HKEY_CURRENT_USER\\T]\r\"v\"=\"x\"", "v", kRegSz,
-         Bytes("x\0", 2)},
+         Wide("x\0", 2)},
         {"blanks around =", head + "\"v\" = dword:1\n", "v", kRegDword, {1, 0, 0, 0}},
         {"upper-case prefixes", head + "\"v\"=HEX:0A, 0b\n", "v", kRegBinary, {10, 11}},
         {"empty binary", head + "\"v\"=hex:\n", "v", kRegBinary, {}},
-        {"Wine's escapes", head + "\"v\"=\"a\\nb\\r\\0c\"\n", "v", kRegSz, Bytes("a\nb\r\0c\0", 7)},
+        {"Wine's escapes", head + "\"v\"=\"a\\nb\\r\\0c\"\n", "v", kRegSz, Wide("a\nb\r\0c\0", 7)},
         {"hex(1) is UTF-16 text", head + "\"v\"=hex(1):e4,00,00,00\n", "v", kRegSz,
-         Bytes("ä\0", 3)},
+         Wide("ä\0", 3)},
+        // The registry's bytes exactly, also where they are no clean text.
+        {"hex(1) of odd length", head + "\"v\"=hex(1):61,00,62\n", "v", kRegSz, {0x61, 0, 0x62}},
+        {"hex(2) with a lone surrogate", head + "\"v\"=hex(2):00,d8,00,00\n", "v", kRegExpandSz,
+         {0, 0xD8, 0, 0}},
+        {"hex(7) without its end", head + "\"v\"=hex(7):61,00,00,00,62,00\n", "v", kRegMultiSz,
+         {0x61, 0, 0, 0, 0x62, 0}},
+        {"REGEDIT4 hex(2) is 8-bit text",
+         "REGEDIT4\n[HKEY_CURRENT_USER\\T]\n\"v\"=hex(2):25,41,25,e4,00\n", "v", kRegExpandSz,
+         Wide("%A%ä\0", 6)},
         {"comment and blank lines", head + "\n  ; note\n\t\n\"v\"=\"x\"\n", "v", kRegSz,
-         Bytes("x\0", 2)},
-        {"8-bit text", head + "\"v\"=\"\xE4\"\n", "v", kRegSz, Bytes("ä\0", 3)},
+         Wide("x\0", 2)},
+        {"8-bit text", head + "\"v\"=\"\xE4\"\n", "v", kRegSz, Wide("ä\0", 3)},
         {"trailing comma", head + "\"v\"=hex:01,\\\n  02,\n", "v", kRegBinary, {1, 2}},
     };
     for (const Case& c : cases) {
@@ -135,7 +145,7 @@ TEST(RegFileTest, ReadsTheLooserForms) {
     ASSERT_TRUE(ApplyRegContent(*store, content, error)) << error;
     EXPECT_TRUE(KeyExists(store, "HKEY_CURRENT_USER\\T\\x]y"));
     EXPECT_EQ(ValueOf(store, "HKEY_CURRENT_USER\\T", "a").first, 0xFFFFFFFFu);
-    EXPECT_EQ(ValueOf(store, "HKEY_CURRENT_USER\\T", "b").second, Bytes("2\0", 2));
+    EXPECT_EQ(ValueOf(store, "HKEY_CURRENT_USER\\T", "b").second, Wide("2\0", 2));
 }
 
 TEST(RegFileTest, RejectsMalformedFilesAndAppliesNothing) {
@@ -196,16 +206,19 @@ TEST(RegFileTest, FormatsValueLines) {
         const char* line;
     };
     const std::vector<Case> cases = {
-        {"s", kRegSz, Bytes("a\"b\\c\0", 6), "\"s\"=\"a\\\"b\\\\c\""},
-        {"", kRegSz, Bytes("d\0", 2), "@=\"d\""},
+        {"s", kRegSz, Wide("a\"b\\c\0", 6), "\"s\"=\"a\\\"b\\\\c\""},
+        {"", kRegSz, Wide("d\0", 2), "@=\"d\""},
         {"q\"\\", kRegDword, {42, 0, 0, 0}, "\"q\\\"\\\\\"=dword:0000002a"},
         {"b", kRegBinary, {1, 0xAB}, "\"b\"=hex:01,ab"},
         {"e", kRegBinary, {}, "\"e\"=hex:"},
-        {"x", kRegExpandSz, Bytes("%A%\0", 4), "\"x\"=hex(2):25,00,41,00,25,00,00,00"},
-        {"m", kRegMultiSz, Bytes("ä\0\0", 4), "\"m\"=hex(7):e4,00,00,00,00,00"},
-        {"nul", kRegSz, Bytes("a\0b\0", 4), "\"nul\"=hex(1):61,00,00,00,62,00,00,00"},
-        {"unterminated", kRegSz, Bytes("a"), "\"unterminated\"=hex(1):61,00"},
-        {"break", kRegSz, Bytes("a\nb\0", 4), "\"break\"=hex(1):61,00,0a,00,62,00,00,00"},
+        {"x", kRegExpandSz, Wide("%A%\0", 4), "\"x\"=hex(2):25,00,41,00,25,00,00,00"},
+        {"m", kRegMultiSz, Wide("ä\0\0", 4), "\"m\"=hex(7):e4,00,00,00,00,00"},
+        {"nul", kRegSz, Wide("a\0b\0", 4), "\"nul\"=hex(1):61,00,00,00,62,00,00,00"},
+        {"unterminated", kRegSz, Wide("a", 1), "\"unterminated\"=hex(1):61,00"},
+        {"odd length", kRegSz, {0x61, 0, 0}, "\"odd length\"=hex(1):61,00,00"},
+        {"lone surrogate", kRegSz, {0x00, 0xDC, 0, 0}, "\"lone surrogate\"=hex(1):00,dc,00,00"},
+        {"pair", kRegSz, Wide("\xF0\x9F\x98\x80\0", 5), "\"pair\"=\"\xF0\x9F\x98\x80\""},
+        {"break", kRegSz, Wide("a\nb\0", 4), "\"break\"=hex(1):61,00,0a,00,62,00,00,00"},
         {"short dword", kRegDword, {1, 2}, "\"short dword\"=hex(4):01,02"},
         {"qw", kRegQword, {1, 2, 3, 4, 5, 6, 7, 8}, "\"qw\"=hex(b):01,02,03,04,05,06,07,08"},
         {"n", kRegNone, {}, "\"n\"=hex(0):"},
@@ -237,8 +250,8 @@ TEST(RegFileTest, ExportedTreesReadBackUnchanged) {
         ASSERT_TRUE(reg.OpenKey("HKEY_CURRENT_USER\\Software\\Export\\Ünïcødé\\ключ", true));
         reg.WriteString("键", "値 \"quoted\" \\ back");
         reg.WriteString("@", "default");
-        reg.PutRawValue("inner NUL", kRegSz, Bytes("a\0b\0", 4));
-        reg.PutRawValue("lines", kRegSz, Bytes("a\r\nb\0", 5));
+        reg.PutRawValue("inner NUL", kRegSz, Wide("a\0b\0", 4));
+        reg.PutRawValue("lines", kRegSz, Wide("a\r\nb\0", 5));
         reg.WriteExpandString("exp", "%TEMP%\\ключ");
         reg.WriteMultiString("multi", "α\r\nβ\r\n");
         reg.PutRawValue("long", kRegBinary, RegBytes(300, 0x11));

@@ -13,6 +13,7 @@
 #include "platform/UniqueHandle.h"
 #include "platform/Utf.h"
 #include "registry/RegFile.h"
+#include "support/RegistryTree.h"
 
 namespace tq {
 namespace {
@@ -56,7 +57,7 @@ void FillTree(const std::shared_ptr<RegistryStore>& store, const std::string& pa
     reg.WriteString("empty", "");
     reg.WriteExpandString("expand", "%SystemRoot%\\ключ");
     reg.WriteMultiString("multi", "α\r\nβ\r\n");
-    if (withInnerNul) reg.PutRawValue("inner NUL", kRegSz, test::Bytes("a\0b\0", 4));
+    if (withInnerNul) reg.PutRawValue("inner NUL", kRegSz, test::Wide("a\0b\0", 4));
     reg.PutRawValue("dword", kRegDword, {0x78, 0x56, 0x34, 0x12});
     reg.PutRawValue("qword", kRegQword, {1, 2, 3, 4, 5, 6, 7, 8});
     reg.PutRawValue("none", kRegNone, {});
@@ -105,6 +106,24 @@ TEST_F(RegeditTest, RegeditImportsOurExportUnchanged) {
     auto expected = test::Snapshot(*memory, kHKeyCurrentUser, path);
     EXPECT_EQ(expected.size(), 5u);
     EXPECT_EQ(test::Snapshot(*system, kHKeyCurrentUser, path), expected);
+}
+
+// String data that is not clean UTF-16 goes through our hex(1), hex(2) and hex(7) lines
+// and regedit's import as the same bytes.
+TEST_F(RegeditTest, RegeditImportsUncleanStringsAsTheirBytes) {
+    const std::string path = std::string(test::kScratch) + "\\Unclean";
+    auto memory = std::make_shared<MemoryRegistryStore>();
+    test::SeedValues(memory, "HKEY_CURRENT_USER\\" + path, test::UncleanStringValues());
+    std::string file = folder / "unclean.reg";
+    std::string error;
+    ASSERT_TRUE(ExportRegFile(*memory, "HKEY_CURRENT_USER\\" + path, file, error)) << error;
+    ASSERT_EQ(RunRegedit("/s \"" + file + "\""), 0);
+    // Byte for byte, but for the NUL the editor appends to string data without one.
+    auto expected = std::make_shared<MemoryRegistryStore>();
+    test::SeedValues(expected, "HKEY_CURRENT_USER\\" + path,
+                     test::AsRegeditImports(test::UncleanStringValues()));
+    EXPECT_EQ(test::Snapshot(*system, kHKeyCurrentUser, path),
+              test::Snapshot(*expected, kHKeyCurrentUser, path));
 }
 
 } // namespace

@@ -15,6 +15,8 @@
 #include "platform/SystemRegistryStore.h"
 #include "registry/FastRegistry.h"
 #include "registry/MemoryRegistryStore.h"
+#include "registry/RegStringData.h"
+#include "support/RegistryTree.h"
 
 namespace tq::test {
 
@@ -57,6 +59,11 @@ inline RegBytes Bytes(std::string_view text) {
 // For literals holding NULs: Bytes("a\0b\0", 4).
 inline RegBytes Bytes(const char* text, size_t size) {
     return Bytes(std::string_view(text, size));
+}
+// The registry's bytes of a string value (UTF-16LE) of UTF-8 text, NULs included
+// (Wide of a string_view is in support/RegistryTree.h).
+inline RegBytes Wide(const char* utf8, size_t size) {
+    return Wide(std::string_view(utf8, size));
 }
 
 // Everything below a key: "sub\path" -> sorted "name|type|hex bytes" lines; the key

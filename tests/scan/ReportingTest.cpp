@@ -398,6 +398,64 @@ TEST(Reporting, AKeyThatCannotBeOpenedListsNoContents) {
     EXPECT_EQ(r.items.size(), 1u);
 }
 
+// The row shows trimmed names and carries the exact ones: "Name " beside "Name", " " beside
+// the default value, a key "Vendorx " beside "Vendorx". A whole key's contents are listed
+// from the exact key, never from the neighbour the trimmed name would open.
+TEST(Reporting, RowsCarryTheExactNamesTheyWereFoundUnder) {
+    TScopedMemoryRegistry registry(
+        "Windows Registry Editor Version 5.00\r\n\r\n"
+        "[HKEY_CURRENT_USER\\Software\\Vendorx]\r\n\"live\"=\"C:\\\\Here\"\r\n"
+        "[HKEY_CURRENT_USER\\Software\\Vendorx ]\r\n\"stale\"=\"C:\\\\Gone\"\r\n");
+    TScanOptions options;
+    options.KeyAbbreviation = 0;
+    TReporter r(options);
+    r.Report("HKEY_CURRENT_USER\\Software\\Vendorx \\", "Name ", "C:\\Gone\\a.exe");
+    r.Report("HKEY_CURRENT_USER\\Software\\Vendorx \\", " ", "C:\\Gone\\a.exe");
+    r.Report("HKEY_CURRENT_USER\\Software\\Vendorx", "", "C:\\Gone\\a.exe");
+    r.Report("HKEY_CURRENT_USER\\Software\\Vendorx", WholeKey() + " ", WholeKey());
+    r.ReportKey("HKEY_CURRENT_USER\\Software\\Vendorx ", pcSoftwareKey);
+
+    struct TExpected {
+        std::string Key, Entry, ExactKey, ExactEntry;
+        bool WholeKey;
+    };
+    const std::string shown = "HKEY_CURRENT_USER\\Software\\Vendorx";
+    const std::string blank = shown + " ";
+    const std::vector<TExpected> expected = {
+        {shown, "Name", blank, "Name ", false},
+        {shown, "@", blank, " ", false},
+        {shown, "@", shown, "", false},
+        // A value named like the marker with one blank more is a value.
+        {shown, WholeKey(), shown, WholeKey() + " ", false},
+        {shown, WholeKey(), blank, "", true},
+        {shown, "stale", blank, "stale", false}, // the exact key's contents, not "live"
+    };
+    ASSERT_EQ(r.items.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(r.items[i].Key, expected[i].Key);
+        EXPECT_EQ(r.items[i].Entry, expected[i].Entry);
+        EXPECT_EQ(r.items[i].ExactKey, expected[i].ExactKey);
+        EXPECT_EQ(r.items[i].ExactEntry, expected[i].ExactEntry);
+        EXPECT_EQ(r.items[i].WholeKey, expected[i].WholeKey);
+    }
+}
+
+// The mirrors of a finding carry the exact names below their own roots.
+TEST(Reporting, MirrorsCarryTheExactNamesToo) {
+    TScopedMemoryRegistry registry;
+    const std::string twin = "HKEY_USERS\\" + std::string(MemoryRegistryStore::kDefaultUserSid);
+    TReporter r;
+    r.scanner->UsersTwinPath = twin;
+    r.Report("HKEY_CLASSES_ROOT\\Stale.Doc \\", "Cmd ", "C:\\Gone\\a.exe", pcFileType, "");
+    r.Report("HKEY_CURRENT_USER\\Software\\Old ", "Path ", "C:\\Gone\\a.exe", pcFileType, "");
+    ASSERT_EQ(r.items.size(), 4u);
+    EXPECT_EQ(r.items[1].ExactKey, "HKEY_LOCAL_MACHINE\\Software\\Classes\\Stale.Doc ");
+    EXPECT_EQ(r.items[1].ExactEntry, "Cmd ");
+    EXPECT_EQ(r.items[3].ExactKey, twin + "\\Software\\Old ");
+    EXPECT_EQ(r.items[3].ExactEntry, "Path ");
+}
+
 TEST(LooksLikeGuid, NeedsBracesADashAndTenCharacters) {
     struct TCase {
         const char* Text;

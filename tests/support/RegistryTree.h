@@ -13,12 +13,19 @@
 #include <vector>
 
 #include "registry/FastRegistry.h"
+#include "registry/RegStringData.h"
 #include "registry/RegistryStore.h"
 
 namespace tq::test {
 
 inline RegBytes Raw(std::string_view bytes) {
     return RegBytes(bytes.begin(), bytes.end());
+}
+
+// The bytes the registry holds for a string value of this UTF-8 text (UTF-16LE), NULs
+// included as written: Wide("a\0b\0\0"sv) is a multi-string of a and b.
+inline RegBytes Wide(std::string_view utf8) {
+    return RegStringFromUtf8(utf8);
 }
 
 struct TSeedValue {
@@ -34,16 +41,16 @@ inline std::vector<TSeedValue> EveryKindValues() {
         large[i] = static_cast<std::uint8_t>(i * 7);
     using namespace std::string_view_literals;
     return {
-        {"", kRegSz, Raw("default text\0"sv)},
-        {"Text", kRegSz, Raw("C:\\Program Files\\a \"b\".exe\0"sv)},
-        {"Empty", kRegSz, Raw("\0"sv)},
+        {"", kRegSz, Wide("default text\0"sv)},
+        {"Text", kRegSz, Wide("C:\\Program Files\\a \"b\".exe\0"sv)},
+        {"Empty", kRegSz, Wide("\0"sv)},
         {"NoBytes", kRegSz, {}},
-        {"WithNul", kRegSz, Raw("abc\0def\0"sv)},
-        {"Lines", kRegSz, Raw("one\r\ntwo\0"sv)},
-        {"Expand", kRegExpandSz, Raw("%SystemRoot%\\x.dll\0"sv)},
-        {"Multi", kRegMultiSz, Raw("one\0two\0\0"sv)},
-        {"MultiEmpty", kRegMultiSz, Raw("\0"sv)},
-        {"MultiEmptyItems", kRegMultiSz, Raw("a\0\0b\0\0"sv)},
+        {"WithNul", kRegSz, Wide("abc\0def\0"sv)},
+        {"Lines", kRegSz, Wide("one\r\ntwo\0"sv)},
+        {"Expand", kRegExpandSz, Wide("%SystemRoot%\\x.dll\0"sv)},
+        {"Multi", kRegMultiSz, Wide("one\0two\0\0"sv)},
+        {"MultiEmpty", kRegMultiSz, Wide("\0"sv)},
+        {"MultiEmptyItems", kRegMultiSz, Wide("a\0\0b\0\0"sv)},
         {"Dword", kRegDword, RegBytes{0xFF, 0xFF, 0xFF, 0xFF}},
         {"DwordZero", kRegDword, RegBytes{0, 0, 0, 0}},
         {"BigEndian", kRegDwordBigEndian, RegBytes{0x12, 0x34, 0x56, 0x78}},
@@ -54,9 +61,47 @@ inline std::vector<TSeedValue> EveryKindValues() {
         {"NoneEmpty", kRegNone, {}},
         {"Qword", kRegQword, RegBytes{1, 2, 3, 4, 5, 6, 7, 0x80}},
         {"C:\\x \"quoted\" name", kRegBinary, RegBytes{0x42}},
-        {"Ünïcødé ключ 键", kRegSz, Raw("значение 值 \xF0\x9F\x98\x80\0"sv)},
-        {"ключ", kRegMultiSz, Raw("键\0Ünïcødé\0\0"sv)},
+        {"Ünïcødé ключ 键", kRegSz, Wide("значение 值 \xF0\x9F\x98\x80\0"sv)},
+        {"ключ", kRegMultiSz, Wide("键\0Ünïcødé\0\0"sv)},
     };
+}
+
+// String data that is not clean UTF-16, which a backup must still give back byte for byte:
+// an odd length, a lone surrogate, no terminating NUL, in each string type.
+inline std::vector<TSeedValue> UncleanStringValues() {
+    return {
+        {"OddLength", kRegSz, RegBytes{'a', 0, 'b', 0, 0, 0, 0x7A}},
+        {"LoneHigh", kRegSz, RegBytes{'x', 0, 0x00, 0xD8, 'y', 0, 0, 0}},
+        {"LoneLow", kRegExpandSz, RegBytes{0x00, 0xDC, '%', 0, 0, 0}},
+        {"NoNul", kRegSz, RegBytes{'n', 0, 'o', 0}},
+        {"NoNulExpand", kRegExpandSz, RegBytes{'%', 0, 'X', 0, '%', 0}},
+        {"MultiOdd", kRegMultiSz, RegBytes{'a', 0, 0, 0, 0, 0, 0x01}},
+        {"MultiNoEnd", kRegMultiSz, RegBytes{'a', 0, 0, 0, 'b', 0}},
+        {"MultiSurrogate", kRegMultiSz, RegBytes{0x3D, 0xD8, 0, 0, 0, 0}},
+    };
+}
+
+// String data the registry editor cannot import as it is (see RegeditRestores): a backup
+// refuses them, so Fix leaves them.
+inline std::vector<TSeedValue> UnrestorableStringValues() {
+    return {
+        {"OneByte", kRegSz, RegBytes{0x41}},
+        {"OddAfterText", kRegExpandSz, RegBytes{'a', 0, 'b'}},
+    };
+}
+
+// What the registry editor stores when it imports these values: string data that does not
+// end in a NUL character gets one appended (the editor's doing, not the backup's).
+inline std::vector<TSeedValue> AsRegeditImports(std::vector<TSeedValue> values) {
+    for (TSeedValue& v : values) {
+        const bool isString = v.type == kRegSz || v.type == kRegExpandSz || v.type == kRegMultiSz;
+        const size_t n = v.data.size();
+        if (isString && n >= 2 && n % 2 == 0 && (v.data[n - 2] != 0 || v.data[n - 1] != 0)) {
+            v.data.push_back(0);
+            v.data.push_back(0);
+        }
+    }
+    return values;
 }
 
 inline void SeedValues(const std::shared_ptr<RegistryStore>& store, std::string_view rootedPath,
@@ -64,14 +109,14 @@ inline void SeedValues(const std::shared_ptr<RegistryStore>& store, std::string_
     TFastRegistry reg(store);
     ASSERT_TRUE(reg.OpenKey(rootedPath, true)) << rootedPath;
     for (const TSeedValue& v : values)
-        ASSERT_TRUE(reg.PutRawValue(v.name.empty() ? "@" : v.name, v.type, v.data)) << v.name;
+        ASSERT_TRUE(reg.PutValueExact(v.name, v.type, v.data)) << v.name;
 }
 
 // The scratch tree: every type at the top, Unicode subkeys, a deep chain, an empty key.
 inline void SeedScratchTree(const std::shared_ptr<RegistryStore>& store, std::string_view top) {
     const std::string t(top);
     SeedValues(store, t, EveryKindValues());
-    SeedValues(store, t + "\\ключ", {{"a", kRegSz, Raw(std::string_view("1\0", 2))}});
+    SeedValues(store, t + "\\ключ", {{"a", kRegSz, Wide(std::string_view("1\0", 2))}});
     SeedValues(store, t + "\\键\\Deep\\Ünïcødé", EveryKindValues());
     SeedValues(store, t + "\\Empty", {});
 }

@@ -76,6 +76,14 @@ int RunProgramAndWait(std::string_view program, std::string_view arguments) {
     return Reap(pid);
 }
 
+int RunElevatableAndWait(std::string_view program, std::string_view arguments, std::string& error,
+                         std::uintptr_t /*ownerWindow*/) {
+    error.clear();
+    const int code = RunProgramAndWait(program, arguments);
+    if (code < 0) error = "it could not be started";
+    return code;
+}
+
 std::string ProgramForExtension(std::string_view /*extension*/) {
     // Linux desktops associate MIME types, not extensions, with programs that have no
     // Windows path; there is nothing to answer.

@@ -1,7 +1,9 @@
 #include <windows.h>
 #include <shellapi.h>
 #include <shlwapi.h>
+#include <objbase.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/System.h"
@@ -53,6 +55,44 @@ int RunProgramAndWait(std::string_view program, std::string_view arguments) {
     if (::WaitForSingleObject(process.Get(), INFINITE) != WAIT_OBJECT_0) return -1;
     DWORD code = 0;
     if (!::GetExitCodeProcess(process.Get(), &code)) return -1;
+    return static_cast<int>(code);
+}
+
+int RunElevatableAndWait(std::string_view program, std::string_view arguments, std::string& error,
+                         std::uintptr_t ownerWindow) {
+    error.clear();
+    const std::wstring file = Widen(program);
+    const std::wstring parameters = Widen(arguments);
+    // The shell may hand the start to COM; it wants the thread initialised for that.
+    const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC;
+    info.hwnd = reinterpret_cast<HWND>(ownerWindow);
+    info.lpVerb = nullptr; // the default verb: elevation exactly when the program asks for it
+    info.lpFile = file.c_str();
+    info.lpParameters = parameters.c_str();
+    info.nShow = SW_SHOWNORMAL;
+    const BOOL started = ::ShellExecuteExW(&info);
+    const DWORD lastError = ::GetLastError();
+    if (SUCCEEDED(com)) ::CoUninitialize();
+    if (!started) {
+        error = lastError == ERROR_CANCELLED
+                    ? "the request for administrator rights was declined"
+                    : "it could not be started (error " + std::to_string(lastError) + ")";
+        return -1;
+    }
+    if (!info.hProcess) {
+        error = "it was started without a process to wait for";
+        return -1;
+    }
+    UniqueKernelHandle process(info.hProcess);
+    DWORD code = 0;
+    if (::WaitForSingleObject(process.Get(), INFINITE) != WAIT_OBJECT_0 ||
+        !::GetExitCodeProcess(process.Get(), &code)) {
+        error = "its end could not be awaited";
+        return -1;
+    }
     return static_cast<int>(code);
 }
 

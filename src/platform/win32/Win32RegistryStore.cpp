@@ -2,7 +2,9 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "platform/SystemRegistryStore.h"
 #include "platform/Utf.h"
@@ -25,18 +27,6 @@ RegKey FromHkey(HKEY key) {
     RegKey low = static_cast<DWORD>(value);
     if (IsPredefinedKey(low) && ToHkey(low) == key) return low;
     return static_cast<RegKey>(value);
-}
-
-// String data as the core keeps it (UTF-8) from the registry's UTF-16 bytes and back.
-RegBytes StringDataToUtf8(const BYTE* bytes, size_t size) {
-    std::u16string units(size / 2, u'\0');
-    if (!units.empty()) memcpy(units.data(), bytes, units.size() * 2);
-    std::string text = Utf16ToUtf8(units);
-    return RegBytes(text.begin(), text.end());
-}
-
-std::u16string StringDataToUtf16(const void* data, size_t size) {
-    return Utf8ToUtf16(std::string_view(static_cast<const char*>(data), size));
 }
 
 // RegQueryValueEx into a growing buffer.
@@ -130,8 +120,7 @@ RegResult Win32RegistryStore::EnumValue(RegKey key, std::uint32_t index, std::st
         std::vector<BYTE> bytes;
         status = QueryRaw(hkey, buffer, valueType, bytes);
         if (status != ERROR_SUCCESS) return status;
-        *data = IsStringType(valueType) ? StringDataToUtf8(bytes.data(), bytes.size())
-                                        : RegBytes(bytes.begin(), bytes.end());
+        data->assign(bytes.begin(), bytes.end());
     }
     if (type) *type = valueType;
     return ERROR_SUCCESS;
@@ -163,15 +152,12 @@ RegResult Win32RegistryStore::QueryValue(RegKey key, std::string_view name, std:
     LSTATUS status =
         RegQueryValueExW(hkey, wideName.c_str(), nullptr, &valueType, nullptr, &valueSize);
     if (status != ERROR_SUCCESS) return status;
-    // The UTF-8 size of string data is only known from the data itself.
-    if (data || IsStringType(valueType)) {
+    if (data) {
         std::vector<BYTE> bytes;
         status = QueryRaw(hkey, wideName, valueType, bytes);
         if (status != ERROR_SUCCESS) return status;
-        RegBytes converted = IsStringType(valueType) ? StringDataToUtf8(bytes.data(), bytes.size())
-                                                     : RegBytes(bytes.begin(), bytes.end());
-        valueSize = static_cast<DWORD>(converted.size());
-        if (data) *data = std::move(converted);
+        valueSize = static_cast<DWORD>(bytes.size());
+        data->assign(bytes.begin(), bytes.end());
     }
     if (type) *type = valueType;
     if (size) *size = valueSize;
@@ -182,15 +168,15 @@ RegResult Win32RegistryStore::SetValue(RegKey key, std::string_view name, std::u
                                        const void* data, std::uint32_t size) {
     if (size > 0 && !data) return ERROR_INVALID_PARAMETER;
     std::wstring wideName = Widen(name);
-    if (IsStringType(type)) {
-        std::u16string wide = StringDataToUtf16(data, size);
-        // The system counts a NUL it finds just past unterminated string data as part of
-        // it; a sentinel there keeps the value exactly as given.
-        size_t units = wide.size();
-        wide.push_back(u'\xFFFF');
-        return RegSetValueExW(ToHkey(key), wideName.c_str(), 0, type,
-                              reinterpret_cast<const BYTE*>(wide.data()),
-                              static_cast<DWORD>(units * 2));
+    if (IsStringType(type) && size > 0) {
+        // The system takes a NUL character it finds just past unterminated string data
+        // (read as a whole character, also across an odd length) to be part of it. Two 0xFF
+        // bytes there make every such character non-zero, so the value is stored exactly as
+        // given. (Wine's test of the last character of a one-byte string looks one
+        // character before the data: two more bytes there keep that read inside the buffer.)
+        std::vector<BYTE> padded(size + 4, 0xFF);
+        memcpy(padded.data() + 2, data, size);
+        return RegSetValueExW(ToHkey(key), wideName.c_str(), 0, type, padded.data() + 2, size);
     }
     return RegSetValueExW(ToHkey(key), wideName.c_str(), 0, type, static_cast<const BYTE*>(data),
                           size);

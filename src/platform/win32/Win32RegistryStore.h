@@ -1,9 +1,8 @@
 #pragma once
 // The real registry behind the RegistryStore interface, through the W functions of
-// advapi32. Names and string data are converted between UTF-8 and UTF-16 here and nowhere
-// else; result codes are passed through unchanged. Data of the string types come back as
-// UTF-8 bytes (a stray odd byte at the end of UTF-16 data has no character and is
-// dropped; unpaired surrogates become U+FFFD), all other data byte for byte.
+// advapi32. Names are converted between UTF-8 and UTF-16 here; value data of every type,
+// the string types included, pass byte for byte in both directions (the registry's own
+// UTF-16LE, clean or not); result codes are passed through unchanged.
 
 #include "registry/RegistryStore.h"
 

@@ -14,7 +14,7 @@ double KeyDate(TRarAzuvezo& scanner, const std::string& keyPath) {
     if (!scanner.Options.ReadKeyDates) return 0;
     TFastRegistry registry;
     TRegKeyInfo info;
-    if (!registry.OpenKeyReadOnly(keyPath) || !registry.GetKeyInfo(info)) return 0;
+    if (!registry.OpenExactKey(keyPath, true) || !registry.GetKeyInfo(info)) return 0;
     return FileTimeToDateTime(info.LastWriteTime);
 }
 
@@ -41,9 +41,12 @@ void CheckKeyName(TRarAzuvezo& scanner, int32_t /*tag*/, const std::string& keyP
 void CheckValueData(TRarAzuvezo& scanner, int32_t /*tag*/, const std::string& keyPath,
                     const std::string& valueName, const std::string& data) {
     // Integer, binary and unknown values come without data: only their name is examined.
+    // The analysis sees the default value as "@", as it always has; the report gets the
+    // exact name ("" for the default value, "@" only for a value really named so).
+    const std::string_view shownName = valueName.empty() ? DefaultValueName : valueName;
     std::string text;
-    text.reserve(data.size() + 1 + valueName.size());
-    text.append(data).append(1, '|').append(valueName);
+    text.reserve(data.size() + 1 + shownName.size());
+    text.append(data).append(1, '|').append(shownName);
     TAnalyzerResult result = scanner.CheckDataForMissingFiles(text);
     if (result.Verdict == 0 || result.Verdict == 1)
         scanner.ReportInvalidItem(keyPath, valueName, data, KeyDate(scanner, keyPath),
@@ -56,6 +59,9 @@ void ScanWholeKey(TRarAzuvezo& scanner, const std::string& rootPath) {
     crawler.SetOptions(/*readValues*/ true, /*readData*/ true, /*integerAsText*/ false,
                        /*skipBagsAndSystem*/ true, /*skipSystemNames*/ true,
                        scanner.Options.SkipSettingsKeys, scanner.Options.IdlePriority);
+    TCrawlerOptions options = crawler.Options();
+    options.ExactValueNames = true;
+    crawler.SetOptions(options);
     crawler.OnKey = [&scanner](int32_t tag, const std::string& keyPath) {
         CheckKeyName(scanner, tag, keyPath);
     };

@@ -18,7 +18,7 @@ class TRarAzuvezo;
 void ScanWholeKey(TRarAzuvezo& scanner, const std::string& rootPath);
 
 // The crawler's callbacks, bound to one scanner (tag is not used).
-// KeyPath ends with a backslash; valueName is "@" for the default value.
+// KeyPath ends with a backslash; valueName is exact: "" for the default value.
 void CheckKeyName(TRarAzuvezo& scanner, int32_t tag, const std::string& keyPath);
 void CheckValueData(TRarAzuvezo& scanner, int32_t tag, const std::string& keyPath,
                     const std::string& valueName, const std::string& data);
