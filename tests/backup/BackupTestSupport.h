@@ -57,4 +57,13 @@ inline std::string EntriesText(std::string_view entriesFile) {
     return DecodeRegFileText(bytes);
 }
 
+// What importing Entries.reg alone into an empty registry gives, below a rooted key: the
+// state a restore brings back.
+inline TTreeState RestoredFromBackup(const std::string& entriesFile, const std::string& rooted) {
+    auto restored = std::make_shared<MemoryRegistryStore>();
+    std::string error;
+    EXPECT_TRUE(ImportRegFile(*restored, entriesFile, error)) << error;
+    return WalkTree(restored, rooted);
+}
+
 } // namespace tq::test

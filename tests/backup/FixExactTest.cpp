@@ -47,14 +47,6 @@ TFixRow ExactRow(const std::string& exactKey, std::string_view exactEntry, bool 
     return row;
 }
 
-// What importing Entries.reg alone into an empty registry gives, below a rooted key.
-test::TTreeState RestoredFromBackup(const std::string& entriesFile, const std::string& rooted) {
-    auto restored = std::make_shared<MemoryRegistryStore>();
-    std::string error;
-    EXPECT_TRUE(ImportRegFile(*restored, entriesFile, error)) << error;
-    return test::WalkTree(restored, rooted);
-}
-
 class FixExact : public ::testing::TestWithParam<StoreKind> {
 protected:
     void SetUp() override { DeleteScratch(store_); }
@@ -118,7 +110,7 @@ TEST_P(FixExact, NamesThatDifferOnlyInBlanksAreFixedApart) {
     test::ExpectSameTree(test::WalkTree(store_, kTop), expected);
 
     // The backup holds exactly the five that went, and nothing of their neighbours.
-    test::TTreeState saved = RestoredFromBackup(summary.EntriesFile, kTop);
+    test::TTreeState saved = test::RestoredFromBackup(summary.EntriesFile, kTop);
     const test::TTreeState savedExpected = {
         {"", {}},
         {"Values",
@@ -151,7 +143,7 @@ TEST_P(FixExact, StringDataThatIsNotCleanTextComesBackByteForByte) {
         << text;
     EXPECT_NE(text.find("\"NoNulExpand\"=hex(2):25,00,58,00,25,00\r\n"), std::string::npos)
         << text;
-    test::ExpectSameTree(RestoredFromBackup(summary.EntriesFile, values), before);
+    test::ExpectSameTree(test::RestoredFromBackup(summary.EntriesFile, values), before);
 }
 
 // String data the registry editor cannot import as it is (one byte crashes Wine's editor,
@@ -217,8 +209,8 @@ TEST_P(FixExact, KeysAreBackedUpUnderTheHiveThatHoldsThem) {
               std::string::npos)
         << text;
     // Restored alone, the user's class comes back as the user's.
-    test::ExpectSameTree(RestoredFromBackup(summary.EntriesFile, userClass), userBefore);
-    EXPECT_TRUE(RestoredFromBackup(summary.EntriesFile, machineClass).empty());
+    test::ExpectSameTree(test::RestoredFromBackup(summary.EntriesFile, userClass), userBefore);
+    EXPECT_TRUE(test::RestoredFromBackup(summary.EntriesFile, machineClass).empty());
 
     // With no user's class left, HKEY_CLASSES_ROOT shows the machine's, and that is where
     // it goes.
@@ -226,7 +218,7 @@ TEST_P(FixExact, KeysAreBackedUpUnderTheHiveThatHoldsThem) {
     EXPECT_EQ(summary.Outcomes, std::vector<TFixOutcome>{TFixOutcome::Removed});
     EXPECT_EQ(summary.RealKeys[0], machineClass);
     EXPECT_FALSE(test::KeyExists(store_, machineClass));
-    test::ExpectSameTree(RestoredFromBackup(summary.EntriesFile, machineClass), machineBefore);
+    test::ExpectSameTree(test::RestoredFromBackup(summary.EntriesFile, machineClass), machineBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, FixExact, ::testing::ValuesIn(StoreKinds()), StoreName);

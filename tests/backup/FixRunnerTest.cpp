@@ -32,14 +32,6 @@ void DeleteScratch(const std::shared_ptr<RegistryStore>& store) {
     reg.DeleteKey("\\Software\\TavenquistFixTest");
 }
 
-// The state of a key tree as a restore from Entries.reg alone produces it.
-test::TTreeState RestoredFromBackup(const std::string& entriesFile, const std::string& rooted) {
-    auto restored = std::make_shared<MemoryRegistryStore>();
-    std::string error;
-    EXPECT_TRUE(ImportRegFile(*restored, entriesFile, error)) << error;
-    return test::WalkTree(restored, rooted);
-}
-
 class FixRunner : public ::testing::TestWithParam<StoreKind> {
 protected:
     void SetUp() override {
@@ -100,7 +92,7 @@ TEST_P(FixRunner, RemovesWholeKeysAndValuesAfterBackingThemUp) {
                                    {"Stays", {kRegSz, Wide("not checked\0"sv)}}}));
 
     // The backup holds exactly what went: the whole tree and the four values.
-    test::TTreeState saved = RestoredFromBackup(summary.EntriesFile, kTop);
+    test::TTreeState saved = test::RestoredFromBackup(summary.EntriesFile, kTop);
     test::TTreeState expected = before_;
     expected["Values"].erase("Stays");
     EXPECT_EQ(saved, expected);
@@ -133,7 +125,7 @@ TEST_P(FixRunner, RewritesAValueToTheMovedFileAndKeepsItsOldDataInTheBackup) {
     EXPECT_EQ(after[""].count("Expand"), 0u);
     EXPECT_EQ(after[""].count(""), 0u);
 
-    test::TTreeState saved = RestoredFromBackup(summary.EntriesFile, kValues);
+    test::TTreeState saved = test::RestoredFromBackup(summary.EntriesFile, kValues);
     for (const char* name : {"Gone", "Expand", ""})
         EXPECT_EQ(saved[""][name], before_["Values"][name]) << name;
     EXPECT_EQ(saved[""].size(), 3u);
@@ -196,7 +188,7 @@ TEST_P(FixRunner, CountsOnlyWhatHappened) {
     EXPECT_EQ(summary.Removed, 1);
     EXPECT_EQ(summary.Left, 0);
     EXPECT_EQ(test::WalkTree(store_, kValues)[""].count("Gone"), 0u);
-    EXPECT_EQ(RestoredFromBackup(summary.EntriesFile, kValues)[""]["Gone"],
+    EXPECT_EQ(test::RestoredFromBackup(summary.EntriesFile, kValues)[""]["Gone"],
               (test::TValueState{kRegDword, RegBytes{1, 2, 3, 4}}));
 }
 
