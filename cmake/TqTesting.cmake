@@ -28,7 +28,8 @@ else()
 endif()
 
 # tq_test_folder(<folder under tests/> DEPS <libraries>)
-# Builds tests/<folder>/*.cpp plus the shared test support into test_<folder>.
+# Builds tests/<folder>/*.cpp into test_<folder>, linked with DEPS (the layer under test and
+# the shared test support it uses).
 function(tq_test_folder folder)
   cmake_parse_arguments(T "" "TIMEOUT" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp")
@@ -37,7 +38,7 @@ function(tq_test_folder folder)
   endif()
   string(REPLACE "/" "_" name "test_${folder}")
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE tq_test_support ${T_DEPS} ${TQ_GTEST_LIBS})
+  target_link_libraries(${name} PRIVATE ${T_DEPS} ${TQ_GTEST_LIBS})
   target_compile_definitions(${name} PRIVATE
     TQ_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TQ_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
   tq_ship_languages(${name})

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "files/CaseFold.h"
+#include "platform/CaseFold.h"
 #include "files/FileExistence.h"
 #include "scan/DataAnalyzer.h"
 #include "scan/FilenameExtractor.h"

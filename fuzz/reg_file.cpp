@@ -12,6 +12,7 @@
 
 #include "registry/MemoryRegistryStore.h"
 #include "registry/RegFile.h"
+#include "registry/RegText.h"
 #include "registry/RegistryPaths.h"
 
 namespace {
@@ -25,7 +26,9 @@ std::string Dump(tq::RegistryStore& store, tq::RegKey key) {
         std::uint32_t type = 0;
         tq::RegBytes data;
         if (store.EnumValue(key, i, name, &type, &data) != tq::kErrorSuccess) break;
-        values.push_back(tq::FormatRegValue(name, type, data) + "\n");
+        std::string lines;
+        if (!tq::FormatRegValueLines(name, type, data, lines)) std::abort(); // exported, so writable
+        values.push_back(lines);
     }
     std::sort(values.begin(), values.end());
     std::string out;
@@ -56,7 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!tq::ApplyRegContent(first, content, error)) return 0; // e.g. a key name too odd
     for (tq::RegKey root : {tq::kHKeyLocalMachine, tq::kHKeyUsers}) {
         std::string text;
-        if (!tq::ExportRegText(first, tq::RootKeyToText(root), text, error)) std::abort();
+        if (!tq::ExportRegText(first, tq::RootKeyToText(root), text, error)) {
+            // Only a value name that no .reg line can carry may stop an export.
+            if (error.find("cannot write the value name") == std::string::npos) std::abort();
+            continue;
+        }
         tq::RegFileContent again;
         tq::MemoryRegistryStore second;
         if (!tq::ParseRegText(tq::EncodeRegFileText(text), "export.reg", again, error) ||

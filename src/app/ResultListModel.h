@@ -29,7 +29,7 @@
 
 #include "app/ListItemEx.h"
 #include "app/SortableList.h"
-#include "files/CaseFold.h"
+#include "platform/CaseFold.h"
 
 namespace tq {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "files/CaseFold.h"
-#include "registry/RegistryTypes.h"
+#include "platform/CaseFold.h"
+#include "platform/RegistryTypes.h"
 
 namespace tq {
 

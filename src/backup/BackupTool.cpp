@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "backup/RegText.h"
+#include "registry/RegText.h"
 #include "files/FileExistence.h"
 #include "files/FileFunctions.h"
 #include "files/IniFile.h"

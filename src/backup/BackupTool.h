@@ -36,7 +36,7 @@
 
 #include "backup/BackupSnapshot.h"
 #include "backup/RegFileWriter.h"
-#include "registry/RegistryStore.h"
+#include "platform/RegistryStore.h"
 
 namespace tq {
 

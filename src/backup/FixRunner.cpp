@@ -5,7 +5,7 @@
 #include <set>
 
 #include "backup/BackupTool.h"
-#include "files/CaseFold.h"
+#include "platform/CaseFold.h"
 #include "files/DriveInfo.h"
 #include "files/FolderFileIndex.h"
 #include "files/RelocatedFileSearch.h"

@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-#include "registry/RegistryStore.h"
+#include "platform/RegistryStore.h"
 #include "scan/ScanRecords.h"
 
 namespace tq {

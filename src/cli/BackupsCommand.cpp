@@ -9,7 +9,7 @@
 #include "backup/BackupCatalog.h"
 #include "cli/CliCommands.h"
 #include "cli/Console.h"
-#include "files/CaseFold.h"
+#include "platform/CaseFold.h"
 #include "platform/System.h"
 #include "registry/RegFile.h"
 

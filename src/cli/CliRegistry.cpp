@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "files/CaseFold.h"
+#include "platform/CaseFold.h"
 #include "platform/System.h"
 #include "registry/MemoryRegistryStore.h"
 #include "registry/RegFile.h"

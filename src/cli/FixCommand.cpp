@@ -16,7 +16,7 @@
 #include "cli/RowsFile.h"
 #include "cli/ScanArguments.h"
 #include "cli/ScanSetup.h"
-#include "files/CaseFold.h"
+#include "platform/CaseFold.h"
 #include "files/FileExistence.h"
 #include "files/FileSystemCache.h"
 #include "files/TextFunctions.h"

@@ -6,7 +6,7 @@
 #include "app/IgnoreList.h"
 #include "cli/CliCommands.h"
 #include "cli/CliRegistry.h"
-#include "files/CaseFold.h"
+#include "platform/CaseFold.h"
 #include "files/FileTools.h"
 #include "files/IniFile.h"
 #include "platform/DriveMap.h"

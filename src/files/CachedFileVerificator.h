@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "files/CaseFold.h"
+#include "platform/CaseFold.h"
 
 namespace tq {
 

@@ -17,12 +17,12 @@ constexpr int64_t kMinimumFreeBytes = 1'048'576;  // 1 MiB
 
 } // namespace
 
-int GetDriveTypeOf(std::string_view path) {
-    if (path.empty()) return kDriveUnknown;
+DriveType GetDriveTypeOf(std::string_view path) {
+    if (path.empty()) return DriveType::Unknown;
     try {
-        return static_cast<int>(platform::DriveTypeOf(RootOf(path.front())));
+        return platform::DriveTypeOf(RootOf(path.front()));
     } catch (...) {
-        return kDriveUnknown;
+        return DriveType::Unknown;
     }
 }
 
@@ -54,7 +54,7 @@ bool GetDriveInfo(std::string_view path, TDriveInfo& info) {
 std::string GetFixedDrives(bool onlyLarge) {
     std::string letters;
     for (char letter = 'a'; letter <= 'z'; ++letter) {
-        if (GetDriveTypeOf(std::string(1, letter)) != kDriveFixed) continue;
+        if (GetDriveTypeOf(std::string(1, letter)) != DriveType::Fixed) continue;
         if (onlyLarge) {
             TDriveInfo info;
             GetDriveInfo(std::string(1, letter), info);

@@ -6,16 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/System.h"
+
 namespace tq {
 
-// Drive type codes are those of Windows' DRIVE_* constants.
-constexpr int kDriveUnknown = 0;
-constexpr int kDriveNoRootDir = 1;
-constexpr int kDriveRemovable = 2;
-constexpr int kDriveFixed = 3;
-constexpr int kDriveRemote = 4;
-constexpr int kDriveCdRom = 5;
-constexpr int kDriveRamDisk = 6;
+using platform::DriveType;
 
 struct TDriveInfo {
     std::string VolumeName;
@@ -25,8 +20,13 @@ struct TDriveInfo {
     int64_t FreeBytes = -1;  // available to the calling user; -1 when unknown
 };
 
-// Drive type of the drive named by the path's first character; 0 for an empty path.
-int GetDriveTypeOf(std::string_view path);
+// Drive type of the drive named by the path's first character; Unknown for an empty path.
+DriveType GetDriveTypeOf(std::string_view path);
+// Whether files on a drive of this type are looked at: not on a missing drive, nor on a
+// disc drive, whose medium may be out.
+constexpr bool IsSearchableDrive(DriveType type) {
+    return type != DriveType::Unknown && type != DriveType::NoRootDir && type != DriveType::CdRom;
+}
 // Fills info for the drive named by the path's first character. Fields that cannot be
 // read keep their defaults. True when the volume information was read.
 bool GetDriveInfo(std::string_view path, TDriveInfo& info);

@@ -14,7 +14,7 @@
 #include <unordered_map>
 
 #include "files/AnalyzerResult.h"
-#include "files/CaseFold.h"
+#include "platform/CaseFold.h"
 
 namespace tq {
 

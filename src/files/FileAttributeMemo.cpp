@@ -64,10 +64,10 @@ uint32_t TFileAttributeMemo::Lookup(std::string_view path, bool asFolder) {
     return attributes;
 }
 
-int TFileAttributeMemo::DriveTypeOf(char letter) {
+DriveType TFileAttributeMemo::DriveTypeOf(char letter) {
     int& known = driveTypes_[static_cast<unsigned char>(letter)];
-    if (known == 0) known = GetDriveTypeOf(std::string_view(&letter, 1)) + 1;
-    return known - 1;
+    if (known == 0) known = static_cast<int>(GetDriveTypeOf(std::string_view(&letter, 1))) + 1;
+    return static_cast<DriveType>(known - 1);
 }
 
 bool TFileAttributeMemo::FileExists(std::string_view path) {
@@ -79,8 +79,7 @@ bool TFileAttributeMemo::FileExists(std::string_view path) {
 
 bool TFileAttributeMemo::DirectoryExists(std::string_view path) {
     if (!IsValidFilePath(path, false)) return false;
-    const int type = DriveTypeOf(path.front());
-    if (type == kDriveUnknown || type == kDriveNoRootDir || type == kDriveCdRom) return false;
+    if (!IsSearchableDrive(DriveTypeOf(path.front()))) return false;
     const uint32_t attributes = AttributesOf(path);
     return attributes != platform::kInvalidAttributes &&
            (attributes & platform::kAttrDirectory) != 0;

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "files/DriveInfo.h"
+
 namespace tq {
 
 class TFileAttributeMemo {
@@ -36,7 +38,7 @@ private:
     };
 
     uint32_t Lookup(std::string_view path, bool asFolder);
-    int DriveTypeOf(char letter);
+    DriveType DriveTypeOf(char letter);
 
     // Exact text: on a case-sensitive host two spellings may name different entries.
     std::unordered_map<std::string, uint32_t, Hash, std::equal_to<>> memo_;

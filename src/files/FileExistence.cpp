@@ -47,8 +47,7 @@ bool IsValidFilePath(std::string_view path, bool rejectControlChars) {
 
 bool IsUsablePath(std::string_view path) {
     if (!IsValidFilePath(path, false)) return false;
-    int type = GetDriveTypeOf(path);
-    return type != kDriveUnknown && type != kDriveNoRootDir && type != kDriveCdRom;
+    return IsSearchableDrive(GetDriveTypeOf(path));
 }
 
 bool SafeFileExists(std::string_view path) {

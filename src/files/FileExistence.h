@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "files/CaseFold.h"
+#include "platform/CaseFold.h"
 
 namespace tq {
 

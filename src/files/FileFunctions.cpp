@@ -4,7 +4,7 @@
 #include <set>
 #include <utility>
 
-#include "files/CaseFold.h"
+#include "platform/CaseFold.h"
 #include "files/DriveInfo.h"
 #include "files/FileExistence.h"
 #include "files/PathFunctions.h"

@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "files/CaseFold.h"
+#include "platform/CaseFold.h"
 
 namespace tq {
 

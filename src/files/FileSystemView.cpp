@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "files/CaseFold.h"
+#include "platform/CaseFold.h"
 #include "files/PathFunctions.h"
 #include "files/TextFunctions.h"
 #include "platform/System.h"

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "files/CaseFold.h"
+#include "platform/CaseFold.h"
 #include "files/FileExistence.h"
 #include "files/TextFunctions.h"
 #include "platform/System.h"

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "files/CaseFold.h"
+#include "platform/CaseFold.h"
 #include "files/FileExistence.h"
 #include "files/PathFunctions.h"
 #include "platform/System.h"

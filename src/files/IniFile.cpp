@@ -3,7 +3,7 @@
 #include <atomic>
 #include <charconv>
 
-#include "files/CaseFold.h"
+#include "platform/CaseFold.h"
 #include "files/FileExistence.h"
 #include "files/FileFunctions.h"
 #include "files/PathFunctions.h"

@@ -1,6 +1,6 @@
 #include "files/PathFunctions.h"
 
-#include "files/CaseFold.h"
+#include "platform/CaseFold.h"
 
 namespace tq {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <set>
 
-#include "files/CaseFold.h"
+#include "platform/CaseFold.h"
 #include "files/FileExistence.h"
 #include "files/FileSystemCache.h"
 #include "files/FolderFileIndex.h"

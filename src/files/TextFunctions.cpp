@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "files/CaseFold.h"
+#include "platform/CaseFold.h"
 #include "platform/System.h"
 
 namespace tq {

@@ -3,7 +3,7 @@
 // placeholder filling of translated messages, small conversions and clean-up.
 //
 // Positions count from 1; 0 means "not found". Comparisons that ignore case fold the ASCII
-// letters only (files/CaseFold.h), so two different characters never compare equal. To trim
+// letters only (platform/CaseFold.h), so two different characters never compare equal. To trim
 // a text is to remove its leading and trailing bytes of code 32 or less. All functions are
 // pure (ExpandEnvVars reads the environment) and safe on any thread; none throws for bad
 // input.

@@ -2,7 +2,7 @@
 // names a mapping is checked the same way everywhere.
 #include "platform/DriveMap.h"
 
-#include "files/CaseFold.h"
+#include "platform/CaseFold.h"
 
 namespace tq::platform {
 

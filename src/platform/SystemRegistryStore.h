@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "registry/RegistryStore.h"
+#include "platform/RegistryStore.h"
 
 namespace tq::platform {
 

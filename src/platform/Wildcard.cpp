@@ -1,6 +1,6 @@
 #include <string_view>
 
-#include "files/CaseFold.h"
+#include "platform/CaseFold.h"
 #include "platform/System.h"
 
 namespace tq::platform {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/ScopeExit.h"
 #include "platform/Utf.h"
 
 #include "registry/RegStringData.h"
@@ -139,12 +140,9 @@ void TFastRegistry::SetCurrentKey(RegKey key) {
 }
 
 bool TFastRegistry::CreateKey(std::string_view path) {
-    RegKey key = kNoKey;
-    if (store_->CreateKey(GetBaseKey(IsRelative(path)), WithoutLeadingBackslash(path),
-                          kKeyAllAccess, key) != kErrorSuccess)
-        return false;
-    store_->CloseKey(key);
-    return true;
+    TRegKeyOwner key;
+    return TRegKeyOwner::Create(*store_, GetBaseKey(IsRelative(path)), WithoutLeadingBackslash(path),
+                                kKeyAllAccess, key) == kErrorSuccess;
 }
 
 bool TFastRegistry::Open(std::string_view path, bool canCreate, bool readOnly) {
@@ -198,22 +196,15 @@ bool TFastRegistry::OpenExactKey(std::string_view rootedPath, bool readOnly) {
     return readOnly ? OpenKeyReadOnly(absolute) : OpenKey(absolute, false);
 }
 
-RegKey TFastRegistry::GetKey(std::string_view path) {
-    RegKey key = kNoKey;
-    if (store_->OpenKey(GetBaseKey(IsRelative(path)), WithoutLeadingBackslash(path), access_,
-                        key) != kErrorSuccess)
-        return kNoKey;
+TRegKeyOwner TFastRegistry::GetKey(std::string_view path) {
+    TRegKeyOwner key;
+    TRegKeyOwner::Open(*store_, GetBaseKey(IsRelative(path)), WithoutLeadingBackslash(path), access_,
+                       key);
     return key;
 }
 
-void TFastRegistry::CloseKeyHandle(RegKey key) {
-    if (key != kNoKey) store_->CloseKey(key);
-}
-
 bool TFastRegistry::KeyExists(std::string_view path) {
-    RegKey key = GetKey(path);
-    CloseKeyHandle(key);
-    return key != kNoKey;
+    return static_cast<bool>(GetKey(path));
 }
 
 bool TFastRegistry::DeleteKey(std::string_view path) {
@@ -222,23 +213,16 @@ bool TFastRegistry::DeleteKey(std::string_view path) {
     // An empty path names the base key itself: with no key open that is a whole root.
     // Deleting a tree is only ever asked for by name.
     if (rest.empty()) return false;
-    RegKey remembered = currentKey_;
-    RegKey key = GetKey(path);
-    if (key != kNoKey) {
-        struct Restore {
-            TFastRegistry& self;
-            RegKey remembered, key;
-            ~Restore() {
-                self.SetCurrentKey(remembered);
-                self.CloseKeyHandle(key);
-            }
-        } restore{*this, remembered, key};
-        SetCurrentKey(key);
+    if (TRegKeyOwner key = GetKey(path)) {
+        // The subkeys are deleted by name relative to the key; the open key comes back after.
+        const RegKey remembered = currentKey_;
+        auto restore = ScopeExit([&] { SetCurrentKey(remembered); });
+        SetCurrentKey(key.Get());
         TRegKeyInfo info;
         if (GetKeyInfo(info)) {
             for (std::uint32_t i = info.NumSubKeys; i-- > 0;) {
                 std::string name;
-                if (store_->EnumKey(key, i, name) != kErrorSuccess || name.empty()) continue;
+                if (store_->EnumKey(key.Get(), i, name) != kErrorSuccess || name.empty()) continue;
                 DeleteKey(name);
             }
         }

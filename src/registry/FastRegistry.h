@@ -27,8 +27,9 @@
 #include <vector>
 
 #include "registry/RegistryPaths.h"
-#include "registry/RegistryStore.h"
-#include "registry/RegistryTypes.h"
+#include "platform/RegKeyOwner.h"
+#include "platform/RegistryStore.h"
+#include "platform/RegistryTypes.h"
 
 namespace tq {
 
@@ -92,10 +93,9 @@ public:
     // root's name, a backslash, and the path below it with nothing trimmed. False, changing
     // nothing, for a text that does not begin with a root key name.
     bool OpenExactKey(std::string_view rootedPath, bool readOnly);
-    // The caller owns the returned handle and gives it back with CloseKeyHandle.
-    RegKey GetKey(std::string_view path);
-    // Addition: closes a handle returned by GetKey (there is no bare RegCloseKey here).
-    void CloseKeyHandle(RegKey key);
+    // The key opened with this object's access; empty when it cannot be opened. The handle
+    // goes back to the store with its owner.
+    TRegKeyOwner GetKey(std::string_view path);
     bool KeyExists(std::string_view path);
     bool DeleteKey(std::string_view path);
     bool GetKeyInfo(TRegKeyInfo& info);

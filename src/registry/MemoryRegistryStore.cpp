@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "files/CaseFold.h"
+#include "platform/CaseFold.h"
 
 namespace tq {
 

@@ -24,7 +24,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "registry/RegistryStore.h"
+#include "platform/RegistryStore.h"
 
 namespace tq {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <set>
 
-#include "files/CaseFold.h"
+#include "platform/CaseFold.h"
 #include "platform/System.h"
 #include "registry/StringStack.h"
 

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "files/CaseFold.h"
+#include "platform/CaseFold.h"
 #include "platform/System.h"
+#include "platform/RegKeyOwner.h"
 #include "platform/Utf.h"
 #include "registry/FastRegistry.h"
 #include "registry/RegFileText.h"
@@ -330,24 +331,22 @@ bool ApplyRegContent(RegistryStore& store, const RegFileContent& content, std::s
             }
             continue;
         }
-        RegKey handle = kNoKey;
-        RegResult r = store.CreateKey(key.root, key.path, kKeyAllAccess, handle);
+        TRegKeyOwner handle;
+        RegResult r = TRegKeyOwner::Create(store, key.root, key.path, kKeyAllAccess, handle);
         if (r != kErrorSuccess) {
             error = "cannot create " + KeyText(key) + " (error " + std::to_string(r) + ")";
             return false;
         }
         for (const RegFileValue& v : key.values) {
-            r = v.remove ? store.DeleteValue(handle, v.name)
-                         : store.SetValue(handle, v.name, v.type, v.data.data(),
+            r = v.remove ? store.DeleteValue(handle.Get(), v.name)
+                         : store.SetValue(handle.Get(), v.name, v.type, v.data.data(),
                                           static_cast<std::uint32_t>(v.data.size()));
             if (r != kErrorSuccess && !(v.remove && r == kErrorFileNotFound)) {
                 error = "cannot write the value \"" + v.name + "\" of " + KeyText(key) +
                         " (error " + std::to_string(r) + ")";
-                store.CloseKey(handle);
                 return false;
             }
         }
-        store.CloseKey(handle);
     }
     return true;
 }

@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "registry/RegistryStore.h"
+#include "platform/RegistryStore.h"
 
 namespace tq {
 
@@ -59,9 +59,6 @@ bool ApplyRegContent(RegistryStore& store, const RegFileContent& content, std::s
 // Reads (Windows-form path), parses and applies one file.
 bool ImportRegFile(RegistryStore& store, std::string_view fileName, std::string& error);
 
-// One value as a .reg line (continuation lines included, no line end at the end), in the
-// 5.00 form: name "" is written as @.
-std::string FormatRegValue(std::string_view name, std::uint32_t type, const RegBytes& data);
 // The head, then the key given by a rooted path (HKEY_CURRENT_USER\Software\X) with its
 // values and its whole tree, as UTF-8 text with CR LF line ends.
 bool ExportRegText(RegistryStore& store, std::string_view rootedPath, std::string& text,

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "files/CaseFold.h"
+#include "platform/CaseFold.h"
 
 namespace tq {
 

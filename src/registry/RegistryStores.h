@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "registry/RegistryStore.h"
+#include "platform/RegistryStore.h"
 
 namespace tq {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "files/CaseFold.h"
+#include "platform/CaseFold.h"
 #include "scan/FilterTables.h"
 
 namespace tq {

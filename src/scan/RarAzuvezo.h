@@ -27,7 +27,7 @@
 #include "files/AnalyzerResult.h"
 #include "platform/System.h"
 #include "platform/Thread.h"
-#include "registry/RegistryStore.h"
+#include "platform/RegistryStore.h"
 #include "scan/ScanRecords.h"
 
 namespace tq {

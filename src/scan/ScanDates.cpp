@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "registry/FastRegistry.h"
+#include "scan/ScanRecords.h"
+
 namespace tq {
 namespace {
 
@@ -53,6 +56,13 @@ void AppendNumber(std::string& out, int64_t value, size_t minDigits) {
 double FileTimeToDateTime(std::uint64_t fileTime) {
     if (fileTime == 0) return 0;
     return static_cast<double>(fileTime) / kFileTimeUnitsPerDay - kFileTimeEpochDays;
+}
+
+double KeyDate(const TScanOptions& options, TFastRegistry& registry) {
+    if (!options.ReadKeyDates) return 0;
+    TRegKeyInfo info;
+    if (!registry.GetKeyInfo(info)) return 0;
+    return FileTimeToDateTime(info.LastWriteTime);
 }
 
 double UtcToLocalDateWith(double utc, TTimeZoneState state, std::int32_t bias,

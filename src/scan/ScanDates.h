@@ -12,6 +12,12 @@ namespace tq {
 // without any time-zone change. 0 stays 0 (no date).
 double FileTimeToDateTime(std::uint64_t fileTime);
 
+struct TScanOptions;
+class TFastRegistry;
+// The last-write time of the registry object's open key as a date-time when the scan
+// reads key dates, else 0 (also when the key's information cannot be read).
+double KeyDate(const TScanOptions& options, TFastRegistry& registry);
+
 enum class TTimeZoneState { Unknown, Standard, Daylight };
 
 // Local date-time of a UTC date-time. Biases are in minutes, positive west of UTC (the

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "registry/RegistryTypes.h"
+#include "platform/RegistryTypes.h"
 
 namespace tq {
 

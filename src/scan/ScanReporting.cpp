@@ -1,6 +1,6 @@
 // TRarAzuvezo's reporting: from a section's report to the row the main window receives.
 
-#include "files/CaseFold.h"
+#include "platform/CaseFold.h"
 #include "files/PathFunctions.h"
 #include "files/TextFunctions.h"
 #include "registry/FastRegistry.h"
@@ -229,11 +229,7 @@ void TRarAzuvezo::ReportKeyContents(std::string Key, std::int32_t Code, const st
     if (!registry.OpenExactKey(Key, true)) return;
     EnsureTrailing(Key, '\\');
 
-    double date = 0;
-    if (Options.ReadKeyDates) {
-        TRegKeyInfo info;
-        if (registry.GetKeyInfo(info)) date = FileTimeToDateTime(info.LastWriteTime);
-    }
+    const double date = KeyDate(Options, registry);
     std::vector<std::string> names;
     registry.GetValueNames(names);
     for (const std::string& name : names)

@@ -63,7 +63,7 @@ protected:
         return test::HostPathOf(windowsPath).string();
     }
     std::string Missing(const std::string& name) const {
-        return FormatPlaceholders(testing::EnglishCleanerLanguage().MissingFileProblem,
+        return FormatPlaceholders(test::EnglishCleanerLanguage().MissingFileProblem,
                                   files_ / name);
     }
 

@@ -86,7 +86,7 @@ TEST_F(CliWineTest, ReportsSeededStaleEntriesWithTheirMirrorsAndNotTheLiveOnes) 
     std::sort(ours.begin(), ours.end());
 
     const std::string problem =
-        FormatPlaceholders(testing::EnglishCleanerLanguage().MissingFileProblem, missing);
+        FormatPlaceholders(test::EnglishCleanerLanguage().MissingFileProblem, missing);
     const std::string command = "TavenquistCliTest.Stale\\shell\\open\\command | @ | " + problem;
     const std::string userRow = "\\Software\\TavenquistCliTest | Stale | " + problem;
     ASSERT_EQ(ours.size(), 4u) << result.out;

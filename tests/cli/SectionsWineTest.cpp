@@ -179,7 +179,7 @@ protected:
             platform::RemoveFile(file);
     }
 
-    static const TCleanerLanguage& Texts() { return testing::EnglishCleanerLanguage(); }
+    static const TCleanerLanguage& Texts() { return test::EnglishCleanerLanguage(); }
 
     // Seeds every case with one regedit import and returns the rows of one scan.
     std::vector<TRow> SeedAndScan(const std::vector<TCase>& cases,

@@ -83,7 +83,7 @@ protected:
     void TearDown() override { platform::ResetDriveMap(); }
     bool Map(char letter, const std::string& windowsFolder, platform::DriveType type) {
         platform::MapDrive(letter, platform::ToHostPath(windowsFolder), type);
-        return GetDriveTypeOf(std::string(1, letter)) == static_cast<int>(type);
+        return GetDriveTypeOf(std::string(1, letter)) == type;
     }
     test::TempFolder folder;
 };
@@ -92,7 +92,7 @@ TEST_F(MappedDrives, CdRomFilesExistButFoldersDoNot) {
     folder.File("setup.exe", "x");
     folder.Folder("Docs");
     if (!Map('Q', folder.Path(), platform::DriveType::CdRom)) GTEST_SKIP() << "no drive map";
-    EXPECT_EQ(GetDriveTypeOf("q:\\anything"), kDriveCdRom);
+    EXPECT_EQ(GetDriveTypeOf("q:\\anything"), DriveType::CdRom);
     EXPECT_TRUE(SafeFileExists("Q:\\setup.exe"));
     EXPECT_FALSE(SafeDirectoryExists("Q:\\Docs"));
     EXPECT_FALSE(IsUsablePath("Q:\\setup.exe"));
@@ -110,7 +110,7 @@ TEST_F(MappedDrives, FixedDrivesLeaveOthersOut) {
     EXPECT_EQ(drives.find('d'), std::string::npos);
     EXPECT_EQ(drives.find('r'), std::string::npos);
     EXPECT_EQ(drives.find('e'), std::string::npos); // its root folder does not exist
-    EXPECT_EQ(GetDriveTypeOf("E:\\"), kDriveNoRootDir);
+    EXPECT_EQ(GetDriveTypeOf("E:\\"), DriveType::NoRootDir);
 }
 
 TEST(DriveInfo, DriveOfTheTempFolder) {
@@ -120,7 +120,7 @@ TEST(DriveInfo, DriveOfTheTempFolder) {
     EXPECT_FALSE(info.SerialNumber.empty());
     EXPECT_GT(info.TotalBytes, 0);
     EXPECT_GE(info.FreeBytes, 0);
-    EXPECT_EQ(GetDriveTypeOf(""), kDriveUnknown);
+    EXPECT_EQ(GetDriveTypeOf(""), DriveType::Unknown);
 }
 
 TEST(DriveInfo, MissingDriveKeepsDefaults) {
@@ -136,7 +136,7 @@ TEST(DriveInfo, MissingDriveKeepsDefaults) {
     EXPECT_EQ(info.SerialNumber, "");
     EXPECT_EQ(info.TotalBytes, -1);
     EXPECT_EQ(info.FreeBytes, -1);
-    EXPECT_EQ(GetDriveTypeOf(std::string(1, missing)), kDriveNoRootDir);
+    EXPECT_EQ(GetDriveTypeOf(std::string(1, missing)), DriveType::NoRootDir);
 }
 
 } // namespace

@@ -66,7 +66,7 @@ protected:
     void SetUp() override { previousWindows_ = platform::WindowsFolder(); }
     void TearDown() override { platform::SetWindowsFolder(previousWindows_); }
     test::TempFolder folder_;
-    testing::TScopedMemoryRegistry registry_;
+    test::TScopedMemoryRegistry registry_;
     std::string previousWindows_;
 };
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "files/CaseFold.h"
+#include "platform/CaseFold.h"
 #include "platform/CommandLine.h"
 #include "platform/DriveMap.h"
 #include "platform/System.h"

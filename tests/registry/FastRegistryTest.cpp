@@ -159,10 +159,12 @@ TEST_P(FastRegistryTest, CreatesKeysWithoutChangingTheCurrentKey) {
     EXPECT_FALSE(reg->KeyExists("Nope"));
     EXPECT_FALSE(reg->KeyExists("\\X")); // absolute: below the root
 
-    RegKey key = reg->GetKey("X");
-    EXPECT_NE(key, kNoKey);
-    EXPECT_NE(key, reg->CurrentKey());
-    reg->CloseKeyHandle(key);
+    {
+        TRegKeyOwner key = reg->GetKey("X");
+        EXPECT_TRUE(key);
+        EXPECT_NE(key.Get(), reg->CurrentKey());
+        EXPECT_FALSE(reg->GetKey("Nope"));
+    }
 
     // An empty path with CanCreate opens the base key; nothing new appears.
     EXPECT_TRUE(reg->OpenKey("", true));
@@ -492,10 +494,11 @@ TEST_P(FastRegistryTest, ReadOnlyOpenMakesLaterOpensReadOnly) {
     EXPECT_EQ(reg.ReadString("v"), "before");
     EXPECT_FALSE(reg.DeleteValue("v"));
 
-    RegKey key = reg.GetKey("");
-    ASSERT_NE(key, kNoKey);
-    EXPECT_EQ(store->SetValue(key, "v", kRegSz, "x", 2), kErrorAccessDenied);
-    reg.CloseKeyHandle(key);
+    {
+        TRegKeyOwner key = reg.GetKey("");
+        ASSERT_TRUE(key);
+        EXPECT_EQ(store->SetValue(key.Get(), "v", kRegSz, "x", 2), kErrorAccessDenied);
+    }
 
     // CreateKey always asks for full access (below the root here: the current key's
     // handle is read-only).

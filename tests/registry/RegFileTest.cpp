@@ -198,51 +198,6 @@ TEST(RegFileTest, RejectsMalformedFilesAndAppliesNothing) {
     EXPECT_NE(error.find("missing.reg"), std::string::npos);
 }
 
-TEST(RegFileTest, FormatsValueLines) {
-    struct Case {
-        const char* name;
-        std::uint32_t type;
-        RegBytes data;
-        const char* line;
-    };
-    const std::vector<Case> cases = {
-        {"s", kRegSz, Wide("a\"b\\c\0", 6), "\"s\"=\"a\\\"b\\\\c\""},
-        {"", kRegSz, Wide("d\0", 2), "@=\"d\""},
-        {"q\"\\", kRegDword, {42, 0, 0, 0}, "\"q\\\"\\\\\"=dword:0000002a"},
-        {"b", kRegBinary, {1, 0xAB}, "\"b\"=hex:01,ab"},
-        {"e", kRegBinary, {}, "\"e\"=hex:"},
-        {"x", kRegExpandSz, Wide("%A%\0", 4), "\"x\"=hex(2):25,00,41,00,25,00,00,00"},
-        {"m", kRegMultiSz, Wide("ä\0\0", 4), "\"m\"=hex(7):e4,00,00,00,00,00"},
-        {"nul", kRegSz, Wide("a\0b\0", 4), "\"nul\"=hex(1):61,00,00,00,62,00,00,00"},
-        {"unterminated", kRegSz, Wide("a", 1), "\"unterminated\"=hex(1):61,00"},
-        {"odd length", kRegSz, {0x61, 0, 0}, "\"odd length\"=hex(1):61,00,00"},
-        {"lone surrogate", kRegSz, {0x00, 0xDC, 0, 0}, "\"lone surrogate\"=hex(1):00,dc,00,00"},
-        {"pair", kRegSz, Wide("\xF0\x9F\x98\x80\0", 5), "\"pair\"=\"\xF0\x9F\x98\x80\""},
-        {"break", kRegSz, Wide("a\nb\0", 4), "\"break\"=hex(1):61,00,0a,00,62,00,00,00"},
-        {"short dword", kRegDword, {1, 2}, "\"short dword\"=hex(4):01,02"},
-        {"qw", kRegQword, {1, 2, 3, 4, 5, 6, 7, 8}, "\"qw\"=hex(b):01,02,03,04,05,06,07,08"},
-        {"n", kRegNone, {}, "\"n\"=hex(0):"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(FormatRegValue(c.name, c.type, c.data), c.line);
-
-    // Long data wraps within 80 columns on continuation lines indented by two blanks.
-    std::string wrapped = FormatRegValue("long", kRegBinary, RegBytes(100, 0x5A));
-    size_t start = 0, lines = 0;
-    while (start < wrapped.size()) {
-        size_t end = wrapped.find("\r\n", start);
-        std::string line = wrapped.substr(start, end == std::string::npos ? end : end - start);
-        EXPECT_LE(line.size(), 80u) << line;
-        if (lines++ > 0) {
-            EXPECT_EQ(line.substr(0, 2), "  ");
-        }
-        if (end == std::string::npos) break;
-        EXPECT_EQ(line.back(), '\\');
-        start = end + 2;
-    }
-    EXPECT_GT(lines, 1u);
-}
-
 TEST(RegFileTest, ExportedTreesReadBackUnchanged) {
     auto store = NewStore();
     {
@@ -281,6 +236,19 @@ TEST(RegFileTest, ExportedTreesReadBackUnchanged) {
     EXPECT_FALSE(ExportRegText(*store, "HKEY_CURRENT_USER\\Software\\Missing", text, error));
     EXPECT_NE(error.find("HKEY_CURRENT_USER\\Software\\Missing"), std::string::npos);
     EXPECT_FALSE(ExportRegText(*store, "HKCU\\Software\\Export", text, error));
+
+    // A value name no .reg line can carry stops the export with a message naming its key,
+    // instead of an escape the registry editor would not read back.
+    {
+        TFastRegistry reg(store);
+        ASSERT_TRUE(reg.OpenKey("HKEY_CURRENT_USER\\Software\\Export\\Odd", true));
+        reg.PutRawValue("two\nlines", kRegDword, {1, 0, 0, 0});
+    }
+    EXPECT_FALSE(ExportRegText(*store, "HKEY_CURRENT_USER\\Software\\Export", text, error));
+    EXPECT_NE(error.find("HKEY_CURRENT_USER\\Software\\Export\\Odd"), std::string::npos) << error;
+    EXPECT_TRUE(text.empty());
+    // Every key the export opened went back to the store, on success and on failure.
+    EXPECT_EQ(std::static_pointer_cast<MemoryRegistryStore>(store)->OpenHandleCount(), 0u);
 }
 
 } // namespace

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "files/CaseFold.h"
+#include "platform/CaseFold.h"
 #include "platform/SystemRegistryStore.h"
 #include "registry/FastRegistry.h"
 #include "registry/MemoryRegistryStore.h"

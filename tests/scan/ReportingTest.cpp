@@ -17,8 +17,8 @@
 namespace tq {
 namespace {
 
-using testing::EnglishCleanerLanguage;
-using testing::TScopedMemoryRegistry;
+using test::EnglishCleanerLanguage;
+using test::TScopedMemoryRegistry;
 
 class TReporter {
 public:

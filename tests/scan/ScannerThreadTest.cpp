@@ -17,11 +17,11 @@
 namespace tq {
 namespace {
 
-using testing::EnglishCleanerLanguage;
-using testing::RunScanner;
-using testing::TScanRecord;
-using testing::TScanRecorder;
-using testing::TScopedMemoryRegistry;
+using test::EnglishCleanerLanguage;
+using test::RunScanner;
+using test::TScanRecord;
+using test::TScanRecorder;
+using test::TScopedMemoryRegistry;
 
 const std::vector<std::string> kEndEvents = {"counts", "finished"};
 

@@ -18,7 +18,7 @@
 namespace tq {
 namespace {
 
-using testing::TScopedMemoryRegistry;
+using test::TScopedMemoryRegistry;
 
 // What HKEY_CURRENT_USER\Software shows of itself: a key created or deleted below it
 // (a marker, say) changes its subkey count or its last write time.

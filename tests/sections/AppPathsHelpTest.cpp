@@ -41,14 +41,14 @@ TEST_F(AppPathsHelpTest, AppPathEntriesWhoseEveryReferenceIsMissing) {
 [HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\App Paths\Dialer.exe]
 "CmstpExtensionDll"="{T}Old\\cmdial.dll"
 )");
-    testing::TScanRecord record = Run(12);
+    test::TScanRecord record = Run(12);
     // present.exe: its "Path" folder is gone but the folder with the entry's own name would
     // not be, as the file is looked for there ({T}Old\present.exe) - it is missing too.
     EXPECT_EQ(WholeKeys(record),
               (std::vector<std::string>{kAppPaths + "Dialer.exe", kAppPaths + "Hollow.exe",
                                         kAppPaths + "gone.exe", kAppPaths + "present.exe"}));
     ASSERT_FALSE(record.Items.empty());
-    EXPECT_EQ(record.Items.front().Problem, testing::EnglishCleanerLanguage().AppPathProblem);
+    EXPECT_EQ(record.Items.front().Problem, test::EnglishCleanerLanguage().AppPathProblem);
 }
 
 TEST_F(AppPathsHelpTest, AppPathOwnFileInTheRegisteredFolderKeepsTheEntry) {
@@ -73,12 +73,12 @@ TEST_F(AppPathsHelpTest, HelpValuesWhoseFileIsMissingFromTheirFolder) {
 "empty.hlp"=""
 "number.hlp"=dword:00000001
 )");
-    testing::TScanRecord record = Run(11);
+    test::TScanRecord record = Run(11);
     const std::string key = "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\Help";
     EXPECT_EQ(Rows(record), (std::vector<std::string>{key + " | gone.hlp | {T}",
                                                       key + " | nofolder.hlp | {T}Old\\"}));
     ASSERT_FALSE(record.Items.empty());
-    EXPECT_EQ(record.Items.front().Problem, testing::EnglishCleanerLanguage().HelpFileProblem);
+    EXPECT_EQ(record.Items.front().Problem, test::EnglishCleanerLanguage().HelpFileProblem);
 }
 
 TEST_F(AppPathsHelpTest, MissingKeysEndTheSectionsQuietly) {

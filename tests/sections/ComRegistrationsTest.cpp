@@ -95,7 +95,7 @@ constexpr const char* kBroken = R"(
 class ComRegistrationsTest : public test::SectionTest {
 protected:
     void SetUp() override { folder_.File("present.dll", "x"); }
-    std::vector<std::string> Found(const testing::TScanRecord& record) {
+    std::vector<std::string> Found(const test::TScanRecord& record) {
         return WholeKeyProblems(record, kRoot);
     }
     static std::string Row(const std::string& key, const std::string& problem) {
@@ -105,7 +105,7 @@ protected:
 
 TEST_F(ComRegistrationsTest, BrokenClassesSpreadToInterfacesAndProgramIdentifiers) {
     Load(std::string(kBase) + kBroken);
-    testing::TScanRecord record = Run(16);
+    test::TScanRecord record = Run(16);
     const std::string cls = Texts().ComClassProblem;
     const std::string lib = Texts().ComTypeLibProblem;
     const std::string prog = Texts().ComProgIdProblem;
@@ -178,7 +178,7 @@ TEST_F(ComRegistrationsTest, IgnoredNamesNeverBecomeFindingsInAnyPass) {
 [HKEY_CLASSES_ROOT\Acme.Counted\CLSID]
 @="{C0000099-0000-0000-0000-000000000000}"
 )");
-    testing::TScanRecord record = Run(16, {"0000000000AA}", "Skipped"}, /*reportIgnored*/ true);
+    test::TScanRecord record = Run(16, {"0000000000AA}", "Skipped"}, /*reportIgnored*/ true);
     EXPECT_EQ(Found(record),
               (std::vector<std::string>{Row("Acme.Counted", Texts().ComProgIdProblem)}));
 }
@@ -194,7 +194,7 @@ TEST_F(ComRegistrationsTest, MoreThanAHundredFindingsAreNotReportedAtAll) {
         for (int i = 0; i < c.ProgIds; ++i)
             text += "[HKEY_CLASSES_ROOT\\Acme.P" + std::to_string(1000 + i) +
                     "\\CLSID]\n@=\"{C0000099-0000-0000-0000-000000000000}\"\n";
-        testing::TScopedMemoryRegistry fresh(RegText(text));
+        test::TScopedMemoryRegistry fresh(RegText(text));
         EXPECT_EQ(Found(Run(16)).size(), c.Reported);
     }
 }

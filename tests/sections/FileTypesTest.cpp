@@ -53,8 +53,8 @@ class FileTypesTest : public test::SectionTest {};
 TEST_F(FileTypesTest, EmptyClassKeysAndTheirNearMisses) {
     for (const TClassKeyCase& c : kCases) {
         SCOPED_TRACE(c.Name);
-        testing::TScopedMemoryRegistry fresh(RegText(std::string(c.Registry) + "\n"));
-        testing::TScanRecord record = Run(7);
+        test::TScopedMemoryRegistry fresh(RegText(std::string(c.Registry) + "\n"));
+        test::TScanRecord record = Run(7);
         std::vector<std::string> expected;
         if (c.Reported) expected.push_back(std::string(c.Key) + " | " + Texts().FileTypeProblem);
         const std::string prefix(c.Key, std::string_view(c.Key).find('\\'));
@@ -70,7 +70,7 @@ TEST_F(FileTypesTest, EveryEmptyKeyOfBothListsIsReportedOnce) {
 [HKEY_CLASSES_ROOT\EmptyType\shell]
 [HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Explorer\FileExts\.ccc]
 )");
-    testing::TScanRecord record = Run(7);
+    test::TScanRecord record = Run(7);
     std::vector<std::string> found = WholeKeyProblems(record, "HKEY_CLASSES_ROOT\\");
     for (std::string& key : WholeKeyProblems(record, "HKEY_CURRENT_USER\\")) found.push_back(key);
     EXPECT_EQ(Sorted(found),

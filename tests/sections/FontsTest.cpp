@@ -55,14 +55,14 @@ TEST_F(FontsTest, ReportsRegistrationsWhoseFileIsFoundUnderNoName) {
 [HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Fonts]
 "Old"="tqfont-old.fon"
 )reg");
-    testing::TScanRecord record = Run(8);
+    test::TScanRecord record = Run(8);
     EXPECT_EQ(Rows(record), (std::vector<std::string>{
                                 kNtFonts + " | Gone (TrueType) | tqfont-gone.ttf",
                                 kNtFonts + " | Outside gone | {T}gone.fnt",
                                 kFonts + " | Old | tqfont-old.fon",
                             }));
     ASSERT_FALSE(record.Items.empty());
-    EXPECT_EQ(record.Items.front().Problem, testing::EnglishCleanerLanguage().FontProblem);
+    EXPECT_EQ(record.Items.front().Problem, test::EnglishCleanerLanguage().FontProblem);
 }
 
 TEST_F(FontsTest, WithoutAFontsFolderNothingIsReported) {

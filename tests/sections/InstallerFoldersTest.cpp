@@ -74,7 +74,7 @@ protected:
             text += "\"Folder" + std::to_string(i + 1) + "\"=\"" + test::RegEscaped(data[i]) + "\"\n";
         Load(text);
     }
-    std::vector<std::string> Entries(const testing::TScanRecord& record) {
+    std::vector<std::string> Entries(const test::TScanRecord& record) {
         std::vector<std::string> entries;
         for (const TNewItem& item : record.Items)
             if (item.Key.rfind("HKEY_CURRENT_USER\\", 0) == 0)
@@ -87,7 +87,7 @@ TEST_F(InstallerFoldersTest, ASeriesOfFolderPathsIsReportedValueByValue) {
     std::vector<std::string> data;
     for (int i = 1; i <= 6; ++i) data.push_back(folder_ / ("Project" + std::to_string(i)));
     LoadList(data);
-    testing::TScanRecord record = Run(15);
+    test::TScanRecord record = Run(15);
     std::vector<std::string> expected;
     for (int i = 1; i <= 6; ++i)
         expected.push_back("Folder" + std::to_string(i) + "=" + data[static_cast<size_t>(i - 1)]);
@@ -116,7 +116,7 @@ TEST_F(InstallerFoldersTest, ListsThatDoNotQualify) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        testing::TScopedMemoryRegistry fresh;
+        test::TScopedMemoryRegistry fresh;
         std::string text = "[HKEY_CURRENT_USER\\Software\\" + c.Key + "]\n";
         for (size_t i = 0; i < c.Data.size(); ++i)
             text += "\"Folder" + std::to_string(i + 1) + "\"=\"" + test::RegEscaped(c.Data[i]) + "\"\n";
@@ -133,7 +133,7 @@ TEST_F(InstallerFoldersTest, UserAssistValuesAreReportedByTheirPrefix) {
 "UEME_RUNPATH"="x"
 "Version"=dword:00000003
 )");
-    testing::TScanRecord record = Run(15);
+    test::TScanRecord record = Run(15);
     // The current user's hive is seen twice: as HKEY_CURRENT_USER and under HKEY_USERS.
     std::vector<std::string> entries;
     for (const TNewItem& item : record.Items) {

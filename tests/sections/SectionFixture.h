@@ -28,13 +28,13 @@ protected:
     // Loads .reg text (head added) with {T} replaced by the temporary folder.
     void Load(const std::string& text) { registry_.Load(RegText(text)); }
 
-    testing::TScanRecord Run(std::int32_t section, bool keyDates = false) {
+    test::TScanRecord Run(std::int32_t section, bool keyDates = false) {
         TScanOptions options;
         options.Section = section;
         options.ReadKeyDates = keyDates;
         return RunWith(options);
     }
-    testing::TScanRecord Run(std::int32_t section, const TStringList& ignoreList,
+    test::TScanRecord Run(std::int32_t section, const TStringList& ignoreList,
                              bool reportIgnored = false) {
         TScanOptions options;
         options.Section = section;
@@ -43,14 +43,14 @@ protected:
         return RunWith(options);
     }
 
-    static const TCleanerLanguage& Texts() { return testing::EnglishCleanerLanguage(); }
+    static const TCleanerLanguage& Texts() { return test::EnglishCleanerLanguage(); }
     static const std::string& Whole() { return Texts().KeyEntryText; }
     static std::vector<std::string> Sorted(std::vector<std::string> rows) {
         std::sort(rows.begin(), rows.end());
         return rows;
     }
     // The keys reported as whole keys (their listed contents left out), sorted.
-    static std::vector<std::string> WholeKeys(const testing::TScanRecord& record) {
+    static std::vector<std::string> WholeKeys(const test::TScanRecord& record) {
         std::vector<std::string> keys;
         for (const TNewItem& item : record.Items)
             if (item.Entry == Whole()) keys.push_back(item.Key);
@@ -58,7 +58,7 @@ protected:
     }
     // "Key | Problem" of every whole key reported under the prefix (contents and mirror
     // rows left out), sorted.
-    static std::vector<std::string> WholeKeyProblems(const testing::TScanRecord& record,
+    static std::vector<std::string> WholeKeyProblems(const test::TScanRecord& record,
                                                      const std::string& prefix) {
         std::vector<std::string> keys;
         for (const TNewItem& item : record.Items)
@@ -67,7 +67,7 @@ protected:
         return Sorted(keys);
     }
     // "Key | Entry | Data" of every row, the temporary folder shown as {T}, sorted.
-    std::vector<std::string> Rows(const testing::TScanRecord& record) const {
+    std::vector<std::string> Rows(const test::TScanRecord& record) const {
         std::vector<std::string> rows;
         for (const TNewItem& item : record.Items) {
             std::string row = item.Key + " | " + item.Entry + " | " + item.Data;
@@ -79,11 +79,11 @@ protected:
     }
 
     TempFolder folder_;
-    testing::TScopedMemoryRegistry registry_;
+    test::TScopedMemoryRegistry registry_;
 
 private:
-    static testing::TScanRecord RunWith(const TScanOptions& options) {
-        testing::TScanRecord record = testing::RunScanner(options);
+    static test::TScanRecord RunWith(const TScanOptions& options) {
+        test::TScanRecord record = test::RunScanner(options);
         EXPECT_FALSE(record.TimedOut);
         EXPECT_EQ(record.Finished, 1);
         return record;

@@ -35,12 +35,12 @@ TEST_F(SharedToolsAppsTest, SharedToolsComponentsWhoseEveryPathIsMissing) {
 [HKEY_LOCAL_MACHINE\Software\Microsoft\Shared Tools\ByName]
 "{T}named-gone.dll"=dword:00000001
 )");
-    testing::TScanRecord record = Run(14);
+    test::TScanRecord record = Run(14);
     // Not: an existing path, one missing and one existing path, no path-like strings.
     EXPECT_EQ(WholeKeys(record),
               (std::vector<std::string>{kShared + "ByName", kShared + "Deep", kShared + "Gone"}));
     ASSERT_FALSE(record.Items.empty());
-    EXPECT_EQ(record.Items.front().Problem, testing::EnglishCleanerLanguage().SharedToolProblem);
+    EXPECT_EQ(record.Items.front().Problem, test::EnglishCleanerLanguage().SharedToolProblem);
 }
 
 TEST_F(SharedToolsAppsTest, CollectFileReferencesSpansTheTreeAndIgnoresTextWithoutPaths) {
@@ -53,7 +53,7 @@ TEST_F(SharedToolsAppsTest, CollectFileReferencesSpansTheTreeAndIgnoresTextWitho
     std::vector<std::string> found;
     TScanOptions options;
     options.Section = 0; // no section body: the scanner only lends its analysis
-    testing::RunScanner(options, testing::EnglishCleanerLanguage(), [&](TRarAzuvezo& scanner) {
+    test::RunScanner(options, test::EnglishCleanerLanguage(), [&](TRarAzuvezo& scanner) {
         found = CollectFileReferences(scanner, kHKeyLocalMachine,
                                       "Software\\Microsoft\\Shared Tools\\Deep\\");
         EXPECT_TRUE(CollectFileReferences(scanner, kHKeyLocalMachine, "").empty());
@@ -78,13 +78,13 @@ TEST_F(SharedToolsAppsTest, ApplicationsKeysWithoutInformation) {
 [HKEY_CLASSES_ROOT\Applications\MyLib.DLL.exe]
 [HKEY_CLASSES_ROOT\Applications\panel.cpl]
 )");
-    testing::TScanRecord record = Run(13);
+    test::TScanRecord record = Run(13);
     // Rows of HKEY_CLASSES_ROOT come with their twins under HKEY_LOCAL_MACHINE.
     const std::string twin = "HKEY_LOCAL_MACHINE\\Software\\classes\\Applications\\";
     EXPECT_EQ(WholeKeys(record), (std::vector<std::string>{kApps + "Foo.exe", kApps + "Lower.exe",
                                                            twin + "Foo.exe", twin + "Lower.exe"}));
     ASSERT_FALSE(record.Items.empty());
-    EXPECT_EQ(record.Items.front().Problem, testing::EnglishCleanerLanguage().InvalidEntryProblem);
+    EXPECT_EQ(record.Items.front().Problem, test::EnglishCleanerLanguage().InvalidEntryProblem);
 }
 
 TEST_F(SharedToolsAppsTest, MissingRootKeysEndTheSectionsQuietly) {

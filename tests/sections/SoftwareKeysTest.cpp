@@ -21,14 +21,14 @@ TEST_F(SoftwareKeysTest, ReportsOnlyEmptyVendorKeysOfBothRoots) {
 [HKEY_CURRENT_USER\Software\BlankDefault]
 @=""
 )");
-    testing::TScanRecord record = Run(10);
+    test::TScanRecord record = Run(10);
     // Not: values, a subkey (itself empty but one level too deep), a blank default value,
     // Classes and Policies in any case.
     EXPECT_EQ(WholeKeys(record),
               (std::vector<std::string>{"HKEY_CURRENT_USER\\Software\\Foo",
                                         "HKEY_LOCAL_MACHINE\\Software\\EmptyVendor"}));
     ASSERT_FALSE(record.Items.empty());
-    EXPECT_EQ(record.Items.front().Problem, testing::EnglishCleanerLanguage().SoftwareKeyProblem);
+    EXPECT_EQ(record.Items.front().Problem, test::EnglishCleanerLanguage().SoftwareKeyProblem);
 }
 
 } // namespace

@@ -45,7 +45,7 @@ TEST_F(StartMenuOrderTest, EmptyOrderKeysAndProgramsOrderKeysWithoutAFolder) {
 "Order"=hex:01
 [HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Explorer\MenuOrder\Favorites\EmptyFav]
 )");
-    testing::TScanRecord record = Run(9);
+    test::TScanRecord record = Run(9);
     // Not: folders of either Programs folder, the Start Menu2 and Favorites trees for a
     // missing folder, an order key with an "Order" value.
     EXPECT_EQ(WholeKeys(record), (std::vector<std::string>{
@@ -55,7 +55,7 @@ TEST_F(StartMenuOrderTest, EmptyOrderKeysAndProgramsOrderKeysWithoutAFolder) {
                                      kOrder + "Start Menu\\Programs\\office\\Gone",
                                  }));
     ASSERT_FALSE(record.Items.empty());
-    EXPECT_EQ(record.Items.front().Problem, testing::EnglishCleanerLanguage().InvalidEntryProblem);
+    EXPECT_EQ(record.Items.front().Problem, test::EnglishCleanerLanguage().InvalidEntryProblem);
 }
 
 TEST_F(StartMenuOrderTest, WithoutEitherProgramsFolderTheSectionEnds) {

@@ -157,7 +157,7 @@ protected:
     // problem names the file), leaving out the contents listed after a whole key and the
     // copies of HKEY_CLASSES_ROOT rows under the machine's key; fails the test on any row
     // that names a live thing.
-    std::vector<std::string> Found(const testing::TScanRecord& record) {
+    std::vector<std::string> Found(const test::TScanRecord& record) {
         std::vector<std::string> found;
         std::string wholeKey = "\x01";
         for (const TNewItem& item : record.Items) {

@@ -40,15 +40,15 @@ TEST_F(UninstallTest, ReportsBrokenAndEmptyEntriesAndOrphanedCacheEntries) {
 [HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\App Management\ARPCache\Orphan]
 "SlowInfoCache"=hex:00
 )");
-    testing::TScanRecord record = Run(6);
+    test::TScanRecord record = Run(6);
     // Not: an existing program, an empty command (values remain), a key with a subkey, a
     // command without a drive path, cache entries whose uninstall entry exists in any case
     // (even a broken one).
     EXPECT_EQ(WholeKeys(record), (std::vector<std::string>{kCache + "Orphan", kUninstall + "Gone",
                                                            kUninstall + "Hollow"}));
     ASSERT_FALSE(record.Items.empty());
-    EXPECT_EQ(record.Items.front().Problem, testing::EnglishCleanerLanguage().UninstallProblem);
-    EXPECT_EQ(record.Items.front().DateText, testing::EnglishCleanerLanguage().NotAvailableText);
+    EXPECT_EQ(record.Items.front().Problem, test::EnglishCleanerLanguage().UninstallProblem);
+    EXPECT_EQ(record.Items.front().DateText, test::EnglishCleanerLanguage().NotAvailableText);
     // Entries and cache entries examined.
     EXPECT_GE(record.Keys, 10u);
 }
@@ -62,7 +62,7 @@ TEST_F(UninstallTest, ExcusedMissingProgramStillMakesTheEntryBroken) {
     options.Section = 6;
     const TStringList ignore = {"excused.exe"};
     options.IgnoreList = &ignore;
-    testing::TScanRecord record = testing::RunScanner(options);
+    test::TScanRecord record = test::RunScanner(options);
     EXPECT_EQ(WholeKeys(record), (std::vector<std::string>{kUninstall + "Excused"}));
 }
 
@@ -79,10 +79,10 @@ TEST_F(UninstallTest, KeyDatesComeFromTheReportedKeys) {
 [HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Uninstall\Hollow]
 [HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\App Management\ARPCache\Orphan]
 )");
-    testing::TScanRecord record = Run(6, true);
+    test::TScanRecord record = Run(6, true);
     ASSERT_EQ(WholeKeys(record).size(), 2u);
     for (const TNewItem& item : record.Items)
-        EXPECT_NE(item.DateText, testing::EnglishCleanerLanguage().NotAvailableText) << item.Key;
+        EXPECT_NE(item.DateText, test::EnglishCleanerLanguage().NotAvailableText) << item.Key;
 }
 
 } // namespace

@@ -19,10 +19,10 @@ namespace {
 
 using test::RegEscaped;
 
-using testing::EnglishCleanerLanguage;
-using testing::RunScanner;
-using testing::TScanRecord;
-using testing::TScopedMemoryRegistry;
+using test::EnglishCleanerLanguage;
+using test::RunScanner;
+using test::TScanRecord;
+using test::TScopedMemoryRegistry;
 
 // {T} stands for the temporary folder (with its trailing backslash) as .reg text, {D} for
 // its drive letter. (A value name naming a file under the temporary folder would not do:

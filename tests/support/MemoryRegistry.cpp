@@ -7,7 +7,7 @@
 #include "registry/RegFile.h"
 #include "registry/RegistryStores.h"
 
-namespace tq::testing {
+namespace tq::test {
 
 TScopedMemoryRegistry::TScopedMemoryRegistry(std::string_view regText)
     : store_(std::make_shared<MemoryRegistryStore>()), previous_(DefaultRegistryStore()) {
@@ -27,4 +27,4 @@ void TScopedMemoryRegistry::Load(std::string_view regText) {
         ADD_FAILURE() << "registry fixture: " << error;
 }
 
-} // namespace tq::testing
+} // namespace tq::test

@@ -1,7 +1,7 @@
 #pragma once
 // A fresh in-memory registry as the default store for one test:
 //
-//   tq::testing::TScopedMemoryRegistry registry(R"(Windows Registry Editor Version 5.00
+//   tq::test::TScopedMemoryRegistry registry(R"(Windows Registry Editor Version 5.00
 //   [HKEY_CURRENT_USER\Software\Vendor]
 //   "Path"="C:\\Missing\\app.exe"
 //   )");
@@ -15,7 +15,7 @@
 
 #include "registry/MemoryRegistryStore.h"
 
-namespace tq::testing {
+namespace tq::test {
 
 class TScopedMemoryRegistry {
 public:
@@ -33,4 +33,4 @@ private:
     std::shared_ptr<RegistryStore> previous_;
 };
 
-} // namespace tq::testing
+} // namespace tq::test

@@ -14,7 +14,7 @@
 
 #include "registry/FastRegistry.h"
 #include "registry/RegStringData.h"
-#include "registry/RegistryStore.h"
+#include "platform/RegistryStore.h"
 
 namespace tq::test {
 

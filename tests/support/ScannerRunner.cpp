@@ -8,7 +8,7 @@
 
 #include <memory>
 
-namespace tq::testing {
+namespace tq::test {
 namespace {
 
 bool OnMainThread() {
@@ -131,4 +131,4 @@ TScanRecord RunScanner(const TScanOptions& options, const TCleanerLanguage& lang
     return records.empty() ? TScanRecord{} : records.begin()->second;
 }
 
-} // namespace tq::testing
+} // namespace tq::test

@@ -1,15 +1,15 @@
 #pragma once
 // Runs scanners (TRarAzuvezo) in-process to their end and records what they delivered.
 //
-//   tq::testing::TScanRecorder recorder;
+//   tq::test::TScanRecorder recorder;
 //   auto* scanner = new tq::TRarAzuvezo(options);   // or CreateScanners(..., recorder.Callbacks(),
-//   slots) scanner->SetLanguage(tq::testing::EnglishCleanerLanguage()); recorder.Attach(*scanner);
+//   slots) scanner->SetLanguage(tq::test::EnglishCleanerLanguage()); recorder.Attach(*scanner);
 //   scanner->Resume();
 //   ASSERT_TRUE(recorder.WaitForFinished(1));
 //   recorder.Items()  -> every delivered TNewItem in delivery order
 //
 // or, for one scanner and one section body, simply:
-//   TScanRecord run = tq::testing::RunScanner(options);
+//   TScanRecord run = tq::test::RunScanner(options);
 //
 // WaitForFinished must be called on the test's main thread (TestMain binds it): it pumps
 // the main-thread dispatcher, which is what delivers OnItemFound, heartbeats, the final
@@ -27,7 +27,7 @@
 #include "scan/RarAzuvezo.h"
 #include "scan/ScannerSlots.h"
 
-namespace tq::testing {
+namespace tq::test {
 
 // What one scanner (one section) delivered.
 struct TScanRecord {
@@ -88,4 +88,4 @@ TScanRecord RunScanner(const TScanOptions& options,
                        const TCleanerLanguage& language = EnglishCleanerLanguage(),
                        const std::function<void(TRarAzuvezo&)>& prepare = {});
 
-} // namespace tq::testing
+} // namespace tq::test

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "files/CaseFold.h"
+#include "platform/CaseFold.h"
 #include "platform/DriveMap.h"
 #include "platform/posix/PosixDrives.h"
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "files/CaseFold.h"
+#include "platform/CaseFold.h"
 #include "platform/System.h"
 
 extern char** environ;

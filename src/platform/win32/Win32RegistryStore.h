@@ -4,7 +4,7 @@
 // the string types included, pass byte for byte in both directions (the registry's own
 // UTF-16LE, clean or not); result codes are passed through unchanged.
 
-#include "registry/RegistryStore.h"
+#include "platform/RegistryStore.h"
 
 namespace tq::platform {
 

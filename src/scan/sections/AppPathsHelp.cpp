@@ -73,7 +73,7 @@ void CheckHelpKey(TRarAzuvezo& scanner, const std::string& keyPath) {
         if (name.empty()) continue;
         std::string folder = registry.ReadString(name);
         if (folder.empty()) continue;
-        if (folder.back() != '\\') folder.push_back('\\');
+        EnsureTrailing(folder, '\\');
         if (scanner.CheckDataForMissingFiles(folder + name).Verdict == 0)
             scanner.ReportInvalidItem(key, name, folder, 0, pcHelpFile, std::string(), false);
     }

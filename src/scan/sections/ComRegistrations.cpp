@@ -8,6 +8,7 @@
 #include "registry/FastRegistry.h"
 #include "scan/RarAzuvezo.h"
 #include "scan/ScanDates.h"
+#include "scan/sections/SectionHelpers.h"
 
 namespace tq {
 
@@ -93,14 +94,6 @@ private:
         return true;
     }
 
-    // The last-write time of the key the registry object has open right now.
-    double OpenKeyDate() {
-        if (!scanner_.Options.ReadKeyDates) return 0;
-        TRegKeyInfo info;
-        if (!registry_.GetKeyInfo(info)) return 0;
-        return FileTimeToDateTime(info.LastWriteTime);
-    }
-
     void AddFinding(const std::string& path, const std::string& problem) {
         // Past the limit nothing is reported, so nothing more needs keeping.
         if (pending_.size() > kMostFindings) return;
@@ -109,7 +102,7 @@ private:
         item.Key = path;
         item.Entry = scanner_.Language.KeyEntryText;
         item.Data = scanner_.Language.KeyEntryText;
-        item.Date = OpenKeyDate();
+        item.Date = OpenKeyDate(scanner_, registry_);
         item.Problem = problem;
         item.Marker = -1;
         pending_.push_back(std::move(item));

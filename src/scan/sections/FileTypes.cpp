@@ -3,10 +3,12 @@
 #include <string_view>
 
 #include "files/FileFunctions.h"
+#include "files/PathFunctions.h"
 #include "files/TextFunctions.h"
 #include "registry/FastRegistry.h"
 #include "scan/RarAzuvezo.h"
 #include "scan/ScanDates.h"
+#include "scan/sections/SectionHelpers.h"
 
 namespace tq {
 
@@ -30,7 +32,7 @@ bool InTable(std::string_view text, const auto& table) {
 } // namespace
 
 bool IsEmptyClassKey(TRarAzuvezo& scanner, RegKey rootKey, std::string keyPath) {
-    if (keyPath.empty() || keyPath.back() != '\\') keyPath.push_back('\\');
+    EnsureTrailing(keyPath, '\\');
     scanner.StepProgress();
     // Named like a GUID: some component's registration, never an empty file type.
     if (keyPath.find('{') != std::string::npos && keyPath.find('-') != std::string::npos &&
@@ -86,12 +88,9 @@ void CheckClassKeys(TRarAzuvezo& scanner, const std::string& prefix, TFastRegist
             if (!defaultText.empty() || !association.empty() || isProtected) continue;
             if (!IsEmptyClassKey(scanner, registry.RootKey(), path)) continue;
 
-            double date = 0;
-            TRegKeyInfo info;
-            if (scanner.Options.ReadKeyDates && registry.GetKeyInfo(info))
-                date = FileTimeToDateTime(info.LastWriteTime);
             const std::string& whole = scanner.Language.KeyEntryText;
-            scanner.ReportInvalidItem(path, whole, whole, date, pcFileType, {}, false);
+            scanner.ReportInvalidItem(path, whole, whole, OpenKeyDate(scanner, registry),
+                                      pcFileType, {}, false);
         }
     } catch (...) {
         // A failing read ends this list; the section goes on with the next one.

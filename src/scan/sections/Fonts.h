@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "registry/RegistryTypes.h"
+#include "platform/RegistryTypes.h"
 
 namespace tq {
 

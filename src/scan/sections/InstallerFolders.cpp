@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <string_view>
 
-#include "files/CaseFold.h"
+#include "platform/CaseFold.h"
 #include "files/FileExistence.h"
+#include "files/PathFunctions.h"
 #include "files/TextFunctions.h"
 #include "registry/FastRegistry.h"
 #include "scan/PathCandidates.h"
 #include "scan/RarAzuvezo.h"
 #include "scan/ScanDates.h"
+#include "scan/sections/SectionHelpers.h"
 
 namespace tq {
 
@@ -23,16 +25,6 @@ constexpr size_t kLongestSimilarName = 20;
 
 bool Stopping(const TRarAzuvezo& scanner) {
     return scanner.StopRequested() || scanner.Terminated();
-}
-
-void EnsureBackslash(std::string& path) {
-    if (path.empty() || path.back() != '\\') path.push_back('\\');
-}
-
-double OpenKeyDate(const TRarAzuvezo& scanner, TFastRegistry& registry) {
-    TRegKeyInfo info;
-    if (!scanner.Options.ReadKeyDates || !registry.GetKeyInfo(info)) return 0;
-    return FileTimeToDateTime(info.LastWriteTime);
 }
 
 bool HasProgramExtension(std::string_view file) {
@@ -156,7 +148,7 @@ void ScanValueListKeys(TRarAzuvezo& scanner, std::string keyPath) {
     if (TextPos("Uninstall", keyPath) > 0 || TextPos("System", keyPath) > 0) return;
     TFastRegistry registry;
     if (!registry.OpenKeyReadOnly(keyPath)) return;
-    EnsureBackslash(keyPath);
+    EnsureTrailing(keyPath, '\\');
     std::vector<std::string> subKeys;
     registry.GetKeyNames(subKeys);
     for (const std::string& name : subKeys) {
@@ -169,7 +161,7 @@ void ScanValueListKeys(TRarAzuvezo& scanner, std::string keyPath) {
 
 void CheckUserAssistKey(TRarAzuvezo& scanner, std::string keyPath) {
     if (Stopping(scanner)) return;
-    EnsureBackslash(keyPath);
+    EnsureTrailing(keyPath, '\\');
     TFastRegistry registry;
     if (!registry.OpenKeyReadOnly(keyPath)) return;
     std::vector<std::string> values;

@@ -10,11 +10,8 @@ bool SectionStopping(TRarAzuvezo& scanner) {
     return scanner.StopRequested() || scanner.Terminated();
 }
 
-double OpenKeyDate(TRarAzuvezo& scanner, TFastRegistry& registry) {
-    if (!scanner.Options.ReadKeyDates) return 0;
-    TRegKeyInfo info;
-    if (!registry.GetKeyInfo(info)) return 0;
-    return FileTimeToDateTime(info.LastWriteTime);
+double OpenKeyDate(const TRarAzuvezo& scanner, TFastRegistry& registry) {
+    return KeyDate(scanner.Options, registry);
 }
 
 std::string Wow32Path(std::string_view softwarePath) {

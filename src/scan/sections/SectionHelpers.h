@@ -16,7 +16,7 @@ bool SectionStopping(TRarAzuvezo& scanner);
 
 // The last-write time of the registry object's open key when the scan wants key dates
 // (file time as a date-time, no time-zone change), else 0.
-double OpenKeyDate(TRarAzuvezo& scanner, TFastRegistry& registry);
+double OpenKeyDate(const TRarAzuvezo& scanner, TFastRegistry& registry);
 
 // The key as 32-bit programs on 64-bit Windows see it: "Software\<rest>" of
 // HKEY_LOCAL_MACHINE becomes "Software\WOW6432Node\<rest>". Opened by this path the key is

@@ -1,6 +1,7 @@
 #pragma once
-// The text of registry editor (.reg) files as the backup store writes them: escaping,
-// section headers, byte lists and the lines of one value. Everything here is UTF-8 text
+// The text of registry editor (.reg) files as this program writes them (the backup store and
+// the export alike, so the two can never write one value differently): escaping, section
+// headers, byte lists and the lines of one value. Everything here is UTF-8 text
 // with CR LF line ends; the writer turns it into the file's encoding.
 //
 // Value data come as TFastRegistry::GetRawValue hands them over: the bytes the registry
@@ -13,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "registry/RegistryTypes.h"
+#include "platform/RegistryTypes.h"
 
 namespace tq {
 

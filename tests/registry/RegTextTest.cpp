@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "backup/RegText.h"
+#include "registry/RegText.h"
 #include "registry/RegStringData.h"
 
 namespace tq {

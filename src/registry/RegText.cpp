@@ -1,8 +1,8 @@
-#include "backup/RegText.h"
+#include "registry/RegText.h"
 
 #include <cstdio>
 
-#include "platform/Utf.h"
+#include "registry/RegFileText.h"
 #include "registry/RegStringData.h"
 
 namespace tq {
@@ -15,12 +15,6 @@ constexpr std::string_view kContinuation = "\\\r\n  ";
 void AppendHexByte(std::string& out, std::uint8_t b) {
     out.push_back(kHexDigits[b >> 4]);
     out.push_back(kHexDigits[b & 0x0F]);
-}
-
-// Valid UTF-8 that survives the trip through UTF-16 unchanged: a name the UTF-16 file can
-// carry exactly.
-bool IsExactUtf8(std::string_view text) {
-    return platform::Utf16ToUtf8(platform::Utf8ToUtf16(text)) == text;
 }
 
 std::string HexTypeTag(std::uint32_t type) {
@@ -99,7 +93,7 @@ bool RegeditRestores(std::uint32_t type, const RegBytes& data) {
 
 bool FormatRegValueLines(std::string_view name, std::uint32_t type, const RegBytes& data,
                          std::string& lines) {
-    if (!IsRegLineText(name) || !IsExactUtf8(name)) return false;
+    if (!IsRegLineText(name) || !regtext::IsValidUtf8(name)) return false;
     std::string quotedName = name.empty() ? std::string("@") : "\"" + EscapeRegText(name) + "\"";
 
     if (type == kRegSz && IsPlainRegString(data)) {

@@ -21,7 +21,7 @@
 #include <string>
 #include <string_view>
 
-#include "registry/RegistryTypes.h"
+#include "platform/RegistryTypes.h"
 
 namespace tq {
 
