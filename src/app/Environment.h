@@ -1,4 +1,7 @@
 #pragma once
+// Layer app: what both front ends share (settings, languages, lists, the scan controller).
+// Uses every layer below it: platform, registry, files, scan, backup.
+//
 // The program's folders and files, filled once at start-up. Everything lives beside the
 // executable: "Backups" (one folder per backup), "Languages" (the .lng files) and "Data"
 // (Settings.dat, FileCache.dat, the ignore lists). Every folder path ends in a backslash,

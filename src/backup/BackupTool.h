@@ -1,4 +1,6 @@
 #pragma once
+// Layer backup: backups and Fix. Uses platform, registry, files and scan.
+//
 // TBackupTool: writes the backup that precedes every Fix and carries out Fix's registry
 // changes once the backup of an item is on disk. One tool serves one Fix run:
 //

@@ -1,4 +1,6 @@
 #pragma once
+// Layer cli: the console front end. Uses app and the layers below it, never gui.
+//
 // The console front end's commands. Each command is one entry of the table in
 // CliCommands.cpp: a name, a one-line summary for the general usage text (an empty summary
 // hides the command) and the function that runs it with the arguments after its name.

@@ -1,4 +1,6 @@
 #pragma once
+// Layer files: text, path and file services, the file caches. Uses platform and registry.
+//
 // File and folder helpers over the platform layer. Paths are Windows form. Every function
 // swallows platform errors and reports only through its result; none throws.
 

@@ -1,4 +1,6 @@
 #pragma once
+// Layer gui: the windows (Windows build only). Uses app and the layers below it, never cli.
+//
 // TForm: what the program's two top-level windows have in common: a name (the key of its
 // settings), a menu bar and a popup menu known by item names, child controls known by
 // name, a list view, the message font at the window's DPI, captions applied by name,

@@ -1,4 +1,6 @@
 #pragma once
+// Layer platform (the bottom): the OS vocabulary and services. Uses nothing of the program.
+//
 // System services the core needs from the operating system: clock, drives, files,
 // environment, shell and hashing. Paths are Windows-form UTF-8 texts ("C:\Dir\File.exe")
 // in both builds; the Linux build maps drive letters to host folders (see DriveMap.h).

@@ -1,4 +1,6 @@
 #pragma once
+// Layer registry: registry access, paths, .reg text. Uses platform only.
+//
 // TFastRegistry: the one way the program reads, writes and deletes registry data.
 // An instance holds one root key and at most one open current key; value operations act
 // on the current key. Each user creates its own short-lived instance and uses it from one

@@ -1,4 +1,6 @@
 #pragma once
+// Layer scan: the scanners and their sections. Uses platform, registry and files.
+//
 // TRarAzuvezo: one scanner thread per scan section.
 //
 // Life: constructed (suspended) with its options -> callbacks and language set -> Resume

@@ -9,7 +9,7 @@
 #include "files/IniFile.h"
 #include "registry/MemoryRegistryStore.h"
 #include "files/FileExistence.h"
-#include "files/FileTestFolder.h"
+#include "support/TempFolder.h"
 #include "platform/System.h"
 
 namespace tq {

@@ -8,7 +8,7 @@
 #include "app/FileCacheExpiry.h"
 #include "files/FileExistence.h"
 #include "files/FileSystemCache.h"
-#include "files/FileTestFolder.h"
+#include "support/TempFolder.h"
 #include "files/IniFile.h"
 #include "files/TextFunctions.h"
 #include "fixtures/filecache/DriveMapGuard.h"

@@ -4,7 +4,7 @@
 
 #include "app/FileCacheExpiry.h"
 #include "files/FileExistence.h"
-#include "files/FileTestFolder.h"
+#include "support/TempFolder.h"
 #include "files/IniFile.h"
 #include "platform/System.h"
 

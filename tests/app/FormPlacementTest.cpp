@@ -4,7 +4,7 @@
 
 #include "app/FormPlacement.h"
 #include "app/SettingsValues.h"
-#include "files/FileTestFolder.h"
+#include "support/TempFolder.h"
 #include "files/IniFile.h"
 
 namespace tq {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/IgnoreList.h"
-#include "files/FileTestFolder.h"
+#include "support/TempFolder.h"
 
 namespace tq {
 namespace {

@@ -6,7 +6,7 @@
 #include "app/Environment.h"
 #include "app/LanguageChoice.h"
 #include "app/WindowCaptions.h"
-#include "files/FileTestFolder.h"
+#include "support/TempFolder.h"
 #include "files/FileTools.h"
 #include "files/IniFile.h"
 

@@ -4,7 +4,7 @@
 
 #include "app/CleanerLanguage.h"
 #include "app/Language.h"
-#include "files/FileTestFolder.h"
+#include "support/TempFolder.h"
 #include "files/FileTools.h"
 #include "files/TextFunctions.h"
 #include "platform/System.h"

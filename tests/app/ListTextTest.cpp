@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/ListText.h"
-#include "files/FileTestFolder.h"
+#include "support/TempFolder.h"
 #include "files/FileFunctions.h"
 
 namespace tq {

@@ -20,9 +20,7 @@ constexpr std::string_view kValuesKey = "Software\\TavenquistBackupTest\\Values"
 const std::string kTop = "HKEY_CURRENT_USER\\Software\\TavenquistBackupTest";
 
 void DeleteScratch(const std::shared_ptr<RegistryStore>& store) {
-    TFastRegistry reg(store);
-    reg.SetRootKey(kHKeyCurrentUser);
-    reg.DeleteKey("\\Software\\TavenquistBackupTest");
+    test::DeleteTree(store, "HKEY_CURRENT_USER\\Software\\TavenquistBackupTest");
 }
 
 // Seeds the scratch key, backs it up and removes it (one subtree whole, the other value by

@@ -11,12 +11,9 @@ namespace tq {
 namespace {
 
 using namespace std::string_view_literals;
-using test::MakeStore;
 using test::Raw;
 using test::Wide;
 using test::StoreKind;
-using test::StoreKinds;
-using test::StoreName;
 using test::TempFolder;
 
 constexpr std::string_view kRoot = "HKEY_CURRENT_USER";
@@ -24,11 +21,8 @@ constexpr std::string_view kKey = "Software\\TavenquistBackupTest\\Safety";
 const std::string kRooted = "HKEY_CURRENT_USER\\Software\\TavenquistBackupTest\\Safety";
 
 void DeleteScratch(const std::shared_ptr<RegistryStore>& store) {
-    TFastRegistry reg(store);
-    reg.SetRootKey(kHKeyCurrentUser);
-    reg.DeleteKey("\\Software\\TavenquistBackupTest");
+    test::DeleteTree(store, "HKEY_CURRENT_USER\\Software\\TavenquistBackupTest");
 }
-
 
 class BackupSafety : public ::testing::TestWithParam<StoreKind> {
 protected:
@@ -53,7 +47,7 @@ protected:
         test::SeedValues(store_, key, {{std::string(name), type, std::move(data)}});
     }
 
-    std::shared_ptr<RegistryStore> store_ = MakeStore(GetParam());
+    std::shared_ptr<RegistryStore> store_ = GetParam().make();
     TempFolder temp_;
     TBackupTool tool_{store_};
 };
@@ -216,7 +210,8 @@ TEST_P(BackupSafety, AnUnwritableBackupsFolderChangesNothing) {
     EXPECT_EQ(test::WalkTree(store, kRooted), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, BackupSafety, ::testing::ValuesIn(StoreKinds()), StoreName);
+INSTANTIATE_TEST_SUITE_P(Stores, BackupSafety, ::testing::ValuesIn(test::AvailableStores()),
+                         test::StoreKindName);
 
 } // namespace
 } // namespace tq

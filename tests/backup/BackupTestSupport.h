@@ -12,36 +12,16 @@
 #include <vector>
 
 #include "files/FileFunctions.h"
-#include "files/FileTestFolder.h"
+#include "support/TempFolder.h"
 #include "platform/System.h"
 #include "registry/FastRegistry.h"
 #include "registry/MemoryRegistryStore.h"
 #include "registry/RegFile.h"
 #include "registry/RegistryStores.h"
 #include "support/RegistryTree.h"
+#include "support/TestStores.h"
 
 namespace tq::test {
-
-// The stores the backup tests run against: the memory store, and in the Windows build the
-// system registry as well.
-enum class StoreKind { Memory, System };
-
-inline std::vector<StoreKind> StoreKinds() {
-#ifdef _WIN32
-    return {StoreKind::Memory, StoreKind::System};
-#else
-    return {StoreKind::Memory};
-#endif
-}
-
-inline std::string StoreName(const ::testing::TestParamInfo<StoreKind>& info) {
-    return info.param == StoreKind::System ? "SystemRegistry" : "MemoryStore";
-}
-
-inline std::shared_ptr<RegistryStore> MakeStore(StoreKind kind) {
-    if (kind == StoreKind::System) return DefaultRegistryStore();
-    return std::make_shared<MemoryRegistryStore>();
-}
 
 // Names of the files in a folder, sorted.
 inline std::vector<std::string> FileNames(std::string_view folder) {

@@ -16,8 +16,6 @@ namespace {
 
 using namespace std::string_view_literals;
 using test::StoreKind;
-using test::StoreKinds;
-using test::StoreName;
 using test::TempFolder;
 using test::Wide;
 
@@ -26,12 +24,9 @@ constexpr std::string_view kMarker = "(Key)";
 constexpr std::string_view kClass = "TavenquistExactTest.Class";
 
 void DeleteScratch(const std::shared_ptr<RegistryStore>& store) {
-    TFastRegistry reg(store);
-    reg.SetRootKey(kHKeyCurrentUser);
-    reg.DeleteKey("\\Software\\TavenquistExactTest");
-    reg.DeleteKey("\\Software\\Classes\\" + std::string(kClass));
-    reg.SetRootKey(kHKeyLocalMachine);
-    reg.DeleteKey("\\Software\\Classes\\" + std::string(kClass));
+    test::DeleteTree(store, kTop);
+    for (const char* root : {"HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE"})
+        test::DeleteTree(store, std::string(root) + "\\Software\\Classes\\" + std::string(kClass));
 }
 
 // A row as the scanner makes it: trimmed texts to show, the exact names hidden.
@@ -62,7 +57,7 @@ protected:
         return options;
     }
 
-    std::shared_ptr<RegistryStore> store_ = test::MakeStore(GetParam());
+    std::shared_ptr<RegistryStore> store_ = GetParam().make();
     TempFolder backups_;
 };
 
@@ -221,7 +216,8 @@ TEST_P(FixExact, KeysAreBackedUpUnderTheHiveThatHoldsThem) {
     test::ExpectSameTree(test::RestoredFromBackup(summary.EntriesFile, machineClass), machineBefore);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, FixExact, ::testing::ValuesIn(StoreKinds()), StoreName);
+INSTANTIATE_TEST_SUITE_P(Stores, FixExact, ::testing::ValuesIn(test::AvailableStores()),
+                         test::StoreKindName);
 
 // A store that refuses to delete some values, as a registry key with a stricter access
 // list does: the row's change fails after its backup.

@@ -16,8 +16,6 @@ using namespace std::string_view_literals;
 using test::Raw;
 using test::Wide;
 using test::StoreKind;
-using test::StoreKinds;
-using test::StoreName;
 using test::TempFolder;
 
 const std::string kTop = "HKEY_CURRENT_USER\\Software\\TavenquistFixTest";
@@ -27,9 +25,7 @@ constexpr std::string_view kMarker = "(Key)";
 
 
 void DeleteScratch(const std::shared_ptr<RegistryStore>& store) {
-    TFastRegistry reg(store);
-    reg.SetRootKey(kHKeyCurrentUser);
-    reg.DeleteKey("\\Software\\TavenquistFixTest");
+    test::DeleteTree(store, "HKEY_CURRENT_USER\\Software\\TavenquistFixTest");
 }
 
 class FixRunner : public ::testing::TestWithParam<StoreKind> {
@@ -59,7 +55,7 @@ protected:
         return options;
     }
 
-    std::shared_ptr<RegistryStore> store_ = test::MakeStore(GetParam());
+    std::shared_ptr<RegistryStore> store_ = GetParam().make();
     TempFolder backups_;
     test::TTreeState before_;
 };
@@ -205,7 +201,8 @@ TEST_P(FixRunner, AnUnwritableBackupsFolderChangesNothing) {
     EXPECT_EQ(test::WalkTree(store_, kTop), before_);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, FixRunner, ::testing::ValuesIn(StoreKinds()), StoreName);
+INSTANTIATE_TEST_SUITE_P(Stores, FixRunner, ::testing::ValuesIn(test::AvailableStores()),
+                         test::StoreKindName);
 
 TEST(FixRows, TakeTheFullKeyAndTheEntryOfEachFinding) {
     TNewItem item;

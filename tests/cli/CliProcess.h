@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "files/FileTestFolder.h"
+#include "support/TempFolder.h"
 #include "platform/SystemRegistryStore.h"
 #include "platform/System.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "FileTestFolder.h"
+#include "support/TempFolder.h"
 #include "files/CachedFileVerificator.h"
 #include "files/FileAttributeMemo.h"
 #include "files/FileExistence.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "files/FileCacheCreator.h"
-#include "files/FileTestFolder.h"
+#include "support/TempFolder.h"
 #include "files/TextFunctions.h"
 #include "platform/Thread.h"
 

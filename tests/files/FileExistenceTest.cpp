@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "FileTestFolder.h"
+#include "support/TempFolder.h"
 #include "files/DriveInfo.h"
 #include "files/FileExistence.h"
 #include "platform/DriveMap.h"

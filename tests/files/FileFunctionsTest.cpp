@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "FileTestFolder.h"
+#include "support/TempFolder.h"
 #include "files/FileExistence.h"
 #include "files/FileFunctions.h"
 #include "platform/DriveMap.h"

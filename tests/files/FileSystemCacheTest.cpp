@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "files/FileSystemCache.h"
-#include "files/FileTestFolder.h"
+#include "support/TempFolder.h"
 #include "platform/System.h"
 
 namespace tq {

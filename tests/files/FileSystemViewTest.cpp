@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "FileTestFolder.h"
+#include "support/TempFolder.h"
 #include "files/FileSystemView.h"
 #include "platform/DriveMap.h"
 #include "platform/System.h"

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "FileTestFolder.h"
+#include "support/TempFolder.h"
 #include "files/FileExistence.h"
 #include "files/FileFunctions.h"
 #include "files/FileTools.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "FileTestFolder.h"
+#include "support/TempFolder.h"
 #include "files/FileExistence.h"
 #include "files/SystemFolders.h"
 #include "registry/FastRegistry.h"

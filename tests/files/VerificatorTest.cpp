@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "FileTestFolder.h"
+#include "support/TempFolder.h"
 #include "files/CachedFileVerificator.h"
 
 namespace tq {

@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "files/FileTestFolder.h"
+#include "support/TempFolder.h"
 #include "gui/GuiContext.h"
 #include "gui/wnd/MessageLoop.h"
 

@@ -15,6 +15,7 @@
 #include "registry/MemoryRegistryStore.h"
 #include "registry/RegCrawler.h"
 #include "registry/StringStack.h"
+#include "support/TestStores.h"
 
 namespace tq {
 namespace {
@@ -34,13 +35,6 @@ void WriteValuesIn(RegistryStore& store, const std::string& path,
     TFastRegistry reg(shared);
     ASSERT_TRUE(reg.OpenKey(path, true)) << path;
     write(reg);
-}
-
-void DeleteTree(const std::shared_ptr<RegistryStore>& store, const std::string& path) {
-    TFastRegistry reg(store);
-    size_t slash = path.find('\\');
-    reg.SetRootKey(RootKeyFromText(path.substr(0, slash)));
-    reg.DeleteKey("\\" + path.substr(slash + 1));
 }
 
 // What a walk called back, in order.
@@ -89,27 +83,16 @@ struct Walk {
 
 // ---- the walk over both stores ----------------------------------------------------------
 
-struct StoreCase {
-    const char* name;
-    std::shared_ptr<RegistryStore> (*make)();
-};
-
-const StoreCase kStores[] = {
-    {"memory",
-     [] { return std::shared_ptr<RegistryStore>(std::make_shared<MemoryRegistryStore>()); }},
-    {"system", [] { return platform::CreateSystemRegistryStore(); }},
-};
-
-class CrawlerStoreTest : public ::testing::TestWithParam<StoreCase> {
+class CrawlerStoreTest : public ::testing::TestWithParam<test::StoreKind> {
 protected:
     void SetUp() override {
         store_ = GetParam().make();
         if (!store_) GTEST_SKIP() << "no system registry in this build";
-        DeleteTree(store_, kScratch);
+        test::DeleteTree(store_, kScratch);
     }
     void TearDown() override {
         if (!store_) return;
-        DeleteTree(store_, kScratch);
+        test::DeleteTree(store_, kScratch);
         // The shared parent goes with the last test program that used it.
         store_->DeleteKey(kHKeyCurrentUser, "Software\\TavenquistTest");
     }
@@ -297,8 +280,8 @@ TEST_P(CrawlerStoreTest, MissingRootGivesOnlyOnFinishedAndNoCallbacksIsAnError) 
     EXPECT_EQ(finished, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, CrawlerStoreTest, ::testing::ValuesIn(kStores),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Stores, CrawlerStoreTest, ::testing::ValuesIn(test::AvailableStores()),
+                         test::StoreKindName);
 
 // ---- rules that name fixed places of the registry (memory store) ------------------------
 
@@ -403,9 +386,9 @@ TEST(CrawlerPlacesTest, ReportsTheRootByItsLongNameWhateverTheSpelling) {
 
 // Passes everything to a memory store, but lists every key's subkeys twice over (as an
 // enumeration does when keys are added while it runs) and refuses to open keys of one name.
-class ShakyStore : public RegistryStore {
+class ShakyStore : public test::TForwardingStore {
 public:
-    explicit ShakyStore(std::shared_ptr<RegistryStore> inner) : inner_(std::move(inner)) {}
+    using TForwardingStore::TForwardingStore;
     bool listTwice = false;
     std::string refuse;
 
@@ -413,45 +396,19 @@ public:
                       RegKey& result) override {
         std::string_view last = subKey.substr(subKey.rfind('\\') + 1);
         if (!refuse.empty() && last == refuse) return kErrorAccessDenied;
-        return inner_->OpenKey(parent, subKey, access, result);
-    }
-    RegResult CreateKey(RegKey parent, std::string_view subKey, uint32_t access, RegKey& result,
-                        bool* created) override {
-        return inner_->CreateKey(parent, subKey, access, result, created);
-    }
-    RegResult CloseKey(RegKey key) override { return inner_->CloseKey(key); }
-    RegResult DeleteKey(RegKey parent, std::string_view subKey) override {
-        return inner_->DeleteKey(parent, subKey);
-    }
-    RegResult DeleteValue(RegKey key, std::string_view name) override {
-        return inner_->DeleteValue(key, name);
+        return TForwardingStore::OpenKey(parent, subKey, access, result);
     }
     RegResult EnumKey(RegKey key, uint32_t index, std::string& name) override {
         TRegKeyInfo info;
-        inner_->QueryInfoKey(key, info);
+        Inner().QueryInfoKey(key, info);
         if (listTwice && info.NumSubKeys > 0) index %= info.NumSubKeys;
-        return inner_->EnumKey(key, index, name);
-    }
-    RegResult EnumValue(RegKey key, uint32_t index, std::string& name, uint32_t* type,
-                        RegBytes* data) override {
-        return inner_->EnumValue(key, index, name, type, data);
+        return TForwardingStore::EnumKey(key, index, name);
     }
     RegResult QueryInfoKey(RegKey key, TRegKeyInfo& info) override {
-        RegResult result = inner_->QueryInfoKey(key, info);
+        RegResult result = TForwardingStore::QueryInfoKey(key, info);
         if (listTwice) info.NumSubKeys *= 2;
         return result;
     }
-    RegResult QueryValue(RegKey key, std::string_view name, uint32_t* type, uint32_t* size,
-                         RegBytes* data) override {
-        return inner_->QueryValue(key, name, type, size, data);
-    }
-    RegResult SetValue(RegKey key, std::string_view name, uint32_t type, const void* data,
-                       uint32_t size) override {
-        return inner_->SetValue(key, name, type, data, size);
-    }
-
-private:
-    std::shared_ptr<RegistryStore> inner_;
 };
 
 TEST(CrawlerShakyStoreTest, PushesAPathListedTwiceOnceWhileItIsInTheSeenWindow) {

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "../files/FileTestFolder.h"
+#include "../support/TempFolder.h"
 #include "RegistryTestSupport.h"
 #include "platform/System.h"
 #include "registry/RegFile.h"

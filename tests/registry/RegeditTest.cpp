@@ -8,7 +8,7 @@
 
 #include <windows.h>
 
-#include "../files/FileTestFolder.h"
+#include "../support/TempFolder.h"
 #include "RegistryTestSupport.h"
 #include "platform/UniqueHandle.h"
 #include "platform/Utf.h"

@@ -1,6 +1,6 @@
 #pragma once
-// Shared by the registry tests: the stores a build can test against, the scratch key they
-// work in, and a comparison of two key trees.
+// Shared by the registry tests: the scratch key they work in and a comparison of two key
+// trees (the stores to test against are in support/TestStores.h).
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 #include "registry/MemoryRegistryStore.h"
 #include "registry/RegStringData.h"
 #include "support/RegistryTree.h"
+#include "support/TestStores.h"
 
 namespace tq::test {
 
@@ -26,30 +27,9 @@ inline constexpr const char* kScratch = "Software\\TavenquistTest\\Registry";
 inline constexpr const char* kScratchRooted =
     "HKEY_CURRENT_USER\\Software\\TavenquistTest\\Registry";
 
-struct StoreKind {
-    std::string name;
-    std::function<std::shared_ptr<RegistryStore>()> make;
-};
-
-// The memory store always; the system's registry where there is one (Windows, Wine).
-inline std::vector<StoreKind> AvailableStores() {
-    std::vector<StoreKind> kinds{
-        {"Memory",
-         [] { return std::shared_ptr<RegistryStore>(std::make_shared<MemoryRegistryStore>()); }}};
-    if (platform::CreateSystemRegistryStore())
-        kinds.push_back({"System", [] { return platform::CreateSystemRegistryStore(); }});
-    return kinds;
-}
-
-inline std::string StoreKindName(const ::testing::TestParamInfo<StoreKind>& info) {
-    return info.param.name;
-}
-
 // Deletes the scratch key's tree, and its parent when no other test program uses it.
 inline void RemoveScratch(const std::shared_ptr<RegistryStore>& store) {
-    TFastRegistry reg(store);
-    reg.SetRootKey(kHKeyCurrentUser);
-    reg.DeleteKey(std::string("\\") + kScratch);
+    DeleteTree(store, kScratchRooted);
     store->DeleteKey(kHKeyCurrentUser, kScratchParent); // refused while it has subkeys
 }
 

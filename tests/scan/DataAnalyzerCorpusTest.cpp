@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "files/FileTestFolder.h"
+#include "support/TempFolder.h"
 #include "fixtures/corpus/Corpus.h"
 #include "scan/DataAnalyzer.h"
 

@@ -10,7 +10,7 @@
 #include "DataAnalyzerTestSupport.h"
 #include "files/FastCache.h"
 #include "files/FileExistence.h"
-#include "files/FileTestFolder.h"
+#include "support/TempFolder.h"
 #include "files/TextFunctions.h"
 #include "platform/System.h"
 #include "scan/DataAnalyzer.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "files/FileTestFolder.h"
+#include "support/TempFolder.h"
 #include "scan/PathCandidates.h"
 #include "scan/PathScores.h"
 

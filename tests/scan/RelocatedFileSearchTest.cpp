@@ -5,7 +5,7 @@
 
 #include "files/FileFunctions.h"
 #include "files/FileSystemCache.h"
-#include "files/FileTestFolder.h"
+#include "support/TempFolder.h"
 #include "files/FolderFileIndex.h"
 #include "files/RelocatedFileSearch.h"
 #include "files/TextFunctions.h"

@@ -14,6 +14,7 @@
 #include "registry/FastRegistry.h"
 #include "registry/RegistryStores.h"
 #include "scan/RarAzuvezo.h"
+#include "support/TestStores.h"
 
 namespace tq {
 namespace {
@@ -37,46 +38,23 @@ void ExpectUnchanged(const TRegKeyInfo& before) {
 
 // A store that passes everything on but lists no subkeys of HKEY_USERS, as on a system
 // where the user's hive is not reachable there.
-class THiddenUsersStore : public RegistryStore {
+class THiddenUsersStore : public test::TForwardingStore {
 public:
-    explicit THiddenUsersStore(std::shared_ptr<RegistryStore> inner) : inner_(std::move(inner)) {}
+    using TForwardingStore::TForwardingStore;
     RegResult OpenKey(RegKey parent, std::string_view subKey, std::uint32_t access,
                       RegKey& result) override {
-        RegResult r = inner_->OpenKey(parent, subKey, access, result);
+        RegResult r = TForwardingStore::OpenKey(parent, subKey, access, result);
         if (r == kErrorSuccess && parent == kHKeyUsers && subKey.empty()) Remember(result);
         return r;
     }
-    RegResult CreateKey(RegKey parent, std::string_view subKey, std::uint32_t access,
-                        RegKey& result, bool* created) override {
-        return inner_->CreateKey(parent, subKey, access, result, created);
-    }
-    RegResult CloseKey(RegKey key) override { return inner_->CloseKey(key); }
-    RegResult DeleteKey(RegKey parent, std::string_view subKey) override {
-        return inner_->DeleteKey(parent, subKey);
-    }
-    RegResult DeleteValue(RegKey key, std::string_view name) override {
-        return inner_->DeleteValue(key, name);
-    }
     RegResult EnumKey(RegKey key, std::uint32_t index, std::string& name) override {
         if (IsUsersRoot(key)) return kErrorNoMoreItems;
-        return inner_->EnumKey(key, index, name);
-    }
-    RegResult EnumValue(RegKey key, std::uint32_t index, std::string& name, std::uint32_t* type,
-                        RegBytes* data) override {
-        return inner_->EnumValue(key, index, name, type, data);
+        return TForwardingStore::EnumKey(key, index, name);
     }
     RegResult QueryInfoKey(RegKey key, TRegKeyInfo& info) override {
-        RegResult r = inner_->QueryInfoKey(key, info);
+        RegResult r = TForwardingStore::QueryInfoKey(key, info);
         if (r == kErrorSuccess && IsUsersRoot(key)) info.NumSubKeys = 0;
         return r;
-    }
-    RegResult QueryValue(RegKey key, std::string_view name, std::uint32_t* type,
-                         std::uint32_t* size, RegBytes* data) override {
-        return inner_->QueryValue(key, name, type, size, data);
-    }
-    RegResult SetValue(RegKey key, std::string_view name, std::uint32_t type, const void* data,
-                       std::uint32_t size) override {
-        return inner_->SetValue(key, name, type, data, size);
     }
 
 private:
@@ -88,7 +66,6 @@ private:
         std::lock_guard lock(mutex_);
         return key == kHKeyUsers || usersHandles_.count(key) > 0;
     }
-    std::shared_ptr<RegistryStore> inner_;
     std::mutex mutex_;
     std::set<RegKey> usersHandles_;
 };

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "files/FileTestFolder.h"
+#include "support/TempFolder.h"
 #include "support/MemoryRegistry.h"
 #include "support/ScannerRunner.h"
 #include "files/TextFunctions.h"
