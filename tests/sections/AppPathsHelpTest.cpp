@@ -75,19 +75,19 @@ TEST_F(AppPathsHelpTest, FlagsOnlyEntriesAreReportedWhenTheSystemFoldersLackTheP
     folder_.Folder("Windows\\System32");
     platform::SetWindowsFolder(folder_ / "Windows");
     const std::string windows = platform::WindowsFolder() + "\\";
-    const std::string inSystem = windows + "System32\\tq-flagged-system.exe";
-    const std::string inWindows = windows + "tq-flagged-windows.exe";
+    const std::string inSystem = windows + "System32\\tq-flagged-sys32.exe";
+    const std::string inWindows = windows + "tq-flagged-win.exe";
     EXPECT_TRUE(platform::WriteWholeFile(inSystem, "x"));
     EXPECT_TRUE(platform::WriteWholeFile(inWindows, "x"));
     Load(R"(
-[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\App Paths\tq-flagged-system.exe]
+[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\App Paths\tq-flagged-sys32.exe]
 "UseUrl"=dword:00000001
-[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\App Paths\tq-flagged-windows.exe]
+[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\App Paths\tq-flagged-win.exe]
 "DontUseDesktopChangeRouter"=dword:00000001
 "SaveURL"="1"
 [HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\App Paths\tq-flagged-nowhere.exe]
 "UseShortName"=""
-[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\App Paths\tq-flagged-system.exe.old]
+[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\App Paths\tq-flagged-sys32.exe.old]
 "BlockOnTSNonInstallMode"=dword:00000001
 )");
     const std::vector<std::string> reported = WholeKeys(Run(12));
@@ -95,7 +95,7 @@ TEST_F(AppPathsHelpTest, FlagsOnlyEntriesAreReportedWhenTheSystemFoldersLackTheP
     platform::RemoveFile(inWindows);
     platform::SetWindowsFolder(previousWindows);
     const std::vector<std::string> expected{kAppPaths + "tq-flagged-nowhere.exe",
-                                            kAppPaths + "tq-flagged-system.exe.old"};
+                                            kAppPaths + "tq-flagged-sys32.exe.old"};
     EXPECT_EQ(reported, expected);
 }
 

@@ -115,7 +115,8 @@ TEST_F(InstallerFoldersTest, ListsThatDoNotQualify) {
         {"too few paths", {p + "a", p + "b", "red", "green", "blue", "grey"}},
         {"every place there",
          {p + "Live1", p + "Live2", p + "Live3", p + "live.txt", p + "Live5", p + "Live6"}},
-        {"half of them there", {p + "a", p + "Live2", p + "c", p + "Live4", p + "e", p + "Live6"}},
+        {"half of them there",
+         {p + "Gone1", p + "Live2", p + "Gone3", p + "Live4", p + "Gone5", p + "Live6"}},
         {"below an Uninstall key",
          {p + "a", p + "b", p + "c", p + "d", p + "e", p + "f"},
          "Microsoft\\Windows\\CurrentVersion\\Uninstall\\Acme"},
@@ -135,7 +136,7 @@ TEST_F(InstallerFoldersTest, AListWhoseFilesAreMostlyGoneIsReportedWhole) {
     folder_.Folder("Live1");
     folder_.File("live.txt", "x");
     const std::string p = folder_.Path();
-    LoadList({p + "Live1", p + "live.txt", p + "c", p + "d.txt", p + "e", p + "f"});
+    LoadList({p + "Live1", p + "live.txt", p + "Gone3", p + "gone4.txt", p + "Gone5", p + "Gone6"});
     EXPECT_EQ(Entries(Run(15)).size(), 6u);
 }
 

@@ -76,7 +76,7 @@ bool SimilarNames(const std::string& a, const std::string& b) {
 
 void KeepSimilarNames(std::vector<std::string>& names) {
     std::sort(names.begin(), names.end(), [](const std::string& x, const std::string& y) {
-        return CompareIgnoreAsciiCase(x, y) < 0;
+        return CompareIgnoreCase(x, y) < 0;
     });
     // Neighbours in sorted order: keep the run of names that resemble each other.
     for (size_t i = 0; i + 1 < names.size();) {
