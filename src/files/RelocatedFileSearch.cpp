@@ -37,7 +37,7 @@ public:
 
 private:
     std::vector<std::string>& list_;
-    std::set<std::string, LessIgnoreAsciiCase> seen_;
+    std::set<std::string, LessIgnoreCase> seen_;
 };
 
 void Append(std::vector<std::string>& to, std::vector<std::string> from) {
