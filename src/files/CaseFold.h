@@ -22,18 +22,23 @@ constexpr unsigned char FoldAscii(unsigned char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 32) : c;
 }
 
+// The length of the equal 8-byte words at the start of the first n bytes of a and b.
+inline size_t EqualWords(std::string_view a, std::string_view b, size_t n) {
+    size_t i = 0;
+    while (i + 8 <= n) {
+        uint64_t x, y;
+        std::memcpy(&x, a.data() + i, 8);
+        std::memcpy(&y, b.data() + i, 8);
+        if (x != y) break;
+        i += 8;
+    }
+    return i;
+}
+
 constexpr bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     size_t i = 0;
-    if (!std::is_constant_evaluated()) {
-        while (i + 8 <= a.size()) {
-            uint64_t x, y;
-            std::memcpy(&x, a.data() + i, 8);
-            std::memcpy(&y, b.data() + i, 8);
-            if (x != y) break;
-            i += 8;
-        }
-    }
+    if (!std::is_constant_evaluated()) i = EqualWords(a, b, a.size());
     for (; i < a.size(); ++i)
         if (FoldAscii(static_cast<unsigned char>(a[i])) != FoldAscii(static_cast<unsigned char>(b[i])))
             return false;
@@ -44,17 +49,9 @@ constexpr bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b) {
 constexpr int CompareIgnoreAsciiCase(std::string_view a, std::string_view b) {
     size_t n = a.size() < b.size() ? a.size() : b.size();
     size_t i = 0;
-    if (!std::is_constant_evaluated()) {
-        // Paths compared in the caches share long equal beginnings: skip equal bytes eight
-        // at a time (equal bytes fold equally).
-        while (i + 8 <= n) {
-            uint64_t x, y;
-            std::memcpy(&x, a.data() + i, 8);
-            std::memcpy(&y, b.data() + i, 8);
-            if (x != y) break;
-            i += 8;
-        }
-    }
+    // Paths compared in the caches share long equal beginnings: skip equal bytes eight at a
+    // time (equal bytes fold equally).
+    if (!std::is_constant_evaluated()) i = EqualWords(a, b, n);
     for (; i < n; ++i) {
         unsigned char x = FoldAscii(static_cast<unsigned char>(a[i]));
         unsigned char y = FoldAscii(static_cast<unsigned char>(b[i]));
@@ -245,14 +242,7 @@ inline int CompareFrom(std::string_view a, size_t ia, std::string_view b, size_t
 // character (the bytes before it are equal, so it is the same place in both).
 inline size_t EqualStart(std::string_view a, std::string_view b) {
     const size_t n = a.size() < b.size() ? a.size() : b.size();
-    size_t i = 0;
-    while (i + 8 <= n) {
-        uint64_t x, y;
-        std::memcpy(&x, a.data() + i, 8);
-        std::memcpy(&y, b.data() + i, 8);
-        if (x != y) break;
-        i += 8;
-    }
+    size_t i = EqualWords(a, b, n);
     while (i < n && a[i] == b[i])
         ++i;
     auto inside = [](std::string_view t, size_t k) {
@@ -273,10 +263,22 @@ inline int CompareIgnoreCase(std::string_view a, std::string_view b) {
 }
 
 inline bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() == b.size() && EqualsIgnoreAsciiCase(a, b)) return true;
-    // No letter outside ASCII folds into ASCII: an ASCII text equals only ASCII texts.
-    if (case_fold_detail::IsAscii(a) || case_fold_detail::IsAscii(b)) return false;
-    return CompareIgnoreCase(a, b) == 0;
+    size_t i = case_fold_detail::EqualStart(a, b);
+    const size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (; i < n; ++i) {
+        const unsigned char x = static_cast<unsigned char>(a[i]);
+        const unsigned char y = static_cast<unsigned char>(b[i]);
+        if (x == y) continue;
+        // No letter outside ASCII folds into ASCII: two ASCII characters decide alone.
+        if (x >= 0x80 || y >= 0x80) break;
+        if (FoldAscii(x) != FoldAscii(y)) return false;
+    }
+    // Equal bytes up to the end of one text: the other has characters more.
+    if (i == n) return a.size() == b.size();
+    while (i > 0 && (case_fold_detail::IsContinuation(static_cast<unsigned char>(a[i])) ||
+                     case_fold_detail::IsContinuation(static_cast<unsigned char>(b[i]))))
+        --i;
+    return case_fold_detail::CompareFrom(a, i, b, i) == 0;
 }
 
 // Offset of the first occurrence of needle in hay (starting at a character), folded, or npos.
@@ -311,21 +313,6 @@ inline std::string FoldCase(std::string_view text) {
     }
     return out;
 }
-
-struct HashIgnoreCase {
-    using is_transparent = void;
-    size_t operator()(std::string_view text) const {
-        if (case_fold_detail::IsAscii(text)) return HashIgnoreAsciiCase{}(text);
-        return HashIgnoreAsciiCase{}(FoldCase(text));
-    }
-};
-
-struct EqualIgnoreCase {
-    using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const {
-        return EqualsIgnoreCase(a, b);
-    }
-};
 
 struct LessIgnoreCase {
     using is_transparent = void;
