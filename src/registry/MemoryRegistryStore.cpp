@@ -278,9 +278,8 @@ RegResult MemoryRegistryStore::DeleteValue(RegKey key, std::string_view name) {
     if (!node) return status;
     std::unique_lock lock(treeMutex_);
     if (node->deleted) return kErrorKeyDeleted;
-    auto it = std::find_if(node->values.begin(), node->values.end(), [&](const Node::Value& v) {
-        return EqualsIgnoreCase(v.name, name);
-    });
+    auto it = std::find_if(node->values.begin(), node->values.end(),
+                           [&](const Node::Value& v) { return EqualsIgnoreCase(v.name, name); });
     if (it == node->values.end()) return kErrorFileNotFound;
     node->values.erase(it);
     node->lastWrite = NowFileTime();

@@ -332,8 +332,8 @@ std::string MatchExtraRules(const std::vector<std::string>& rules, std::string_v
         std::string_view value;
         size_t equals = line.find('=', close);
         if (equals != std::string_view::npos) value = line.substr(close + 1, equals - close - 1);
-        bool keyMatches = !name.empty() && (EqualsIgnoreCase(key, name) ||
-                                            Contains(key, name) || Contains(name, key));
+        bool keyMatches = !name.empty() && (EqualsIgnoreCase(key, name) || Contains(key, name) ||
+                                            Contains(name, key));
         if (!keyMatches) continue;
         if (!value.empty() && !EqualsIgnoreCase(entry, value)) continue;
         return std::string(name);

@@ -44,8 +44,7 @@ std::string WholeFileName(std::string_view text, std::string_view reference) {
     while (end < text.size() &&
            (IsAsciiDigit(static_cast<unsigned char>(text[end])) ||
             (IsAsciiLetter(static_cast<unsigned char>(text[end])) &&
-             (letterCase == 0 ||
-              LetterCase(static_cast<unsigned char>(text[end])) == letterCase))))
+             (letterCase == 0 || LetterCase(static_cast<unsigned char>(text[end])) == letterCase))))
         ++end;
     if (end - (at + dot + 1) > kLongestExtension) return std::string(reference);
     return std::string(text.substr(at, end - at));

@@ -129,10 +129,10 @@ TEST(RelocatedFileSearchTest, DeadFoldersAreMatchedOnlyByFoldersEndingInTheirPat
     test::DriveMapGuard drives;
     if (!drives.Map('C', c))
         GTEST_SKIP() << "drive letters cannot be mapped to test folders in this build";
-    for (const char* folder :
-         {"windows", R"(windows\system32)", R"(windows\system32\drivers)", R"(windows\Fonts)", "users",
-          R"(users\me)", R"(users\me\Desktop)", R"(users\me\Desktop\Notes)", R"(users\me\Documents)",
-          R"(users\me\Documents\Vendor)", R"(users\me\Documents\Vendor\App)"})
+    for (const char* folder : {"windows", R"(windows\system32)", R"(windows\system32\drivers)",
+                               R"(windows\Fonts)", "users", R"(users\me)", R"(users\me\Desktop)",
+                               R"(users\me\Desktop\Notes)", R"(users\me\Documents)",
+                               R"(users\me\Documents\Vendor)", R"(users\me\Documents\Vendor\App)"})
         c.Folder(folder);
     Paths tree;
     for (const char* base : {R"(C:\users\me\Desktop)", R"(C:\windows)", R"(C:\users\me\Documents)"})

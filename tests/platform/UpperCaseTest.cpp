@@ -28,7 +28,9 @@ TEST(UpperCase, LettersOfEveryScriptHaveOneCapital) {
         char16_t upper;
     };
     const Case cases[] = {
-        {u'a', u'A'},         {u'Z', u'Z'},         {u'_', u'_'},
+        {u'a', u'A'},           // ASCII
+        {u'Z', u'Z'},           // already a capital
+        {u'_', u'_'},           // no letter
         {u'\u00E4', u'\u00C4'}, // ä Ä
         {u'\u00FF', u'\u0178'}, // ÿ Ÿ
         {u'\u0436', u'\u0416'}, // ж Ж

@@ -579,32 +579,28 @@ TEST_P(FastRegistryTest, NamesIgnoreAsciiCase) {
 // Every letter has its two cases, not only those of ASCII; a letter without a one-letter
 // capital (ß) or one whose capital is an ASCII letter elsewhere (ı) stays apart.
 TEST_P(FastRegistryTest, NamesIgnoreTheCaseOfEveryLetter) {
-    auto reg = Scratch("\xC3\x84rger\xD0\x96\xD1\x83\xD0\xBA"); // ÄrgerЖук
-    reg->WriteString("M\xC3\xBCller", "first");                     // Müller
-    reg->WriteString("M\xC3\x9CLLER", "second");                    // MÜLLER
-    reg->WriteString("Stra\xC3\x9F" "e", "eszett");                  // Straße
+    auto reg = Scratch("ÄrgerЖук");
+    reg->WriteString("Müller", "first");
+    reg->WriteString("MÜLLER", "second");
+    reg->WriteString("Straße", "eszett");
     reg->WriteString("STRASSE", "double s");
-    reg->WriteString("\xC4\xB1", "dotless");                        // ı
+    reg->WriteString("ı", "dotless");
     reg->WriteString("I", "capital");
     std::vector<std::string> names;
     reg->GetValueNames(names);
     EXPECT_EQ(std::set<std::string>(names.begin(), names.end()),
-              (std::set<std::string>{"M\xC3\xBCller", "Stra\xC3\x9F" "e", "STRASSE",
-                                     "\xC4\xB1", "I"}));
-    EXPECT_EQ(reg->ReadString("m\xC3\xBCLLER"), "second");
+              (std::set<std::string>{"Müller", "Straße", "STRASSE", "ı", "I"}));
+    EXPECT_EQ(reg->ReadString("mÜLLER"), "second");
     EXPECT_EQ(reg->ReadString("i"), "capital");
     TFastRegistry other(store);
-    EXPECT_TRUE(other.OpenKeyReadOnly(std::string(kScratchRooted) +
-                                      "\\\xC3\xA4RGER\xD0\xB6\xD0\xA3\xD0\x9A")); // äRGERжУК
-    EXPECT_TRUE(other.ValueExists("M\xC3\x9C" "ller"));
+    EXPECT_TRUE(other.OpenKeyReadOnly(std::string(kScratchRooted) + "\\äRGERжУК"));
+    EXPECT_TRUE(other.ValueExists("MÜller"));
     ASSERT_TRUE(other.OpenKeyReadOnly(std::string(kScratchRooted)));
     other.GetKeyNames(names);
-    EXPECT_EQ(std::count(names.begin(), names.end(), "\xC3\x84rger\xD0\x96\xD1\x83\xD0\xBA"), 1);
-    EXPECT_TRUE(Scratch()->CreateKey("\xC3\xA4RGER\xD0\xB6\xD1\x83\xD0\xBA"));
+    EXPECT_EQ(names, std::vector<std::string>{"ÄrgerЖук"});
+    EXPECT_TRUE(Scratch()->CreateKey("äRGERжук"));
     other.GetKeyNames(names);
-    EXPECT_EQ(std::count_if(names.begin(), names.end(),
-                            [](const std::string& n) { return n.rfind("\xC3", 0) == 0; }),
-              1);
+    EXPECT_EQ(names, std::vector<std::string>{"ÄrgerЖук"});
 }
 
 TEST_P(FastRegistryTest, KeyDeletedUnderAnOpenInstanceFailsQuietly) {

@@ -34,8 +34,7 @@ TEST_F(SoftwareKeysTest, ReportsOnlyEmptyVendorKeysOfBothRoots) {
     // Windows' own keys (Classes, Policies, Secure, AppDataLow ...) in any case.
     EXPECT_EQ(WholeKeys(record),
               (std::vector<std::string>{
-                  "HKEY_CURRENT_USER\\Software\\Foo",
-                  "HKEY_LOCAL_MACHINE\\Software\\EmptyVendor",
+                  "HKEY_CURRENT_USER\\Software\\Foo", "HKEY_LOCAL_MACHINE\\Software\\EmptyVendor",
                   "HKEY_LOCAL_MACHINE\\Software\\WOW6432Node\\EmptyOldVendor"}));
     ASSERT_FALSE(record.Items.empty());
     EXPECT_EQ(record.Items.front().Problem, testing::EnglishCleanerLanguage().SoftwareKeyProblem);

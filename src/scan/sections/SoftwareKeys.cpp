@@ -27,8 +27,8 @@ constexpr TVendorList kVendorLists[] = {
 
 // Keys of Windows itself that may stand empty on a healthy system; never a vendor's.
 constexpr const char* kWindowsOwnKeys[] = {
-    "Classes",     "Policies",   "Secure", "RegisteredApplications",
-    "Clients",     "WOW6432Node", "AppDataLow",
+    "Classes", "Policies",    "Secure",     "RegisteredApplications",
+    "Clients", "WOW6432Node", "AppDataLow",
 };
 
 bool IsWindowsOwnKey(const std::string& name) {

@@ -73,8 +73,9 @@ void CheckMenuOrderKey(TRarAzuvezo& scanner, std::string keyPath, std::string us
         scanner.StepProgress();
         bool invalid = IsEmptyMenuOrderKey(scanner, keyPath + name);
         if (!invalid && compareFolders)
-            invalid = std::none_of(folders.begin(), folders.end(),
-                                   [&](const std::string& folder) { return TextEquals(folder, shown); });
+            invalid = std::none_of(folders.begin(), folders.end(), [&](const std::string& folder) {
+                return TextEquals(folder, shown);
+            });
         registry.CloseKey();
         const bool opened = registry.OpenKeyReadOnly(keyPath + name);
         if (invalid) {
