@@ -253,7 +253,7 @@ std::vector<std::string> FindFiles(std::string_view folder, bool recursive, bool
 std::vector<std::string> ListSubfolders(std::string_view folder, bool recursive, bool fullPaths) {
     std::vector<std::string> list;
     if (folder.empty()) return list;
-    std::set<std::string, LessIgnoreAsciiCase> seen;
+    std::set<std::string, LessIgnoreCase> seen;
     size_t sinceBreath = 0;
     WalkTree(
         WithBackslash(folder), recursive,

@@ -9,17 +9,6 @@
 
 namespace tq {
 
-namespace {
-
-std::string Folded(std::string_view name) {
-    std::string folded(name);
-    for (char& c : folded)
-        c = static_cast<char>(FoldAscii(static_cast<unsigned char>(c)));
-    return folded;
-}
-
-} // namespace
-
 TFolderFileIndex::TFolderFileIndex(std::vector<std::string> folders) : folders_(std::move(folders)) {
     for (std::string& folder : folders_)
         EnsureTrailing(folder, '\\');
@@ -30,7 +19,7 @@ void TFolderFileIndex::Build() const {
     for (size_t i = 0; i < folders_.size(); ++i) {
         try {
             platform::ListDirectory(folders_[i], "*", [&](const platform::DirEntry& entry) {
-                if (!entry.IsDirectory()) byName_[Folded(entry.name)].push_back(i);
+                if (!entry.IsDirectory()) byName_[FoldCase(entry.name)].push_back(i);
                 return true;
             });
         } catch (...) {
@@ -42,9 +31,9 @@ void TFolderFileIndex::Build() const {
 std::vector<std::string> TFolderFileIndex::Find(std::string_view name) const {
     if (!built_) Build();
     std::vector<std::string> found;
-    const auto hit = byName_.find(Folded(name));
+    const auto hit = byName_.find(FoldCase(name));
     if (hit == byName_.end()) return found;
-    std::set<std::string, LessIgnoreAsciiCase> seen;
+    std::set<std::string, LessIgnoreCase> seen;
     for (size_t folder : hit->second) {
         // The test also settles links and names that differ in case on a host that tells
         // case apart.

@@ -33,7 +33,7 @@ std::string FileNameWithoutExt(std::string_view path) {
     size_t dot = name.rfind('.');
     if (dot == std::string_view::npos) return std::string(name);
     // Cut at the first occurrence of the extension, so "x.exe.exe" gives "x".
-    size_t first = FindIgnoreAsciiCase(name, name.substr(dot));
+    size_t first = FindIgnoreCase(name, name.substr(dot));
     return std::string(name.substr(0, first));
 }
 

@@ -37,7 +37,7 @@ public:
 
 private:
     std::vector<std::string>& list_;
-    std::set<std::string, LessIgnoreAsciiCase> seen_;
+    std::set<std::string, LessIgnoreCase> seen_;
 };
 
 void Append(std::vector<std::string>& to, std::vector<std::string> from) {
@@ -74,11 +74,13 @@ std::vector<std::string> FindFolderMatches(std::string_view relativePath,
     for (std::string folder : *folders) {
         EnsureTrailing(folder, '\\');
         std::string candidate;
-        if (int pos = LastTextPos(rel, folder); pos > 0) {
-            // The folder that ends where the relative path ends. For a listed folder that
-            // ends in the relative path this is the folder itself; one that only contains it
-            // gives the folder above its remainder, never a text cut inside a name.
-            candidate = folder.substr(0, static_cast<size_t>(pos) - 1) + std::string(rel);
+        if (TextPos(rel, folder) > 0) {
+            // The folder's end replaced by the relative path: a listed folder that ends in
+            // it is the match itself. One that holds it further up is not cut where the
+            // relative path ends: that would make every subfolder of C:\Windows a match for
+            // a dead C:\OldOS\Windows, and Fix would rewrite the value to C:\Windows.
+            if (folder.size() < rel.size()) continue;
+            candidate = folder.substr(0, folder.size() - rel.size()) + std::string(rel);
         } else if (TextPos(firstPart, folder) > 0) {
             candidate = StripTrailingBackslash(ParentFolder(folder)) + std::string(rel);
         } else {

@@ -52,9 +52,11 @@ std::vector<std::string> FindFileInFolders(std::string_view name,
                                            const std::vector<std::string>* folders);
 
 // Existing folders that end in the relative path (which begins and ends with a backslash),
-// found through the listed folders: a listed folder containing the relative path gives the
-// folder that ends there; one containing only its first name gives that name's sibling
-// tree. Each folder once (ignoring case). Empty without a list.
+// found through the listed folders: a listed folder containing the relative path gives
+// itself with its end replaced by the relative path (the folder itself when it ends so; a
+// folder that holds the relative path further up is never cut there); one containing only
+// its first name gives that name's sibling tree. Each folder once (ignoring case). Empty
+// without a list.
 std::vector<std::string> FindFolderMatches(std::string_view relativePath,
                                            const std::vector<std::string>* folders);
 

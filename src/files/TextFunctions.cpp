@@ -42,7 +42,7 @@ int TextPos(std::string_view subText, std::string_view text, int start, bool cas
     size_t from = start < 1 ? 0 : static_cast<size_t>(start) - 1;
     if (from >= text.size()) return 0;
     if (caseSensitive) return Position(text.find(subText, from));
-    return Position(FindIgnoreAsciiCase(text, subText, from));
+    return Position(FindIgnoreCase(text, subText, from));
 }
 
 int CharPos(char c, std::string_view text) {
@@ -58,7 +58,7 @@ int LastTextPos(std::string_view subText, std::string_view text) {
 }
 
 bool TextEquals(std::string_view a, std::string_view b) {
-    return EqualsIgnoreAsciiCase(a, b);
+    return EqualsIgnoreCase(a, b);
 }
 
 int FindListItemInText(const std::vector<std::string>* list, std::string_view text,
@@ -237,10 +237,10 @@ std::string StripAccelerator(std::string_view text) {
 void SortAndRemoveDuplicates(std::vector<std::string>& list) {
     if (list.size() <= 1) return;
     // Stable, so the first of entries equal ignoring case is the one kept.
-    std::stable_sort(list.begin(), list.end(), LessIgnoreAsciiCase{});
+    std::stable_sort(list.begin(), list.end(), LessIgnoreCase{});
     auto last =
         std::unique(list.begin(), list.end(), [](const std::string& a, const std::string& b) {
-            return EqualsIgnoreAsciiCase(a, b);
+            return EqualsIgnoreCase(a, b);
         });
     list.erase(last, list.end());
 }

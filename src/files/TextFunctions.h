@@ -2,8 +2,9 @@
 // Text helpers used all over the program: position search, comparison ignoring case,
 // placeholder filling of translated messages, small conversions and clean-up.
 //
-// Positions count from 1; 0 means "not found". Comparisons that ignore case fold the ASCII
-// letters only (platform/CaseFold.h), so two different characters never compare equal. To trim
+// Positions count from 1; 0 means "not found". Comparisons that ignore case fold every
+// letter as Windows folds names (platform/CaseFold.h), so two different characters never
+// compare equal. To trim
 // a text is to remove its leading and trailing bytes of code 32 or less. All functions are
 // pure (ExpandEnvVars reads the environment) and safe on any thread; none throws for bad
 // input.
@@ -18,14 +19,14 @@ namespace tq {
 
 // Position of the first occurrence of subText in text beginning at start or later (a start
 // below 1 counts as 1); 0 when either text is empty or nothing is found. Without
-// caseSensitive, ASCII letters compare ignoring case.
+// caseSensitive, letters compare ignoring case.
 int TextPos(std::string_view subText, std::string_view text, int start = 1,
             bool caseSensitive = false);
 // Position of the first occurrence of c in text, 0 if none.
 int CharPos(char c, std::string_view text);
 // Position of the last occurrence of subText ignoring case (occurrences may overlap).
 int LastTextPos(std::string_view subText, std::string_view text);
-// Same length and every byte equal ignoring ASCII case; two empty texts are equal.
+// Every character equal ignoring case; two empty texts are equal.
 bool TextEquals(std::string_view a, std::string_view b);
 // Index of the first non-empty entry of list that occurs in text; -1 when none does or
 // list is null.

@@ -22,17 +22,31 @@ constexpr unsigned char FoldLower(unsigned char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
 }
 
-// Subkey order: ASCII letters folded to lower case, as Wine sorts them.
+// Subkey order: ASCII letters folded to lower case, as Wine sorts them; every other letter
+// by its upper-case form, so that names equal ignoring case (Ä/ä) are one name.
 struct LessSubKey {
     using is_transparent = void;
     bool operator()(std::string_view a, std::string_view b) const {
-        size_t n = std::min(a.size(), b.size());
-        for (size_t i = 0; i < n; ++i) {
-            unsigned char x = FoldLower(static_cast<unsigned char>(a[i]));
-            unsigned char y = FoldLower(static_cast<unsigned char>(b[i]));
-            if (x != y) return x < y;
+        size_t ia = case_fold_detail::EqualStart(a, b);
+        size_t ib = ia;
+        while (ia < a.size() && ib < b.size()) {
+            const unsigned char x = static_cast<unsigned char>(a[ia]);
+            const unsigned char y = static_cast<unsigned char>(b[ib]);
+            if (x < 0x80 && y < 0x80) {
+                if (FoldLower(x) != FoldLower(y)) return FoldLower(x) < FoldLower(y);
+                ++ia;
+                ++ib;
+                continue;
+            }
+            const case_fold_detail::TFolded fx = case_fold_detail::FoldedAt(a, ia);
+            const case_fold_detail::TFolded fy = case_fold_detail::FoldedAt(b, ib);
+            const uint32_t kx = x < 0x80 ? FoldLower(x) : fx.Code;
+            const uint32_t ky = y < 0x80 ? FoldLower(y) : fy.Code;
+            if (kx != ky) return kx < ky;
+            ia += fx.Length;
+            ib += fy.Length;
         }
-        return a.size() < b.size();
+        return ia == a.size() && ib < b.size();
     }
 };
 
@@ -95,7 +109,7 @@ struct MemoryRegistryStore::Node {
 
     Value* FindValue(std::string_view name) {
         for (Value& v : values)
-            if (EqualsIgnoreAsciiCase(v.name, name)) return &v;
+            if (EqualsIgnoreCase(v.name, name)) return &v;
         return nullptr;
     }
 };
@@ -264,9 +278,8 @@ RegResult MemoryRegistryStore::DeleteValue(RegKey key, std::string_view name) {
     if (!node) return status;
     std::unique_lock lock(treeMutex_);
     if (node->deleted) return kErrorKeyDeleted;
-    auto it = std::find_if(node->values.begin(), node->values.end(), [&](const Node::Value& v) {
-        return EqualsIgnoreAsciiCase(v.name, name);
-    });
+    auto it = std::find_if(node->values.begin(), node->values.end(),
+                           [&](const Node::Value& v) { return EqualsIgnoreCase(v.name, name); });
     if (it == node->values.end()) return kErrorFileNotFound;
     node->values.erase(it);
     node->lastWrite = NowFileTime();

@@ -12,9 +12,9 @@ namespace {
 
 using namespace filter_tables;
 
-// Text search as the rules mean it: ignoring ASCII case, an empty needle never found.
+// Text search as the rules mean it: ignoring case, an empty needle never found.
 bool Contains(std::string_view hay, std::string_view needle) {
-    return !needle.empty() && FindIgnoreAsciiCase(hay, needle) != std::string_view::npos;
+    return !needle.empty() && FindIgnoreCase(hay, needle) != std::string_view::npos;
 }
 
 std::string_view WithoutTrailingBackslash(std::string_view text) {
@@ -306,8 +306,10 @@ std::string MatchExactIgnoreRules(const std::vector<std::string>& ignoreList, st
             AppendLower(target, e);
             built = true;
         }
+        // The list is read lower-cased letter by letter of ASCII only: the rest of a name
+        // still compares ignoring case.
         std::string_view named = std::string_view(line).substr(kPrefix.size());
-        if (named == target) return std::string(named);
+        if (EqualsIgnoreCase(named, target)) return std::string(named);
     }
     return {};
 }
@@ -330,10 +332,10 @@ std::string MatchExtraRules(const std::vector<std::string>& rules, std::string_v
         std::string_view value;
         size_t equals = line.find('=', close);
         if (equals != std::string_view::npos) value = line.substr(close + 1, equals - close - 1);
-        bool keyMatches = !name.empty() && (EqualsIgnoreAsciiCase(key, name) ||
-                                            Contains(key, name) || Contains(name, key));
+        bool keyMatches = !name.empty() && (EqualsIgnoreCase(key, name) || Contains(key, name) ||
+                                            Contains(name, key));
         if (!keyMatches) continue;
-        if (!value.empty() && !EqualsIgnoreAsciiCase(entry, value)) continue;
+        if (!value.empty() && !EqualsIgnoreCase(entry, value)) continue;
         return std::string(name);
     }
     return {};

@@ -16,6 +16,7 @@
 #include "scan/ExtractorTables.h"
 #include "scan/FilenameExtractor.h"
 #include "scan/PathCandidates.h"
+#include "scan/ReferenceText.h"
 
 namespace tq {
 
@@ -257,6 +258,8 @@ TAnalyzerResult TDataAnalyzer::CheckDataForMissingFiles(std::string_view input) 
     r = state.Result;
     r.Verdict = (state.Found == 0 && state.Count > 0) ? 0 : 2;
     if (r.Detail.empty()) r.Detail = std::string(before);
+    // A multi-string comes as its items on lines of their own: the problem names the item.
+    r.Detail = std::string(LineNamingTheFile(r.Detail));
     if (state.Excused > 0) r.Verdict = 1;
 
     resultCache_->Add(text, r);
@@ -284,7 +287,7 @@ TAnalyzerResult TDataAnalyzer::AnalyzeCandidate(std::string_view text) {
         t = CutToFirstPath(t, true);
         if (t.size() < 3) return r;
 
-        if (RunTries(t) || RunPrefixWalk(t) || verificator_->Exists(t) ||
+        if (RunTries(t) || RunPrefixWalk(t) || RunArgumentSplits(t) || verificator_->Exists(t) ||
             verificator_->Exists(orig)) {
             r.Status = 0;
             return r;
@@ -333,7 +336,7 @@ bool TDataAnalyzer::RunTries(const std::string& t) {
     auto exists = [&] {
         if (!anyTested || candidate != tested) {
             tested = candidate;
-            testedExists = verificator_->Exists(candidate);
+            testedExists = ExistsAsProgram(candidate);
             anyTested = true;
         }
         return testedExists;
@@ -395,6 +398,28 @@ bool TDataAnalyzer::RunPrefixWalk(const std::string& t) {
     return false;
 }
 
+bool TDataAnalyzer::ExistsAsProgram(std::string_view candidate) {
+    if (verificator_->Exists(candidate)) return true;
+    // Windows runs a program named without its extension by trying the usual ones.
+    if (!LacksExtension(candidate)) return false;
+    std::string named(candidate);
+    for (std::string_view extension : kProgramExtensions) {
+        named.resize(candidate.size());
+        named += extension;
+        if (verificator_->Exists(named)) return true;
+    }
+    return false;
+}
+
+bool TDataAnalyzer::RunArgumentSplits(const std::string& t) {
+    // A file or folder followed by switches whose text holds backslashes of its own
+    // ("C:\Windows -x settings\data"): the tries and the walk above start inside the
+    // arguments and never see the path before them.
+    for (size_t n = 0, length; (length = ArgumentSplit(t, n)) > 0; ++n)
+        if (length >= 3 && ExistsAsProgram(std::string_view(t).substr(0, length))) return true;
+    return false;
+}
+
 void TDataAnalyzer::Evaluate(const TAnalyzerResult& candidate, std::string_view text,
                              TEvaluation& state) {
     // The first record stored under a text is the one that stays. It carries status 0, so
@@ -407,8 +432,11 @@ void TDataAnalyzer::Evaluate(const TAnalyzerResult& candidate, std::string_view 
         ++state.Count;
         if (!candidate.Detail.empty()) {
             state.Result.Detail = candidate.Detail;
+            // The candidates may guess an extension short ("services.ms"): the detail names
+            // the file as the text does.
             const std::string& reference = FileReferenceOf(state.Result.Detail);
-            if (!reference.empty()) state.Result.Detail = reference;
+            if (!reference.empty())
+                state.Result.Detail = WholeFileName(candidate.Detail, reference);
         }
         break;
     case 0:

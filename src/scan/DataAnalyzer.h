@@ -91,6 +91,10 @@ private:
     void Evaluate(const TAnalyzerResult& candidate, std::string_view text, TEvaluation& state);
     bool RunTries(const std::string& t);
     bool RunPrefixWalk(const std::string& t);
+    bool RunArgumentSplits(const std::string& t);
+    // The verificator's answer, or for a name without extension, whether the program Windows
+    // runs for it exists.
+    bool ExistsAsProgram(std::string_view candidate);
     const std::string& FileReferenceOf(std::string_view text);
     bool IsRemovableDrive(char letter) const;
     bool StopRequested() const;

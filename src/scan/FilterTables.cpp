@@ -145,6 +145,9 @@ constexpr std::string_view kProtectedKeyContains[] = {
     "HKEY_Classes_Root\\exefile", "HKEY_Classes_Root\\scrfile", "HKEY_Classes_Root\\comfile",
     "HKEY_Classes_Root\\batfile", "HKEY_Classes_Root\\piffile", "HKEY_Classes_Root\\htafile",
     "HKEY_Classes_Root\\htcfile", "HKEY_Classes_Root\\regfile",
+    // Windows' own registrations of packaged and built-in apps, machine-wide and per user.
+    "HKEY_CLASSES_ROOT\\ActivatableClasses", "\\Software\\Classes\\ActivatableClasses",
+    "Local Settings\\Software\\Microsoft\\Windows\\CurrentVersion\\AppModel",
 };
 
 // Protected keys: K equals one of these.
@@ -159,6 +162,8 @@ constexpr std::string_view kProtectedKeyEquals[] = {
     "HKEY_CURRENT_USER\\Control Panel",
     "HKEY_CURRENT_USER\\Identities",
     "HKEY_CURRENT_USER\\Printers",
+    "HKEY_CURRENT_USER\\Software\\AppDataLow",
+    "HKEY_CURRENT_USER\\Software\\AppDataLow\\Software",
     "HKEY_LOCAL_MACHINE\\software",
     "HKEY_LOCAL_MACHINE\\software\\Microsoft",
     "HKEY_LOCAL_MACHINE\\software\\Microsoft\\Windows",
@@ -270,10 +275,17 @@ constexpr TClause kEpsonTempFile[] = {
     {0, F::Full, M::Contains, "Software\\EPSON\\"},
     {1, F::Entry, M::Equals, "TempFile"},
 };
+// The Explorer's own session counters among the UserAssist entries (ROT13 of
+// UEME_CTLSESSION and UEME_CTLCUACount:ctor): no program's trace.
+constexpr TClause kUserAssistCounters[] = {
+    {0, F::Key, M::Contains, "\\Explorer\\UserAssist\\"},
+    {1, F::Entry, M::Equals, "HRZR_PGYFRFFVBA"},
+    {1, F::Entry, M::Equals, "HRZR_PGYPHNPbhag:pgbe"},
+};
 constexpr std::span<const TClause> kRule7Combined[] = {
     kAutoCad,       kCardScan,        kControlIni,     kElevationPolicy,
     kSnapInHelp,    kInstallerSource, kVbSettingsPath, kExplorerBlankPage,
-    kDeviceManager, kMozillaFolder,   kEpsonTempFile,
+    kDeviceManager, kMozillaFolder,   kEpsonTempFile,  kUserAssistCounters,
 };
 
 constexpr std::string_view kHistoryListWords[] = {

@@ -7,6 +7,9 @@
 #include "backup/BackupCatalog.h"
 #include "backup/FixRunner.h"
 #include "files/FileExistence.h"
+#include "files/FileFunctions.h"
+#include "files/SystemFolders.h"
+#include "fixtures/filecache/DriveMapGuard.h"
 #include "registry/RegistryStores.h"
 
 namespace tq {
@@ -199,6 +202,37 @@ TEST_P(FixRunner, AnUnwritableBackupsFolderChangesNothing) {
     EXPECT_TRUE(summary.BackupFolder.empty());
     EXPECT_EQ(summary.Repaired + summary.Removed + summary.Left + summary.Skipped + summary.Gone, 0);
     EXPECT_EQ(test::WalkTree(store_, kTop), before_);
+}
+
+// A dead folder reference whose last name is that of a living folder above the user
+// folders (C:\OldOS\Windows while C:\windows\system32 is listed) has not moved there: it is
+// removed after its backup, not rewritten. The Linux build sets up C: as a Wine prefix's.
+TEST_P(FixRunner, ADeadFolderIsRemovedNotRepairedToAFolderOfTheSameName) {
+    TempFolder c;
+    test::DriveMapGuard drives;
+    if (drives.Map('C', c))
+        for (const char* folder : {"Windows", R"(Windows\system32)", R"(Windows\Fonts)"})
+            c.Folder(folder);
+    test::SeedValues(store_, kValues,
+                     {{"OldOS", kRegSz, Wide("C:\\OldOS\\Windows\0"sv)},
+                      {"OldSystem", kRegSz, Wide("C:\\OldOS\\Windows\\system32\0"sv)}});
+    const test::TTreeState seeded = test::WalkTree(store_, kValues);
+    TFixOptions options = Options();
+    options.RelocationFolders = ListSubfolders(GetWindowsFolder(), true, true);
+    ASSERT_FALSE(options.RelocationFolders->empty());
+
+    const TFixSummary summary = RunFix({{kValues, "OldOS"}, {kValues, "OldSystem"}}, options);
+
+    ASSERT_TRUE(summary.BackupBegun) << summary.ErrorText;
+    EXPECT_EQ(summary.Outcomes,
+              (std::vector<TFixOutcome>{TFixOutcome::Removed, TFixOutcome::Repaired}));
+    test::TTreeState after = test::WalkTree(store_, kValues);
+    EXPECT_EQ(after[""].count("OldOS"), 0u);
+    const std::string system32 = GetWindowsFolder() + "system32";
+    EXPECT_EQ(after[""]["OldSystem"],
+              (test::TValueState{kRegSz, Wide(system32 + std::string(1, '\0'))}));
+    test::TTreeState saved = test::RestoredFromBackup(summary.EntriesFile, kValues);
+    EXPECT_EQ(saved[""]["OldOS"], seeded[""]["OldOS"]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, FixRunner, ::testing::ValuesIn(test::AvailableStores()),

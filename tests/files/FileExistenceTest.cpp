@@ -76,6 +76,24 @@ TEST(FileExistence, RealFilesAndFolders) {
     EXPECT_FALSE(SafeDirectoryExists(""));
 }
 
+// A path longer than the classic limit of 260 characters names its file and folder like
+// any other.
+TEST(FileExistence, PathsLongerThanMaxPath) {
+    test::TempFolder folder;
+    std::string deep;
+    while ((folder / deep).size() < 300) {
+        deep += "folder-of-a-long-path-" + std::to_string(deep.size());
+        folder.Folder(deep);
+        deep += "\\";
+    }
+    const std::string file = folder.File(deep + "long.txt", "data");
+    ASSERT_GT(file.size(), 300u);
+    EXPECT_TRUE(SafeFileExists(file));
+    EXPECT_TRUE(SafeDirectoryExists(folder / deep));
+    EXPECT_FALSE(SafeFileExists(folder / deep + "missing.txt"));
+    EXPECT_FALSE(SafeDirectoryExists(file));
+}
+
 // The drive letters the tests below map exist only in the Linux build's drive map; under
 // Windows the mapping calls do nothing and the tests skip themselves.
 class MappedDrives : public ::testing::Test {

@@ -29,9 +29,16 @@ TEST(TextSearch, TextPos) {
         {"a", "", 1, true, 0},
         {"abcd", "abc", 1, true, 0},
         {"SYSTEM32", "c:\\windows\\system32\\x.dll", 1, false, 12},
-        // Only ASCII letters fold: the two cases of a non-ASCII letter stay different.
-        {"\xC3\x84", "x\xC3\xA4y", 1, false, 0},
-        {"\xC3\xA4", "x\xC3\xA4y", 1, false, 2},
+        // Every letter folds as Windows folds names, by whole characters.
+        {"\xC3\x84", "x\xC3\xA4y", 1, false, 2}, // Ä in xäy
+        {"\xC3\x84", "x\xC3\xA4y", 1, true, 0},
+        {"M\xC3\x9CLLER", "C:\\Users\\M\xC3\xBCller\\x", 1, false, 10},        // MÜLLER
+        {"\xD0\xB6\xD1\x83\xD0\xBA", "\xD0\x96\xD0\xA3\xD0\x9A", 1, false, 1}, // жук, ЖУК
+        {"\xC3\xA4", "\xC3\xA4\xC3\xA4", 2, false, 3}, // a start inside a character
+        {"\xC3\x84", "xAy", 1, false, 0},              // Ä is no A
+        {"I", "\xC4\xB1", 1, false, 0},                // dotless i is no I
+        {"SS", "\xC3\x9F", 1, false, 0},               // ß has no one-letter capital
+        {"\xC3\xA4", "x\xC3y", 1, false, 0},           // a broken sequence is no letter
     };
     for (const Case& c : cases)
         EXPECT_EQ(TextPos(c.sub, c.text, c.start, c.caseSensitive), c.expected)
@@ -55,7 +62,24 @@ TEST(TextSearch, TextEquals) {
     EXPECT_TRUE(TextEquals("hkcu", "HKCU"));
     EXPECT_FALSE(TextEquals("hkcu", "HKCU2"));
     EXPECT_FALSE(TextEquals("[", "{")); // not letters: no folding between them
-    EXPECT_FALSE(TextEquals("\xC3\xA4", "\xC3\x84"));
+    // Letters outside ASCII fold too, even where their two cases differ in length.
+    const struct {
+        const char* a;
+        const char* b;
+        bool equal;
+    } letters[] = {
+        {"\xC3\xA4", "\xC3\x84", true},                                 // ä Ä
+        {"M\xC3\xBCller", "M\xC3\x9CLLER", true},                       // Müller MÜLLER
+        {"\xD0\xB6\xD1\x83\xD0\xBA", "\xD0\x96\xD0\xA3\xD0\x9A", true}, // жук ЖУК
+        {"\xC9\x90", "\xE2\xB1\xAF", true},                             // ɐ Ɐ: two bytes, three
+        {"\xC3\xA4", "a", false},
+        {"\xC3\x9F", "SS", false},              // ß
+        {"\xC4\xB1", "I", false},               // ı
+        {"\xC3\xA4\xC3", "\xC3\x84\xC3", true}, // a broken end as itself
+        {"\xC3", "\xC4", false},
+    };
+    for (const auto& c : letters)
+        EXPECT_EQ(TextEquals(c.a, c.b), c.equal) << c.a << " / " << c.b;
 }
 
 TEST(TextSearch, FindListItemInText) {
@@ -166,6 +190,12 @@ TEST(TextCleanup, SortAndRemoveDuplicates) {
     std::vector<std::string> paths{"C:\\x", "c:\\X", "C:\\a", "", "c:\\x"};
     SortAndRemoveDuplicates(paths);
     EXPECT_EQ(paths, (std::vector<std::string>{"", "C:\\a", "C:\\x"}));
+
+    // Names equal ignoring case meet, letters outside ASCII too; the order of ASCII names
+    // is the byte order of their upper case, and every other letter sorts after them.
+    std::vector<std::string> names{"\xC3\xA4rger", "Zebra", "\xC3\x84RGER", "_x", "alpha"};
+    SortAndRemoveDuplicates(names);
+    EXPECT_EQ(names, (std::vector<std::string>{"alpha", "Zebra", "_x", "\xC3\xA4rger"}));
 
     std::vector<std::string> one{"Z"};
     SortAndRemoveDuplicates(one);

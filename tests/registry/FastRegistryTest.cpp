@@ -579,6 +579,33 @@ TEST_P(FastRegistryTest, NamesIgnoreAsciiCase) {
     EXPECT_EQ(other.FullPath(), "HKEY_CURRENT_USER\\SOFTWARE\\tavenquisttest\\REGISTRY\\mixedcase");
 }
 
+// Every letter has its two cases, not only those of ASCII; a letter without a one-letter
+// capital (ß) or one whose capital is an ASCII letter elsewhere (ı) stays apart.
+TEST_P(FastRegistryTest, NamesIgnoreTheCaseOfEveryLetter) {
+    auto reg = Scratch("ÄrgerЖук");
+    reg->WriteString("Müller", "first");
+    reg->WriteString("MÜLLER", "second");
+    reg->WriteString("Straße", "eszett");
+    reg->WriteString("STRASSE", "double s");
+    reg->WriteString("ı", "dotless");
+    reg->WriteString("I", "capital");
+    std::vector<std::string> names;
+    reg->GetValueNames(names);
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()),
+              (std::set<std::string>{"Müller", "Straße", "STRASSE", "ı", "I"}));
+    EXPECT_EQ(reg->ReadString("mÜLLER"), "second");
+    EXPECT_EQ(reg->ReadString("i"), "capital");
+    TFastRegistry other(store);
+    EXPECT_TRUE(other.OpenKeyReadOnly(std::string(kScratchRooted) + "\\äRGERжУК"));
+    EXPECT_TRUE(other.ValueExists("MÜller"));
+    ASSERT_TRUE(other.OpenKeyReadOnly(std::string(kScratchRooted)));
+    other.GetKeyNames(names);
+    EXPECT_EQ(names, std::vector<std::string>{"ÄrgerЖук"});
+    EXPECT_TRUE(Scratch()->CreateKey("äRGERжук"));
+    other.GetKeyNames(names);
+    EXPECT_EQ(names, std::vector<std::string>{"ÄrgerЖук"});
+}
+
 TEST_P(FastRegistryTest, KeyDeletedUnderAnOpenInstanceFailsQuietly) {
     auto victim = Scratch("Victim");
     victim->WriteString("v", "x");

@@ -115,6 +115,32 @@ const TExclusionCase kCases[] = {
     {"ProtectedClsidKey", "HKEY_CLASSES_ROOT\\CLSID", "@", "x", false},
     {"ClsidSubkey", "HKEY_CLASSES_ROOT\\CLSID\\{11111111-2222-3333-4444-555555555555}", "@", "x",
      true},
+    // Windows' own keys: packaged-app registrations, the low-integrity settings root and the
+    // Explorer's UserAssist session counters; a program's UserAssist entry stays.
+    {"ActivatableClasses",
+     "HKEY_CLASSES_ROOT\\ActivatableClasses\\Package\\App_1.0_x64\\Server\\App", "ExePath",
+     "C:\\gone.exe", false},
+    {"UserActivatableClasses",
+     "HKEY_USERS\\S-1-5-21-1\\Software\\Classes\\ActivatableClasses\\CLSID\\{1}", "@", "x", false},
+    {"AppModelRepository",
+     "HKEY_CLASSES_ROOT\\Local Settings\\Software\\Microsoft\\Windows\\CurrentVersion\\AppModel"
+     "\\Repository\\Packages\\App_1.0_x64",
+     "PackageRootFolder", "C:\\Program Files\\WindowsApps\\gone", false},
+    {"AppDataLow", "HKEY_CURRENT_USER\\Software\\AppDataLow", "(Key)", "(Key)", false},
+    {"AppDataLowVendor", "HKEY_CURRENT_USER\\Software\\AppDataLow\\Software\\Vendor", "Path",
+     "C:\\gone.exe", true},
+    {"UserAssistSession",
+     "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\UserAssist\\{1}"
+     "\\Count",
+     "HRZR_PGYFRFFVBA", "x", false},
+    {"UserAssistCounter",
+     "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\UserAssist\\{1}"
+     "\\Count",
+     "HRZR_PGYPHNPbhag:pgbe", "x", false},
+    {"UserAssistProgram",
+     "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\UserAssist\\{1}"
+     "\\Count",
+     "HRZR_EHACNGU:P:\\Gbbyf\\ncc.rkr", "x", true},
     // The two class registrations that are never offered.
     {"ClassKeyEquals",
      "HKEY_CLASSES_ROOT\\CLSID\\{80EE4901-33A8-11d1-A213-0080C88593A5}\\"
@@ -134,9 +160,9 @@ TEST(BuiltInExclusionTables, KeepTheirTextsAsCollected) {
     EXPECT_EQ(Rule1KeyEquals().size(), 14u);
     EXPECT_EQ(Rule2KeyContains().size(), 32u);
     EXPECT_EQ(Rule3FullContains().size(), 73u);
-    EXPECT_EQ(Rule7Combined().size(), 11u);
-    EXPECT_EQ(ProtectedKeyContains().size(), 8u);
-    EXPECT_EQ(ProtectedKeyEquals().size(), 45u);
+    EXPECT_EQ(Rule7Combined().size(), 12u);
+    EXPECT_EQ(ProtectedKeyContains().size(), 11u);
+    EXPECT_EQ(ProtectedKeyEquals().size(), 47u);
     EXPECT_TRUE(kTestDataFileName.starts_with(kTestDataMarker));
     EXPECT_TRUE(kTestDataFileName.ends_with("_unit_test_data_ignored_filename"));
 }

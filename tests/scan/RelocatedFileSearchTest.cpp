@@ -121,6 +121,40 @@ TEST(RelocatedFileSearchTest, UserFolderTreesFindFilesAndFolders) {
     EXPECT_TRUE(FindFolderMatches("\\Vendor\\App\\", nullptr).empty());
 }
 
+// The user folder trees of a Wine prefix on C:. A dead folder reference is matched only by
+// a listed folder that ends in its relative path, never by cutting a deeper folder where
+// the relative path ends inside it.
+TEST(RelocatedFileSearchTest, DeadFoldersAreMatchedOnlyByFoldersEndingInTheirPath) {
+    test::TempFolder c;
+    test::DriveMapGuard drives;
+    if (!drives.Map('C', c))
+        GTEST_SKIP() << "drive letters cannot be mapped to test folders in this build";
+    for (const char* folder : {"windows", R"(windows\system32)", R"(windows\system32\drivers)",
+                               R"(windows\Fonts)", "users", R"(users\me)", R"(users\me\Desktop)",
+                               R"(users\me\Desktop\Notes)", R"(users\me\Documents)",
+                               R"(users\me\Documents\Vendor)", R"(users\me\Documents\Vendor\App)"})
+        c.Folder(folder);
+    Paths tree;
+    for (const char* base : {R"(C:\users\me\Desktop)", R"(C:\windows)", R"(C:\users\me\Documents)"})
+        for (std::string& folder : ListSubfolders(base, true, true))
+            tree.push_back(std::move(folder));
+
+    const struct {
+        const char* data;
+        const char* relocated; // empty: nothing proposed, Fix removes the value
+    } cases[] = {
+        {R"(C:\OldOS\Windows)", ""},
+        {R"(C:\OldOS\Windows\)", ""},
+        {R"(C:\Old\users\me\Desktop)", ""},
+        {R"(C:\Old\me\Documents)", ""},
+        {R"(C:\OldOS\windows\system32)", R"(C:\windows\system32)"},
+        {R"(C:\Program Files\Vendor\App)", R"(C:\users\me\Documents\Vendor\App)"},
+    };
+    for (const auto& row : cases)
+        EXPECT_EQ(FindRelocatedFile(row.data, nullptr, &tree, "", kParser), row.relocated)
+            << row.data;
+}
+
 TEST(RelocatedFileSearchTest, FindFileInFoldersListsEachPathOnce) {
     test::TempFolder dir;
     dir.Folder("A");

@@ -3,6 +3,9 @@
 
 #include "SectionFixture.h"
 
+#include "platform/DriveMap.h"
+#include "platform/System.h"
+
 namespace tq {
 namespace {
 
@@ -61,6 +64,39 @@ TEST_F(AppPathsHelpTest, AppPathOwnFileInTheRegisteredFolderKeepsTheEntry) {
 "Path"="{T}Prog;"
 )");
     EXPECT_TRUE(WholeKeys(Run(12)).empty());
+}
+
+// Entries holding only flags for their program: the program is looked for where the shell
+// finds one named without a path (a temporary Windows folder in the Linux build; the
+// prefix's own, with uniquely named files removed again afterwards, under Wine).
+TEST_F(AppPathsHelpTest, FlagsOnlyEntriesAreReportedWhenTheSystemFoldersLackTheProgram) {
+    const std::string previousWindows = platform::WindowsFolder();
+    folder_.Folder("Windows");
+    folder_.Folder("Windows\\System32");
+    platform::SetWindowsFolder(folder_ / "Windows");
+    const std::string windows = platform::WindowsFolder() + "\\";
+    const std::string inSystem = windows + "System32\\tq-flagged-sys32.exe";
+    const std::string inWindows = windows + "tq-flagged-win.exe";
+    EXPECT_TRUE(platform::WriteWholeFile(inSystem, "x"));
+    EXPECT_TRUE(platform::WriteWholeFile(inWindows, "x"));
+    Load(R"(
+[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\App Paths\tq-flagged-sys32.exe]
+"UseUrl"=dword:00000001
+[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\App Paths\tq-flagged-win.exe]
+"DontUseDesktopChangeRouter"=dword:00000001
+"SaveURL"="1"
+[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\App Paths\tq-flagged-nowhere.exe]
+"UseShortName"=""
+[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\App Paths\tq-flagged-sys32.exe.old]
+"BlockOnTSNonInstallMode"=dword:00000001
+)");
+    const std::vector<std::string> reported = WholeKeys(Run(12));
+    platform::RemoveFile(inSystem);
+    platform::RemoveFile(inWindows);
+    platform::SetWindowsFolder(previousWindows);
+    const std::vector<std::string> expected{kAppPaths + "tq-flagged-nowhere.exe",
+                                            kAppPaths + "tq-flagged-sys32.exe.old"};
+    EXPECT_EQ(reported, expected);
 }
 
 TEST_F(AppPathsHelpTest, HelpValuesWhoseFileIsMissingFromTheirFolder) {

@@ -72,6 +72,22 @@ constexpr const char* kBroken = R"(
 @="{C0000005-0000-0000-0000-000000000000}"
 [HKEY_CLASSES_ROOT\Interface\{D0000005-0000-0000-0000-000000000000}\ProxyStubClsId]
 @="{C0000099-0000-0000-0000-000000000000}"
+[HKEY_CLASSES_ROOT\Interface\{D0000006-0000-0000-0000-000000000000}\TypeLib]
+@="{B0000099-0000-0000-0000-000000000000}"
+[HKEY_CLASSES_ROOT\Interface\{D0000006-0000-0000-0000-000000000000}\ProxyStubClsid32]
+@="{C0000005-0000-0000-0000-000000000000}"
+[HKEY_CLASSES_ROOT\Interface\{D0000007-0000-0000-0000-000000000000}\TypeLib]
+@="{B0000001-0000-0000-0000-000000000000}"
+[HKEY_CLASSES_ROOT\Interface\{D0000007-0000-0000-0000-000000000000}\ProxyStubClsid32]
+@="{C0000006-0000-0000-0000-000000000000}"
+[HKEY_CLASSES_ROOT\Interface\{D0000008-0000-0000-0000-000000000000}\TypeLib]
+@="{B0000003-0000-0000-0000-000000000000}"
+[HKEY_CLASSES_ROOT\Interface\{D0000008-0000-0000-0000-000000000000}\ProxyStubClsid32]
+@="{C0000001-0000-0000-0000-000000000000}"
+[HKEY_CLASSES_ROOT\Interface\{D0000009-0000-0000-0000-000000000000}\TypeLib]
+@="{B0000099-0000-0000-0000-000000000000}"
+[HKEY_CLASSES_ROOT\Interface\{D0000009-0000-0000-0000-000000000000}\ProxyStubClsid32]
+@="{C0000099-0000-0000-0000-000000000000}"
 [HKEY_CLASSES_ROOT\Acme.BadClass\CLSID]
 @="{C0000001-0000-0000-0000-000000000000}"
 [HKEY_CLASSES_ROOT\Acme.BadAppId\CLSID]
@@ -111,7 +127,10 @@ TEST_F(ComRegistrationsTest, BrokenClassesSpreadToInterfacesAndProgramIdentifier
     const std::string prog = Texts().ComProgIdProblem;
     // Not found: a class with one server present (C2), a blank server text (C3), an AppID
     // that is registered though written in another case (C000000A), a win64-only missing
-    // library, an interface naming a good library and a good class (D4), a ProgID of a good
+    // library, an interface naming a good library and a good class (D4), interfaces that
+    // still have one way to be marshalled: a usable proxy/stub class beside an unregistered
+    // (D6) or broken (D7) library, a registered library beside a broken proxy (D8); a ProgID
+    // of a good
     // class (Acme.Good) or with a blank CLSID (Acme.Empty), ".acme" and "*", and
     // Microsoft.Thing, which reporting keeps out as part of the system.
     EXPECT_EQ(Found(record),
@@ -125,6 +144,7 @@ TEST_F(ComRegistrationsTest, BrokenClassesSpreadToInterfacesAndProgramIdentifier
                   Row("Interface\\{D0000002-0000-0000-0000-000000000000}", lib),
                   Row("Interface\\{D0000003-0000-0000-0000-000000000000}", cls),
                   Row("Interface\\{D0000005-0000-0000-0000-000000000000}", cls),
+                  Row("Interface\\{D0000009-0000-0000-0000-000000000000}", lib),
                   Row("TypeLib\\{B0000001-0000-0000-0000-000000000000}", lib),
                   Row("ZZZ.Last", prog),
               }));

@@ -52,6 +52,7 @@ TEST_F(FontsTest, ReportsRegistrationsWhoseFileIsFoundUnderNoName) {
 "Empty"=""
 "Number"=dword:00000001
 "tqfont-named.fon"="tqfont-other.fon"
+"Share"="\\\\tq-no-server\\fonts\\tqfont-share.ttf"
 [HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Fonts]
 "Old"="tqfont-old.fon"
 )reg");

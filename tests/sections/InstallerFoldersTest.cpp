@@ -99,6 +99,9 @@ TEST_F(InstallerFoldersTest, ASeriesOfFolderPathsIsReportedValueByValue) {
 
 TEST_F(InstallerFoldersTest, ListsThatDoNotQualify) {
     const std::string p = folder_.Path();
+    for (const char* live : {"Live1", "Live2", "Live3", "Live4", "Live5", "Live6"})
+        folder_.Folder(live);
+    folder_.File("live.txt", "x");
     struct TCase {
         const char* Name;
         std::vector<std::string> Data;
@@ -110,6 +113,10 @@ TEST_F(InstallerFoldersTest, ListsThatDoNotQualify) {
         {"mostly programs",
          {p + "a.exe", p + "b.exe", p + "c.exe", p + "d.exe", p + "e.exe", p + "f.txt"}},
         {"too few paths", {p + "a", p + "b", "red", "green", "blue", "grey"}},
+        {"every place there",
+         {p + "Live1", p + "Live2", p + "Live3", p + "live.txt", p + "Live5", p + "Live6"}},
+        {"half of them there",
+         {p + "Gone1", p + "Live2", p + "Gone3", p + "Live4", p + "Gone5", p + "Live6"}},
         {"below an Uninstall key",
          {p + "a", p + "b", p + "c", p + "d", p + "e", p + "f"},
          "Microsoft\\Windows\\CurrentVersion\\Uninstall\\Acme"},
@@ -125,6 +132,14 @@ TEST_F(InstallerFoldersTest, ListsThatDoNotQualify) {
     }
 }
 
+TEST_F(InstallerFoldersTest, AListWhoseFilesAreMostlyGoneIsReportedWhole) {
+    folder_.Folder("Live1");
+    folder_.File("live.txt", "x");
+    const std::string p = folder_.Path();
+    LoadList({p + "Live1", p + "live.txt", p + "Gone3", p + "gone4.txt", p + "Gone5", p + "Gone6"});
+    EXPECT_EQ(Entries(Run(15)).size(), 6u);
+}
+
 TEST_F(InstallerFoldersTest, UserAssistValuesAreReportedByTheirPrefix) {
     Load(R"(
 [HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Explorer\UserAssist\{75048700-EF1F-11D0-9888-006097DEACF9}\Count]
@@ -132,9 +147,12 @@ TEST_F(InstallerFoldersTest, UserAssistValuesAreReportedByTheirPrefix) {
 "hrzr_ehapcy"=dword:00000002
 "UEME_RUNPATH"="x"
 "Version"=dword:00000003
+"HRZR_PGYFRFFVBA"=hex:00,00,00,00
+"HRZR_PGYPHNPbhag:pgbe"=hex:00,00,00,00
 )");
     test::TScanRecord record = Run(15);
-    // The current user's hive is seen twice: as HKEY_CURRENT_USER and under HKEY_USERS.
+    // The current user's hive is seen twice: as HKEY_CURRENT_USER and under HKEY_USERS. The
+    // Explorer's own session counters are no program's trace.
     std::vector<std::string> entries;
     for (const TNewItem& item : record.Items) {
         EXPECT_EQ(item.Problem, Texts().InstallerFolderProblem);

@@ -20,13 +20,22 @@ TEST_F(SoftwareKeysTest, ReportsOnlyEmptyVendorKeysOfBothRoots) {
 [HKEY_CURRENT_USER\Software\WithSubkey\Empty]
 [HKEY_CURRENT_USER\Software\BlankDefault]
 @=""
+[HKEY_LOCAL_MACHINE\Software\Secure]
+[HKEY_LOCAL_MACHINE\Software\RegisteredApplications]
+[HKEY_LOCAL_MACHINE\Software\Clients]
+[HKEY_LOCAL_MACHINE\Software\Classes]
+[HKEY_LOCAL_MACHINE\Software\WOW6432Node\Secure]
+[HKEY_LOCAL_MACHINE\Software\WOW6432Node\EmptyOldVendor]
+[HKEY_CURRENT_USER\Software\AppDataLow]
+[HKEY_CURRENT_USER\Software\Wow6432Node]
 )");
     test::TScanRecord record = Run(10);
     // Not: values, a subkey (itself empty but one level too deep), a blank default value,
-    // Classes and Policies in any case.
+    // Windows' own keys (Classes, Policies, Secure, AppDataLow ...) in any case.
     EXPECT_EQ(WholeKeys(record),
-              (std::vector<std::string>{"HKEY_CURRENT_USER\\Software\\Foo",
-                                        "HKEY_LOCAL_MACHINE\\Software\\EmptyVendor"}));
+              (std::vector<std::string>{
+                  "HKEY_CURRENT_USER\\Software\\Foo", "HKEY_LOCAL_MACHINE\\Software\\EmptyVendor",
+                  "HKEY_LOCAL_MACHINE\\Software\\WOW6432Node\\EmptyOldVendor"}));
     ASSERT_FALSE(record.Items.empty());
     EXPECT_EQ(record.Items.front().Problem, test::EnglishCleanerLanguage().SoftwareKeyProblem);
 }

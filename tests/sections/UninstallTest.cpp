@@ -39,11 +39,15 @@ TEST_F(UninstallTest, ReportsBrokenAndEmptyEntriesAndOrphanedCacheEntries) {
 "SlowInfoCache"=hex:00
 [HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\App Management\ARPCache\Orphan]
 "SlowInfoCache"=hex:00
+[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Uninstall\Müller Tool]
+"UninstallString"="{T}present.exe /remove"
+[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\App Management\ARPCache\MÜLLER TOOL]
+"SlowInfoCache"=hex:00
 )");
     test::TScanRecord record = Run(6);
     // Not: an existing program, an empty command (values remain), a key with a subkey, a
     // command without a drive path, cache entries whose uninstall entry exists in any case
-    // (even a broken one).
+    // (even a broken one; letters outside ASCII too: MÜLLER TOOL for Müller Tool).
     EXPECT_EQ(WholeKeys(record), (std::vector<std::string>{kCache + "Orphan", kUninstall + "Gone",
                                                            kUninstall + "Hollow"}));
     ASSERT_FALSE(record.Items.empty());

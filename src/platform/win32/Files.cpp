@@ -22,7 +22,12 @@ std::string WithBackslash(std::string folder) {
 }  // namespace
 
 uint32_t FileAttributesOf(std::string_view path) {
-    return ::GetFileAttributesW(Widen(path).c_str());   // INVALID_FILE_ATTRIBUTES is ours too
+    std::wstring wide = Widen(path);
+    // A drive path of MAX_PATH characters or more is refused in its plain form unless the
+    // system allows long paths: ask in the long form, which has no such limit.
+    if (wide.size() >= MAX_PATH && wide.size() > 2 && wide[1] == L':' && wide[2] == L'\\')
+        wide.insert(0, L"\\\\?\\");
+    return ::GetFileAttributesW(wide.c_str()); // INVALID_FILE_ATTRIBUTES is ours too
 }
 
 bool ListDirectory(std::string_view folder, std::string_view mask,

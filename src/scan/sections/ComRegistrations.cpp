@@ -194,19 +194,23 @@ private:
             if (scanner_.Terminated()) return;
             if (Ignored(name)) continue;
             const std::string path = std::string(view) + "Interface\\" + name;
-            std::string library = LinkText(path, "TypeLib");
-            if (!library.empty() &&
-                (InList(badTypeLibs_, library) || !InList(goodTypeLibs_, library))) {
-                AddFinding(path, scanner_.Language.ComTypeLibProblem);
-                continue;
-            }
+            // Calls through an interface are marshalled by its proxy/stub class or, failing
+            // that, from its type library: only an interface left with neither is broken.
+            const std::string library = LinkText(path, "TypeLib");
+            const bool registeredLibrary = !library.empty() && !InList(badTypeLibs_, library) &&
+                                           InList(goodTypeLibs_, library);
+            bool usableProxy = false;
+            bool brokenProxy = false;
             for (std::string_view proxy : {"ProxyStubClsId", "ProxyStubClsId32"}) {
-                std::string id = LinkText(path, proxy);
-                if (!id.empty() && !GoodClass(id)) {
-                    AddFinding(path, scanner_.Language.ComClassProblem);
-                    break;
-                }
+                const std::string id = LinkText(path, proxy);
+                if (id.empty()) continue;
+                (GoodClass(id) ? usableProxy : brokenProxy) = true;
             }
+            if (usableProxy || registeredLibrary) continue;
+            if (!library.empty())
+                AddFinding(path, scanner_.Language.ComTypeLibProblem);
+            else if (brokenProxy)
+                AddFinding(path, scanner_.Language.ComClassProblem);
         }
     }
 

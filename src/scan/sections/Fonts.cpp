@@ -46,6 +46,10 @@ void CheckFontKey(TRarAzuvezo& scanner, RegKey root, const std::string& keyPath,
         if (name.empty()) continue;
         const std::string file = Trim(registry.ReadString(name));
         if (file.empty() || IsNeverReported(file)) continue;
+        // A font on a network share (\\server\share\...) is not judged: the existence tests
+        // take drive paths only, and a scan never waits for a server, as the whole-hive
+        // sections leave network paths alone.
+        if (file.starts_with("\\\\")) continue;
         if (FontFileExists(fontsFolder, file, name)) continue;
         scanner.ReportInvalidItem(registry.FullPath(), name, file, OpenKeyDate(scanner, registry),
                                   pcFont, std::string(), false);

@@ -68,7 +68,7 @@ bool SimilarNames(const std::string& a, const std::string& b) {
 
 void KeepSimilarNames(std::vector<std::string>& names) {
     std::sort(names.begin(), names.end(), [](const std::string& x, const std::string& y) {
-        return CompareIgnoreAsciiCase(x, y) < 0;
+        return CompareIgnoreCase(x, y) < 0;
     });
     // Neighbours in sorted order: keep the run of names that resemble each other.
     for (size_t i = 0; i + 1 < names.size();) {
@@ -113,13 +113,17 @@ int ExecutableShare(const std::vector<std::string>& texts) {
 void CheckListData(TRarAzuvezo& scanner, std::vector<std::string>& names,
                    TFastRegistry& registry) {
     size_t usable = 0;
+    size_t gone = 0;
     std::vector<std::string> texts;
     for (const std::string& name : names) {
         ++scanner.ValuesCounted;
         std::string data = registry.ReadString(name);
         const std::string path = ListedPath(data);
+        if (!path.empty() && IsUsablePath(path)) {
+            ++usable;
+            if (scanner.CheckDataForMissingFiles(data).Verdict == 0) ++gone;
+        }
         texts.push_back(std::move(data));
-        if (!path.empty() && IsUsablePath(path)) ++usable;
         // A list that touches the system's own folders is the system's business.
         if (TextPos("System", path) > 0 || TextPos("Windows", path) > 0) {
             names.clear();
@@ -127,6 +131,9 @@ void CheckListData(TRarAzuvezo& scanner, std::vector<std::string>& names,
         }
     }
     if (2 * usable < names.size()) names.clear();
+    // A list whose places mostly still exist is in use (recent files, account settings),
+    // not a leftover.
+    if (2 * gone <= usable) names.clear();
     if (!names.empty() && ExecutableShare(texts) > 80) names.clear();
 }
 

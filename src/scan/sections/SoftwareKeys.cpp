@@ -25,6 +25,18 @@ constexpr TVendorList kVendorLists[] = {
     {kHKeyCurrentUser, "Software", true},
 };
 
+// Keys of Windows itself that may stand empty on a healthy system; never a vendor's.
+constexpr const char* kWindowsOwnKeys[] = {
+    "Classes", "Policies",    "Secure",     "RegisteredApplications",
+    "Clients", "WOW6432Node", "AppDataLow",
+};
+
+bool IsWindowsOwnKey(const std::string& name) {
+    for (const char* own : kWindowsOwnKeys)
+        if (TextEquals(name, own)) return true;
+    return false;
+}
+
 } // namespace
 
 void CheckSoftwareKeys(TRarAzuvezo& scanner) {
@@ -52,7 +64,7 @@ void CheckSoftwareKeys(TRarAzuvezo& scanner) {
             registry.GetValueNames(values);
             registry.GetKeyNames(subkeys);
             if (name.empty() || !values.empty() || !subkeys.empty() || registry.HasSubKeys() ||
-                TextEquals(name, "Classes") || TextEquals(name, "Policies"))
+                IsWindowsOwnKey(name))
                 continue;
             ReportWholeKey(scanner, prefix + name, OpenKeyDate(scanner, registry), pcSoftwareKey);
         }

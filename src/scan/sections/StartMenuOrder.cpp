@@ -67,15 +67,15 @@ void CheckMenuOrderKey(TRarAzuvezo& scanner, std::string keyPath, std::string us
         folders = ListFolderNames(userFolder);
         for (std::string& name : ListFolderNames(commonFolder))
             folders.push_back(std::move(name));
-        for (std::string& name : folders)
-            name = AsciiLowerCase(name);
     }
     for (const std::string& shown : display) {
         const std::string name = AsciiLowerCase(shown);
         scanner.StepProgress();
         bool invalid = IsEmptyMenuOrderKey(scanner, keyPath + name);
         if (!invalid && compareFolders)
-            invalid = std::find(folders.begin(), folders.end(), name) == folders.end();
+            invalid = std::none_of(folders.begin(), folders.end(), [&](const std::string& folder) {
+                return TextEquals(folder, shown);
+            });
         registry.CloseKey();
         const bool opened = registry.OpenKeyReadOnly(keyPath + name);
         if (invalid) {

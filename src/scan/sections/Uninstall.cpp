@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/CaseFold.h"
 #include "files/TextFunctions.h"
 #include "registry/FastRegistry.h"
 #include "scan/RarAzuvezo.h"
@@ -80,7 +81,7 @@ void CheckUninstallEntries(TRarAzuvezo& scanner) {
     std::vector<std::string> lookup;
     for (const std::vector<std::string>& entries : lists)
         for (const std::string& name : entries)
-            lookup.push_back(AsciiLowerCase(name));
+            lookup.push_back(FoldCase(name));
     std::sort(lookup.begin(), lookup.end());
 
     for (size_t i = 0; i < lists.size(); ++i)
@@ -90,7 +91,7 @@ void CheckUninstallEntries(TRarAzuvezo& scanner) {
         const std::string cachePrefix = std::string(cache.Path) + "\\";
         for (const std::string& name : EntriesOf(registry, cache)) {
             scanner.StepProgress();
-            if (std::binary_search(lookup.begin(), lookup.end(), AsciiLowerCase(name))) continue;
+            if (std::binary_search(lookup.begin(), lookup.end(), FoldCase(name))) continue;
             double date = 0;
             if (scanner.Options.ReadKeyDates) {
                 registry.CloseKey();

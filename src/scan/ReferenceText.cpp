@@ -1,0 +1,68 @@
+#include "scan/ReferenceText.h"
+
+#include "scan/FilenameExtractor.h"
+
+namespace tq {
+
+namespace {
+
+constexpr size_t npos = std::string_view::npos;
+// The longest extension WholeFileName completes, dot not counted (the longest a known
+// extension is guessed to be).
+constexpr size_t kLongestExtension = 6;
+
+bool IsLineBreak(char c) {
+    return c == '\r' || c == '\n';
+}
+
+} // namespace
+
+bool LacksExtension(std::string_view path) {
+    const std::string_view name = FileNamePart(path);
+    return !name.empty() && name.find('.') == npos;
+}
+
+size_t ArgumentSplit(std::string_view text, size_t n) {
+    for (size_t at = text.find(' '); at != npos;) {
+        size_t next = at;
+        while (next < text.size() && text[next] == ' ')
+            ++next;
+        if (next < text.size() && (text[next] == '-' || text[next] == '/') && n-- == 0) return at;
+        at = text.find(' ', next);
+    }
+    return 0;
+}
+
+std::string WholeFileName(std::string_view text, std::string_view reference) {
+    const size_t at = text.find(reference);
+    const size_t dot = reference.rfind('.');
+    if (at == npos || reference.empty() || dot == npos || dot + 1 == reference.size() ||
+        reference.find('\\', dot) != npos)
+        return std::string(reference);
+    const int letterCase = LetterCase(static_cast<unsigned char>(reference.back()));
+    size_t end = at + reference.size();
+    while (end < text.size() &&
+           (IsAsciiDigit(static_cast<unsigned char>(text[end])) ||
+            (IsAsciiLetter(static_cast<unsigned char>(text[end])) &&
+             (letterCase == 0 || LetterCase(static_cast<unsigned char>(text[end])) == letterCase))))
+        ++end;
+    if (end - (at + dot + 1) > kLongestExtension) return std::string(reference);
+    return std::string(text.substr(at, end - at));
+}
+
+std::string_view LineNamingTheFile(std::string_view text) {
+    size_t first = 0;
+    while (first < text.size() && IsLineBreak(text[first]))
+        ++first;
+    const size_t drive = text.find(":\\");
+    size_t start = first;
+    if (drive != npos) {
+        const size_t before = text.find_last_of("\r\n", drive);
+        start = before == npos ? 0 : before + 1;
+    }
+    const size_t end = text.find_first_of("\r\n", start);
+    if (start == 0 && end == npos) return text;
+    return text.substr(start, end == npos ? npos : end - start);
+}
+
+} // namespace tq
