@@ -1,10 +1,14 @@
 #include "backup/BackupRestorer.h"
 
+#include "backup/RestoreCheck.h"
+#include "registry/RegistryStores.h"
+
 namespace tq {
 
 namespace {
 
-// The registry editor is awaited, and only its exit code 0 counts as restored.
+// The registry editor is awaited, and the backup counts as restored only when it ended
+// with 0 and the registry holds what the backup holds.
 TRestoreOutcome RestoreOne(const TBackupCatalog& catalog, const TRestoreJob& job,
                            std::uintptr_t ownerWindow) {
     TRestoreOutcome outcome;
@@ -15,14 +19,18 @@ TRestoreOutcome RestoreOne(const TBackupCatalog& catalog, const TRestoreJob& job
         outcome.Restored = true;
         return outcome;
     }
+    RegFileContent content;
+    if (!ReadBackupEntries(job.Backup.Folder + "Entries.reg", content, outcome.Error))
+        return outcome;
     std::string error;
     const int code = catalog.RestoreAndWait(job.Backup.Folder, job.Permission, error, ownerWindow);
-    outcome.Restored = code == 0;
     if (code > 0)
         outcome.Error = "the registry editor reported an error (exit code " +
                         std::to_string(code) + ")";
     else if (code < 0)
         outcome.Error = error;
+    else
+        outcome.Restored = RegistryHoldsEntries(DefaultRegistryStore(), content, outcome.Error);
     return outcome;
 }
 

@@ -2,8 +2,9 @@
 // TBackupRestorer: restores backups into the live registry one after the other on a
 // thread of its own, so the window that asked stays responsive while the registry editor
 // imports each Entries.reg (and Windows asks for administrator rights). Each import is
-// awaited and its outcome kept; at the end the outcomes reach the main thread through
-// OnFinished. A backup without registry data has nothing to import and counts as done.
+// awaited and checked (RestoreCheck.h) and its outcome kept; at the end the outcomes reach
+// the main thread through OnFinished. A backup without registry data has nothing to import
+// and counts as done.
 //
 // The owner keeps the object until it has finished; to drop it early it calls Terminate
 // (no further backup is started, OnFinished is not called) and WaitFor.

@@ -81,6 +81,7 @@ void TBackupForm::RestoreFinished(const std::vector<TRestoreOutcome>& outcomes) 
     }
     restoring_ = false;
     FillBackupList();
+    ApplySavedSorting();
 }
 
 void TBackupForm::RemoveBtnClick() {
@@ -96,6 +97,7 @@ void TBackupForm::RemoveBtnClick() {
     for (const std::string& folder : folders)
         catalog.Remove(folder);
     FillBackupList();
+    ApplySavedSorting();
 }
 
 void TBackupForm::View1Click() {

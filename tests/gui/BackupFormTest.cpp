@@ -24,6 +24,7 @@
 #include "gui/wnd/WindowServices.h"
 #include "platform/System.h"
 #include "platform/Utf.h"
+#include "registry/RegFile.h"
 #include "registry/RegistryStores.h"
 #include "support/RegistryTree.h"
 
@@ -228,8 +229,38 @@ TEST_F(BackupFormTest, RestoreBringsTheKeysBackAndSaysHowMany) {
         EXPECT_EQ(RestoreSelected(), c.message);
         for (const std::string& key : c.keys)
             EXPECT_EQ(tq::test::WalkTree(Registry(), kScratch + "\\" + key), saved[key]) << key;
-        // The backups stay, listed again.
-        EXPECT_EQ(Rows().size(), 3u);
+        // The backups stay, listed again in the order chosen.
+        EXPECT_EQ(Descriptions(), (std::vector<std::string>{"N/A", "fix one", "nothing"}));
+    }
+}
+
+// A restore is reported done only when the registry holds what the backup holds; the
+// others are named with the reason, beside the message for those that were restored.
+TEST_F(BackupFormTest, ARestoreThatDidNotTakeEffectIsReportedAsFailed) {
+    const std::string head = "Windows Registry Editor Version 5.00\r\n\r\n";
+    struct Case {
+        std::string entries;
+        std::string why;
+    } cases[] = {
+        // Never handed to the registry editor.
+        {head + "[" + kScratch + "\\Alpha]\r\n\"Count\"=dword:zz\r\n", "is damaged"},
+        // The editor cannot create a key of that name and still ends with 0.
+        {head + "[" + kScratch + "\\" + std::string(300, 'k') + "]\r\n\"A\"=\"1\"\r\n",
+         "is missing after the import"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        ASSERT_TRUE(platform::WriteWholeFile(fixOne + "Entries.reg", EncodeRegFileText(c.entries)));
+        DeleteScratch();
+        Select({0, 1});
+        TMessageBoxAnswer done(IDOK);
+        EXPECT_TRUE(ClickIfEnabled(form.Control("RestoreBtn")));
+        PumpUntil([&] { return done.Answered() && !form.Restoring(); }, "the restore's message");
+        const std::string expected = context.Language.RestoreDoneOne +
+                                     "\n\nNot restored:\n\"fix one\" (31.01.2006 23:59:59): ";
+        EXPECT_EQ(done.Text().substr(0, expected.size()), expected) << done.Text();
+        EXPECT_NE(done.Text().find(c.why), std::string::npos) << done.Text();
+        EXPECT_EQ(tq::test::WalkTree(Registry(), kScratch + "\\Beta"), saved["Beta"]);
     }
 }
 
