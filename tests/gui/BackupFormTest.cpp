@@ -57,18 +57,8 @@ public:
     const std::vector<TMenuItemState>& Items() const { return items_; }
 
 private:
-    static BOOL CALLBACK FindMenu(HWND hwnd, LPARAM found) {
-        wchar_t className[32] = {};
-        ::GetClassNameW(hwnd, className, 32);
-        if (std::wstring_view(className) == L"#32768" && ::IsWindowVisible(hwnd)) {
-            *reinterpret_cast<HWND*>(found) = hwnd;
-            return FALSE;
-        }
-        return TRUE;
-    }
     bool Read() {
-        HWND window = nullptr;
-        ::EnumThreadWindows(::GetCurrentThreadId(), &FindMenu, reinterpret_cast<LPARAM>(&window));
+        HWND window = FindThreadWindow(L"#32768");
         if (!window) return false;
         HMENU menu = reinterpret_cast<HMENU>(::SendMessageW(window, MN_GETHMENU, 0, 0));
         for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
@@ -394,22 +384,11 @@ TEST_F(BackupFormTest, ViewOpensEachEntriesFileInTheTextEditorByFullPath) {
     EXPECT_EQ(started, expected);
 }
 
-BOOL CALLBACK FindDialog(HWND hwnd, LPARAM found) {
-    wchar_t className[32] = {};
-    ::GetClassNameW(hwnd, className, 32);
-    if (std::wstring_view(className) == L"#32770" && ::IsWindowVisible(hwnd)) {
-        *reinterpret_cast<HWND*>(found) = hwnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 TEST_F(BackupFormTest, SaveListWritesDescriptionDateAndFolderPerRow) {
     const std::string file = folder / "backup list"; // ".txt" is added
     // The save dialog gets the name in its file name field and is confirmed.
     TLater answer([&] {
-        HWND dialog = nullptr;
-        ::EnumThreadWindows(::GetCurrentThreadId(), &FindDialog, reinterpret_cast<LPARAM>(&dialog));
+        HWND dialog = FindThreadWindow(L"#32770");
         if (!dialog) return false;
         // The file name field is the edit control of the combo box cmb13.
         HWND field = reinterpret_cast<HWND>(
