@@ -25,8 +25,8 @@ TRestoreOutcome RestoreOne(const TBackupCatalog& catalog, const TRestoreJob& job
     std::string error;
     const int code = catalog.RestoreAndWait(job.Backup.Folder, job.Permission, error, ownerWindow);
     if (code > 0)
-        outcome.Error = "the registry editor reported an error (exit code " +
-                        std::to_string(code) + ")";
+        outcome.Error =
+            "the registry editor reported an error (exit code " + std::to_string(code) + ")";
     else if (code < 0)
         outcome.Error = error;
     else

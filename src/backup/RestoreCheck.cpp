@@ -41,8 +41,8 @@ bool RegistryHoldsEntries(const std::shared_ptr<RegistryStore>& store,
                           const RegFileContent& content, std::string& error) {
     for (const RegFileKey& key : content.keys) {
         if (key.remove) continue;
-        const std::string rooted = TFastRegistry::RootKeyName(key.root) +
-                                   (key.path.empty() ? "" : "\\" + key.path);
+        const std::string rooted =
+            TFastRegistry::RootKeyName(key.root) + (key.path.empty() ? "" : "\\" + key.path);
         TFastRegistry reg(store);
         if (!reg.OpenExactKey(rooted, true)) {
             error = "the key " + rooted + " is missing after the import";

@@ -67,8 +67,8 @@ void TBackupForm::RestoreFinished(const std::vector<TRestoreOutcome>& outcomes) 
             ++restored;
             continue;
         }
-        failures +=
-            "\n" + BackupName(outcome.Backup, ctx_.Language.NotAvailableText) + ": " + outcome.Error;
+        failures += "\n" + BackupName(outcome.Backup, ctx_.Language.NotAvailableText) + ": " +
+                    outcome.Error;
     }
     std::string text;
     if (restored > 0)

@@ -51,10 +51,13 @@ TEST(RestoreCheck, WhatTheRegistryLacksOrHoldsOtherwiseIsNamed) {
         TChange change;
         std::string why;
     } cases[] = {
-        {[](TFastRegistry& reg) { reg.PutValueExact("Dword", kRegDword, {1, 0, 0, 0}); },
+        {[](TFastRegistry& reg) {
+             reg.PutValueExact("Dword", kRegDword, {1, 0, 0, 0});
+         },
          "the value \"Dword\" of " + kTop + " was not restored"},
         {[](TFastRegistry& reg) {
-             reg.PutValueExact("Expand", kRegSz, test::Wide(std::string("%SystemRoot%\\x.dll\0", 19)));
+             reg.PutValueExact("Expand", kRegSz,
+                               test::Wide(std::string("%SystemRoot%\\x.dll\0", 19)));
          },
          "the value \"Expand\" of " + kTop + " was not restored"},
         {[](TFastRegistry& reg) { reg.DeleteValue(""); },

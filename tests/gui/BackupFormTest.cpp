@@ -108,8 +108,8 @@ protected:
         std::string folder;
         {
             TBackupTool tool(Registry());
-            EXPECT_TRUE(tool.BeginBackup(context.Env.BackupsDir, description, "Tavenquist", "1.0",
-                                         1))
+            EXPECT_TRUE(
+                tool.BeginBackup(context.Env.BackupsDir, description, "Tavenquist", "1.0", 1))
                 << tool.ErrorText();
             if (!key.empty()) {
                 tq::test::SeedValues(Registry(), kScratch + "\\" + key,
@@ -268,8 +268,8 @@ TEST_F(BackupFormTest, AnOfflineOrIncompleteBackupIsRestoredOnlyAfterAYes) {
     for (const Case& c : cases) {
         ASSERT_TRUE(platform::WriteWholeFile(fixOne + "Index.dat", ""));
         ASSERT_TRUE(WriteIniString(fixOne + "Index.dat", "Header", "Text", "fix one"));
-        ASSERT_TRUE(WriteIniString(fixOne + "Index.dat", "Header", "DateTime",
-                                   "31.01.2006 23:59:59"));
+        ASSERT_TRUE(
+            WriteIniString(fixOne + "Index.dat", "Header", "DateTime", "31.01.2006 23:59:59"));
         ASSERT_TRUE(WriteIniString(fixOne + "Index.dat", "Header", c.key, c.value));
         form.FormShow();
         DeleteScratch();
@@ -336,8 +336,7 @@ TEST_F(BackupFormTest, AColumnClickIsSavedAndTheNextShowingSortsTheSameWay) {
         EXPECT_EQ(Descriptions(), step.order) << step.column;
         EXPECT_EQ(ReadIniString(context.Env.SettingsFile, "BSorting", "Column"),
                   std::to_string(step.column));
-        EXPECT_EQ(ReadIniString(context.Env.SettingsFile, "BSorting", "Direction"),
-                  step.direction);
+        EXPECT_EQ(ReadIniString(context.Env.SettingsFile, "BSorting", "Direction"), step.direction);
         // The selection moves with its row.
         for (int row = 0; row < form.List().RowCount(); ++row)
             EXPECT_EQ(form.List().Highlighted(row), form.List().RowCells(row)[2] == selected);
@@ -351,16 +350,15 @@ TEST_F(BackupFormTest, ThePopupOffersItsItemsForSelectedRowsAndBusyLocksChanges)
     EXPECT_TRUE(OpenPopup().empty());
 
     Select({1});
-    const std::vector<TMenuItemState> all = {
-        {"Restore", true}, {"Remove", true}, {"View", true}};
+    const std::vector<TMenuItemState> all = {{"Restore", true}, {"Remove", true}, {"View", true}};
     EXPECT_EQ(OpenPopup(), all);
 
     // The main window changes the registry: no restore or removal meanwhile, by any way.
     form.SetBusy(true);
     EXPECT_FALSE(form.Control("RestoreBtn").Enabled());
     EXPECT_FALSE(form.Control("RemoveBtn").Enabled());
-    EXPECT_EQ(OpenPopup(), (std::vector<TMenuItemState>{
-                               {"Restore", false}, {"Remove", false}, {"View", true}}));
+    EXPECT_EQ(OpenPopup(),
+              (std::vector<TMenuItemState>{{"Restore", false}, {"Remove", false}, {"View", true}}));
     Select({0, 1}); // a selection change leaves them off
     EXPECT_FALSE(ChangesAllowed());
     {
@@ -391,8 +389,8 @@ TEST_F(BackupFormTest, SaveListWritesDescriptionDateAndFolderPerRow) {
         HWND dialog = FindThreadWindow(L"#32770");
         if (!dialog) return false;
         // The file name field is the edit control of the combo box cmb13.
-        HWND field = reinterpret_cast<HWND>(
-            ::SendDlgItemMessageW(dialog, cmb13, CBEM_GETEDITCONTROL, 0, 0));
+        HWND field =
+            reinterpret_cast<HWND>(::SendDlgItemMessageW(dialog, cmb13, CBEM_GETEDITCONTROL, 0, 0));
         ::SetWindowTextW(field ? field : ::GetDlgItem(dialog, cmb13),
                          platform::Widen(file).c_str());
         ::SendMessageW(::GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
@@ -400,10 +398,12 @@ TEST_F(BackupFormTest, SaveListWritesDescriptionDateAndFolderPerRow) {
     });
     form.Send(WM_COMMAND, IdSaveastxt);
     ASSERT_TRUE(answer.Done());
-    EXPECT_EQ(ReadFileText(file + ".txt"), "\xEF\xBB\xBF"
-                                           "N/A | 01.02.2006 10:00:00 | " + unnamed + "\r\n"
-                                           "fix one | 31.01.2006 23:59:59 | " + fixOne + "\r\n"
-                                           "nothing | 15.03.2005 08:00:00 | " + nothing + "\r\n");
+    std::string expected = "\xEF\xBB\xBF";
+    for (const std::string& line :
+         {"N/A | 01.02.2006 10:00:00 | " + unnamed, "fix one | 31.01.2006 23:59:59 | " + fixOne,
+          "nothing | 15.03.2005 08:00:00 | " + nothing})
+        expected += line + "\r\n";
+    EXPECT_EQ(ReadFileText(file + ".txt"), expected);
 }
 
 } // namespace
