@@ -8,6 +8,7 @@
 #include <dlgs.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -374,12 +375,41 @@ TEST_F(BackupFormTest, ThePopupOffersItsItemsForSelectedRowsAndBusyLocksChanges)
     EXPECT_EQ(OpenPopup(), all);
 }
 
+// Holds the Ctrl key down for this thread while it lives.
+class TCtrlHeld {
+public:
+    TCtrlHeld() { SetCtrl(0x80); }
+    ~TCtrlHeld() { SetCtrl(0); }
+
+private:
+    static void SetCtrl(BYTE state) {
+        BYTE keys[256] = {};
+        ::GetKeyboardState(keys);
+        keys[VK_CONTROL] = state;
+        ::SetKeyboardState(keys);
+    }
+};
+
 TEST_F(BackupFormTest, ViewOpensEachEntriesFileInTheTextEditorByFullPath) {
-    Select({1, 2}); // the second has no Entries.reg
-    form.Send(WM_COMMAND, TBackupForm::IdView1);
     const std::vector<std::pair<std::string, std::string>> expected = {
         {platform::WindowsFolder() + "\\notepad.exe", "\"" + fixOne + "Entries.reg\""}};
-    EXPECT_EQ(started, expected);
+    const std::function<void()> ways[] = {
+        [&] { form.Send(WM_COMMAND, TBackupForm::IdView1); },
+        [&] {
+            TCtrlHeld ctrl;
+            form.List().Send(WM_KEYDOWN, 'E', 0);
+        },
+    };
+    for (const auto& view : ways) {
+        started.clear();
+        Select({1, 2}); // the second has no Entries.reg
+        view();
+        EXPECT_EQ(started, expected);
+    }
+    // E alone is no shortcut.
+    started.clear();
+    form.List().Send(WM_KEYDOWN, 'E', 0);
+    EXPECT_TRUE(started.empty());
 }
 
 TEST_F(BackupFormTest, SaveListWritesDescriptionDateAndFolderPerRow) {
