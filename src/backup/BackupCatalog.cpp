@@ -91,6 +91,10 @@ bool TBackupCatalog::RestoreArguments(std::string_view folder, std::string& argu
     return true;
 }
 
+bool TBackupCatalog::ViewArguments(std::string_view folder, std::string& arguments) {
+    return QuotedEntriesFile(folder, arguments);
+}
+
 bool TBackupCatalog::StartRestore(std::string_view folder) const {
     std::string arguments;
     return RestoreRefusal(ReadInfo(folder), {}).empty() && RestoreArguments(folder, arguments) &&
@@ -115,7 +119,7 @@ int TBackupCatalog::RestoreAndWait(std::string_view folder, const TRestorePermis
 
 bool TBackupCatalog::StartView(std::string_view folder) const {
     std::string quoted;
-    return QuotedEntriesFile(folder, quoted) && platform::RunProgram(TextEditorPath(), quoted);
+    return ViewArguments(folder, quoted) && platform::RunProgram(TextEditorPath(), quoted);
 }
 
 bool TBackupCatalog::IsBackupFolder(std::string_view folder) const {

@@ -42,6 +42,8 @@ public:
     // "-s" and the quoted Entries.reg of the folder. False when the folder holds no
     // Entries.reg (nothing was backed up) or its path cannot be quoted.
     static bool RestoreArguments(std::string_view folder, std::string& arguments);
+    // The quoted Entries.reg of the folder, for the text editor. False as RestoreArguments.
+    static bool ViewArguments(std::string_view folder, std::string& arguments);
 
     // Index.dat's header of one backup folder (Description, DateText, Offline, Incomplete).
     static TBackupInfo ReadInfo(std::string_view folder);

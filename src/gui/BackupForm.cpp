@@ -1,8 +1,11 @@
 #include "gui/BackupForm.h"
 
+#include <windowsx.h>
+
 #include "backup/BackupSettings.h"
 #include "files/IniFile.h"
 #include "gui/wnd/WindowServices.h"
+#include "platform/System.h"
 
 namespace tq::gui {
 
@@ -16,11 +19,23 @@ constexpr TButtonDesign kButtons[] = {
     {"RemoveBtn", "Remove", TBackupForm::IdRemoveBtn, 90},
     {"CloseBtn", "Close", TBackupForm::IdCloseBtn, 90},
 };
+// How the backups' Index.dat writes its date.
+constexpr std::string_view kBackupDateFormat = "DD.MM.YYYY HH:NN:SS";
 
 } // namespace
 
 TBackupForm::TBackupForm(TGuiContext& context) : TForm(context, kBackupFormName) {
     SetMinimumSize(300, 200);
+    sorter_.SetDateFormat(kBackupDateFormat);
+    StartProgram = [](std::string_view program, std::string_view arguments) {
+        return platform::RunProgram(program, arguments);
+    };
+}
+
+TBackupForm::~TBackupForm() {
+    if (!restorer_) return;
+    restorer_->Terminate();
+    restorer_->WaitFor();
 }
 
 TMenu TBackupForm::BuildMainMenu(const std::string& webSite) {
@@ -62,6 +77,9 @@ bool TBackupForm::OnCreate() {
 }
 
 void TBackupForm::FormShow() {
+    UpdateButtons();
+    FillBackupList();
+    ApplySavedSorting();
     RestoreFormPlacement();
     const RECT r = list_.ClientRect();
     const TBackupColumnWidths widths =
@@ -71,6 +89,7 @@ void TBackupForm::FormShow() {
     Show();
     ::SetForegroundWindow(Handle());
     SafeFocus(list_);
+    UpdateButtons();
 }
 
 void TBackupForm::FormHide() {
@@ -78,6 +97,11 @@ void TBackupForm::FormHide() {
     WriteBackupColumnWidths(ctx_.Env.SettingsFile, {list_.ColumnWidth(0), list_.ColumnWidth(1)});
     SaveFormPlacement();
     Show(false);
+}
+
+void TBackupForm::SetBusy(bool busy) {
+    busy_ = busy;
+    UpdateButtons();
 }
 
 bool TBackupForm::OnClose() {
@@ -99,25 +123,173 @@ bool TBackupForm::OnPaint(HDC dc, const PAINTSTRUCT&) {
     return true;
 }
 
+// ---- the list ------------------------------------------------------------------------
+
+void TBackupForm::FillBackupList() {
+    const std::string& notAvailable = ctx_.Language.NotAvailableText;
+    if (!notAvailable.empty()) sorter_.SetNotAvailableText(notAvailable);
+    model_.Fill(TBackupCatalog(ctx_.Env.BackupsDir).List(), notAvailable);
+    ShowRows({});
+}
+
+// The model's rows into the control, in its order, selecting the rows of those folders.
+void TBackupForm::ShowRows(const std::vector<std::string>& selectedFolders) {
+    list_.Send(WM_SETREDRAW, FALSE);
+    list_.Clear();
+    for (size_t index = 0; index < model_.ItemCount(); ++index) {
+        const TListItemEx& item = model_.Item(index);
+        const int row = list_.AddRow({item.Caption, item.SubItems[0], item.SubItems[1]});
+        for (const std::string& folder : selectedFolders)
+            if (folder == model_.Backup(index).Folder) list_.SetHighlighted(row, true);
+    }
+    list_.Send(WM_SETREDRAW, TRUE);
+    ::InvalidateRect(list_.Handle(), nullptr, TRUE);
+    UpdateButtons();
+}
+
+void TBackupForm::ApplySavedSorting() {
+    TBackupSorting saved = ReadBackupSorting(ctx_.Env.SettingsFile);
+    // Settings.dat may be edited by hand: a column the list does not have is no choice.
+    if (saved.Column < 0 || saved.Column >= TBackupListModel::kColumnCount)
+        saved.Column = TBackupSorting{}.Column;
+    sorter_.SetDirection(saved.Direction);
+    sorter_.SortList(model_, saved.Column, false);
+    ShowRows(SelectedFolders());
+}
+
+void TBackupForm::ListViewColumnClick(int column) {
+    if (column < 0 || column >= TBackupListModel::kColumnCount) return;
+    const std::vector<std::string> selected = SelectedFolders();
+    sorter_.SortList(model_, column, true);
+    ShowRows(selected);
+    WriteBackupSorting(ctx_.Env.SettingsFile, {column, sorter_.GetDirection()});
+}
+
+std::vector<TBackupInfo> TBackupForm::SelectedBackups() const {
+    std::vector<TBackupInfo> backups;
+    const int rows = std::min(list_.RowCount(), static_cast<int>(model_.ItemCount()));
+    for (int row = 0; row < rows; ++row)
+        if (list_.Highlighted(row)) backups.push_back(model_.Backup(static_cast<size_t>(row)));
+    return backups;
+}
+
+std::vector<std::string> TBackupForm::SelectedFolders() const {
+    std::vector<std::string> folders;
+    for (const TBackupInfo& backup : SelectedBackups())
+        folders.push_back(backup.Folder);
+    return folders;
+}
+
+// ---- buttons, keys and the popup menu -------------------------------------------------
+
+void TBackupForm::UpdateButtons() {
+    if (!list_) return;
+    const bool selected = ListView_GetSelectedCount(list_.Handle()) > 0;
+    const bool allowed = selected && !busy_ && !restoring_;
+    Control("RestoreBtn").Enable(allowed);
+    Control("RemoveBtn").Enable(allowed);
+    popup_->EnableItem("Restore1", allowed);
+    popup_->EnableItem("Remove1", allowed);
+}
+
+// Escape closes the window, Delete removes, Enter restores (each only when its button is
+// enabled) and Ctrl+E views: wherever the focus is in the window.
+bool TBackupForm::ListViewKeyDown(WORD key) {
+    const bool control = ::GetKeyState(VK_CONTROL) < 0;
+    const bool other = ::GetKeyState(VK_SHIFT) < 0 || ::GetKeyState(VK_MENU) < 0;
+    switch (key) {
+    case VK_ESCAPE:
+        FormHide();
+        return true;
+    case VK_DELETE:
+        ClickIfEnabled(Control("RemoveBtn"));
+        return true;
+    case VK_RETURN:
+        ClickIfEnabled(Control("RestoreBtn"));
+        return true;
+    case 'E':
+        if (!control || other) return false;
+        View1Click();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TBackupForm::OnKeyDown(WPARAM key) {
+    return ListViewKeyDown(static_cast<WORD>(key));
+}
+
+// Restore, Remove and View act on the selected rows: with none, the menu has nothing to
+// offer and does not open. Restore and Remove are greyed while the registry is being
+// changed.
+void TBackupForm::PopupMenuPopup(POINT screenPoint) {
+    UpdateButtons();
+    if (ListView_GetSelectedCount(list_.Handle()) == 0) return;
+    popup_->PopupAt(Handle(), screenPoint);
+}
+
+LRESULT TBackupForm::OnMessage(UINT message, WPARAM w, LPARAM l) {
+    if (message == WM_ACTIVATE && LOWORD(w) != WA_INACTIVE) UpdateButtons();
+    if (message == WM_CONTEXTMENU && list_ && reinterpret_cast<HWND>(w) == list_.Handle()) {
+        POINT point{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
+        // From the keyboard: below the focused row, else at the list's corner.
+        if (point.x == -1 && point.y == -1) {
+            RECT r{};
+            r.left = LVIR_BOUNDS;
+            const int focused = list_.FocusedRow();
+            if (focused < 0 || !list_.Send(LVM_GETITEMRECT, static_cast<WPARAM>(focused),
+                                           reinterpret_cast<LPARAM>(&r)))
+                r = RECT{};
+            point = POINT{r.left, r.bottom};
+            ::ClientToScreen(list_.Handle(), &point);
+        }
+        PopupMenuPopup(point);
+        return 0;
+    }
+    return TForm::OnMessage(message, w, l);
+}
+
+bool TBackupForm::OnNotify(NMHDR& header, LRESULT& result) {
+    if (!list_ || header.hwndFrom != list_.Handle()) return TForm::OnNotify(header, result);
+    switch (header.code) {
+    case LVN_ITEMCHANGED:
+        if (reinterpret_cast<NMLISTVIEW&>(header).uChanged & LVIF_STATE) UpdateButtons();
+        return false;
+    case LVN_COLUMNCLICK:
+        ListViewColumnClick(reinterpret_cast<NMLISTVIEW&>(header).iSubItem);
+        return true;
+    case LVN_KEYDOWN:
+        ListViewKeyDown(reinterpret_cast<NMLVKEYDOWN&>(header).wVKey);
+        return true;
+    case NM_CLICK:
+        UpdateButtons();
+        return false;
+    default:
+        return false;
+    }
+}
+
 bool TBackupForm::OnCommand(int id, int code, HWND control) {
-    if (id == IdCloseBtn) {
+    switch (id) {
+    case IdCloseBtn:
         SafeFocus(list_);
         FormHide();
         return true;
+    case IdRestoreBtn:
+    case IdRestore1:
+        RestoreBtnClick();
+        return true;
+    case IdRemoveBtn:
+    case IdRemove1:
+        RemoveBtnClick();
+        return true;
+    case IdView1:
+        View1Click();
+        return true;
+    default:
+        return TForm::OnCommand(id, code, control);
     }
-    return TForm::OnCommand(id, code, control);
-}
-
-std::vector<std::string> TBackupForm::ListLines() const {
-    std::vector<std::string> lines;
-    for (int row = 0; row < list_.RowCount(); ++row) {
-        const TListRowCells cells = list_.RowCells(row);
-        std::string line = cells[0];
-        for (size_t k = 1; k < cells.size(); ++k)
-            line += " | " + cells[k];
-        lines.push_back(std::move(line));
-    }
-    return lines;
 }
 
 } // namespace tq::gui

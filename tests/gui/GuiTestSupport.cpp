@@ -10,17 +10,30 @@ namespace {
 
 TLater* activeLater = nullptr;
 
-BOOL CALLBACK FindMessageBox(HWND hwnd, LPARAM found) {
+struct TWindowSearch {
+    std::wstring_view ClassName;
+    HWND Found = nullptr;
+};
+
+BOOL CALLBACK FindWindowOfClass(HWND hwnd, LPARAM data) {
+    auto* search = reinterpret_cast<TWindowSearch*>(data);
     wchar_t className[32] = {};
     ::GetClassNameW(hwnd, className, 32);
-    if (std::wstring_view(className) == L"#32770" && ::IsWindowVisible(hwnd)) {
-        *reinterpret_cast<HWND*>(found) = hwnd;
+    if (search->ClassName == className && ::IsWindowVisible(hwnd)) {
+        search->Found = hwnd;
         return FALSE;
     }
     return TRUE;
 }
 
 } // namespace
+
+HWND FindThreadWindow(std::wstring_view className) {
+    TWindowSearch search{className};
+    ::EnumThreadWindows(::GetCurrentThreadId(), &FindWindowOfClass,
+                        reinterpret_cast<LPARAM>(&search));
+    return search.Found;
+}
 
 GuiTest::GuiTest() {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
@@ -60,8 +73,7 @@ TMessageBoxAnswer::TMessageBoxAnswer(int button)
     : button_(button), later_([this] { return Answer(); }) {}
 
 bool TMessageBoxAnswer::Answer() {
-    HWND box = nullptr;
-    ::EnumThreadWindows(::GetCurrentThreadId(), &FindMessageBox, reinterpret_cast<LPARAM>(&box));
+    HWND box = FindThreadWindow(L"#32770");
     if (!box) return false;
     // The message text is the box's static control 0xFFFF.
     wchar_t text[1024] = {};

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "support/TempFolder.h"
 #include "gui/GuiContext.h"
@@ -53,6 +54,10 @@ private:
     UINT_PTR timer_ = 0;
     bool done_ = false;
 };
+
+// A visible top-level window of the calling thread with that class ("#32770" a dialog or
+// message box, "#32768" a popup menu); null when there is none.
+HWND FindThreadWindow(std::wstring_view className);
 
 // Answers the next message box of the calling thread with `button`, remembering its text.
 class TMessageBoxAnswer {

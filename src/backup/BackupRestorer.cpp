@@ -1,0 +1,57 @@
+#include "backup/BackupRestorer.h"
+
+#include "backup/RestoreCheck.h"
+#include "registry/RegistryStores.h"
+
+namespace tq {
+
+namespace {
+
+// The registry editor is awaited, and the backup counts as restored only when it ended
+// with 0 and the registry holds what the backup holds.
+TRestoreOutcome RestoreOne(const TBackupCatalog& catalog, const TRestoreJob& job,
+                           std::uintptr_t ownerWindow) {
+    TRestoreOutcome outcome;
+    outcome.Backup = job.Backup;
+    std::string arguments;
+    if (!TBackupCatalog::RestoreArguments(job.Backup.Folder, arguments)) {
+        // Nothing was backed up into it: there is nothing to bring back.
+        outcome.Restored = true;
+        return outcome;
+    }
+    RegFileContent content;
+    if (!ReadBackupEntries(job.Backup.Folder + "Entries.reg", content, outcome.Error))
+        return outcome;
+    std::string error;
+    const int code = catalog.RestoreAndWait(job.Backup.Folder, job.Permission, error, ownerWindow);
+    if (code > 0)
+        outcome.Error =
+            "the registry editor reported an error (exit code " + std::to_string(code) + ")";
+    else if (code < 0)
+        outcome.Error = error;
+    else
+        outcome.Restored = RegistryHoldsEntries(DefaultRegistryStore(), content, outcome.Error);
+    return outcome;
+}
+
+} // namespace
+
+TBackupRestorer::TBackupRestorer(std::string backupsDir, std::vector<TRestoreJob> jobs,
+                                 std::uintptr_t ownerWindow, TFinished onFinished)
+    : catalog_(std::move(backupsDir)), jobs_(std::move(jobs)), ownerWindow_(ownerWindow),
+      onFinished_(std::move(onFinished)) {}
+
+void TBackupRestorer::Execute() {
+    std::vector<TRestoreOutcome> outcomes;
+    for (const TRestoreJob& job : jobs_) {
+        if (Terminated()) return;
+        outcomes.push_back(RestoreOne(catalog_, job, ownerWindow_));
+    }
+    // Terminate comes from the main thread, and so does this call: once the owner has
+    // asked to stop, it never hears from this thread again.
+    Synchronize([this, &outcomes] {
+        if (!Terminated() && onFinished_) onFinished_(outcomes);
+    });
+}
+
+} // namespace tq

@@ -1,0 +1,66 @@
+#include "backup/RestoreCheck.h"
+
+#include "platform/System.h"
+#include "registry/FastRegistry.h"
+
+namespace tq {
+
+namespace {
+
+bool IsStringType(std::uint32_t type) {
+    return type == kRegSz || type == kRegExpandSz || type == kRegMultiSz;
+}
+
+// The registry editor ends string data that lacks it with a NUL character of its own.
+bool SameAsImported(std::uint32_t type, const RegBytes& backedUp, const RegBytes& live) {
+    if (live == backedUp) return true;
+    if (!IsStringType(type) || backedUp.size() < 2 || backedUp.size() % 2 != 0) return false;
+    RegBytes terminated = backedUp;
+    terminated.push_back(0);
+    terminated.push_back(0);
+    return live == terminated;
+}
+
+} // namespace
+
+bool ReadBackupEntries(std::string_view entriesFile, RegFileContent& content, std::string& error) {
+    std::string bytes;
+    if (!platform::ReadWholeFile(entriesFile, bytes)) {
+        error = "its file " + std::string(entriesFile) + " cannot be read";
+        return false;
+    }
+    std::string why;
+    if (!ParseRegText(bytes, entriesFile, content, why)) {
+        error = "its registry data is damaged: " + why;
+        return false;
+    }
+    return true;
+}
+
+bool RegistryHoldsEntries(const std::shared_ptr<RegistryStore>& store,
+                          const RegFileContent& content, std::string& error) {
+    for (const RegFileKey& key : content.keys) {
+        if (key.remove) continue;
+        const std::string rooted =
+            TFastRegistry::RootKeyName(key.root) + (key.path.empty() ? "" : "\\" + key.path);
+        TFastRegistry reg(store);
+        if (!reg.OpenExactKey(rooted, true)) {
+            error = "the key " + rooted + " is missing after the import";
+            return false;
+        }
+        for (const RegFileValue& value : key.values) {
+            if (value.remove) continue;
+            std::uint32_t type = 0;
+            RegBytes live;
+            if (!reg.GetValueExact(value.name, type, live) || type != value.type ||
+                !SameAsImported(value.type, value.data, live)) {
+                const std::string name = value.name.empty() ? "@" : "\"" + value.name + "\"";
+                error = "the value " + name + " of " + rooted + " was not restored";
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace tq

@@ -1,0 +1,113 @@
+// TBackupForm: restoring, removing and viewing the selected backups.
+
+#include "gui/BackupForm.h"
+
+#include "gui/wnd/Dialogs.h"
+#include "gui/wnd/WindowServices.h"
+
+namespace tq::gui {
+
+namespace {
+
+// How a message names a backup: its description and date.
+std::string BackupName(const TBackupInfo& backup, std::string_view notAvailable) {
+    const std::string& description =
+        backup.Description.empty() ? std::string(notAvailable) : backup.Description;
+    return "\"" + description + "\" (" + backup.DateText + ")";
+}
+
+// The question before a backup that is no faithful copy of this registry is restored,
+// naming why it is not.
+std::string RestoreAnywayQuestion(const TBackupInfo& backup, std::string_view notAvailable) {
+    std::string text = "The backup " + BackupName(backup, notAvailable) + ":\n";
+    if (backup.Offline)
+        text += "\nwas made from a registry loaded from .reg files, not from this registry. "
+                "Restoring it writes that copy's keys and values into this registry.\n";
+    if (backup.Incomplete)
+        text += "\nis incomplete: a write failed while it was made, so its last entry may be "
+                "cut off and import wrong data.\n";
+    return text + "\nRestore it anyway?";
+}
+
+} // namespace
+
+void TBackupForm::RestoreBtnClick() {
+    SafeFocus(list_);
+    if (busy_ || restoring_) return;
+    const std::vector<TBackupInfo> selected = SelectedBackups();
+    if (selected.empty()) return;
+    std::vector<TRestoreJob> jobs;
+    for (const TBackupInfo& backup : selected) {
+        TRestoreJob job{backup, {}};
+        if (backup.Offline || backup.Incomplete) {
+            const int answer = ShowMessageBox(
+                Handle(), RestoreAnywayQuestion(backup, ctx_.Language.NotAvailableText), Text(),
+                MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
+            if (answer != IDYES) continue;
+            job.Permission = {backup.Offline, backup.Incomplete};
+        }
+        jobs.push_back(std::move(job));
+    }
+    if (jobs.empty()) return;
+    // The previous restore has reported already; its thread is at most about to end.
+    if (restorer_) restorer_->WaitFor();
+    restoring_ = true;
+    UpdateButtons();
+    restorer_ = std::make_unique<TBackupRestorer>(
+        ctx_.Env.BackupsDir, std::move(jobs), reinterpret_cast<std::uintptr_t>(Handle()),
+        [this](const std::vector<TRestoreOutcome>& outcomes) { RestoreFinished(outcomes); });
+    restorer_->Resume();
+}
+
+void TBackupForm::RestoreFinished(const std::vector<TRestoreOutcome>& outcomes) {
+    size_t restored = 0;
+    std::string failures;
+    for (const TRestoreOutcome& outcome : outcomes) {
+        if (outcome.Restored) {
+            ++restored;
+            continue;
+        }
+        failures += "\n" + BackupName(outcome.Backup, ctx_.Language.NotAvailableText) + ": " +
+                    outcome.Error;
+    }
+    std::string text;
+    if (restored > 0)
+        text = restored == 1 ? ctx_.Language.RestoreDoneOne : ctx_.Language.RestoreDoneMany;
+    if (failures.empty()) {
+        ShowMessageBox(Handle(), text, Text(), MB_OK);
+    } else {
+        if (!text.empty()) text += "\n\n";
+        ShowMessageBox(Handle(), text + "Not restored:" + failures, Text(), MB_OK | MB_ICONERROR);
+    }
+    restoring_ = false;
+    FillBackupList();
+    ApplySavedSorting();
+}
+
+void TBackupForm::RemoveBtnClick() {
+    SafeFocus(list_);
+    if (busy_ || restoring_) return;
+    const std::vector<std::string> folders = SelectedFolders();
+    if (folders.empty()) return;
+    if (ShowMessageBox(Handle(), ctx_.Language.RemoveBackupsQuestion, Text(),
+                       MB_YESNO | MB_ICONERROR) != IDYES)
+        return;
+    // Errors are not reported one by one: the refreshed list shows what is left.
+    const TBackupCatalog catalog(ctx_.Env.BackupsDir);
+    for (const std::string& folder : folders)
+        catalog.Remove(folder);
+    FillBackupList();
+    ApplySavedSorting();
+}
+
+void TBackupForm::View1Click() {
+    SafeFocus(list_);
+    // A backup without Entries.reg holds nothing to show.
+    for (const TBackupInfo& backup : SelectedBackups()) {
+        std::string arguments;
+        if (TBackupCatalog::ViewArguments(backup.Folder, arguments))
+            StartProgram(TBackupCatalog::TextEditorPath(), arguments);
+    }
+}
+
+} // namespace tq::gui
