@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "registry/RegFile.h"
-#include "registry/RegistryStore.h"
+#include "platform/RegistryStore.h"
 
 namespace tq {
 
