@@ -26,20 +26,11 @@ constexpr const char* kSecondRoot = "HKEY_CLASSES_ROOT\\TqSecond.Document";
 class ScanControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // The Linux build needs a fixed drive C: for the analysis to look at the path.
-        if (platform::DriveTypeOf("C:\\") != platform::DriveType::Fixed) {
-            platform::MapDrive('C', platform::ToHostPath(platform::TempFolder()),
-                               platform::DriveType::Fixed);
-            mapped_ = true;
-        }
         registry_.Load("Windows Registry Editor Version 5.00\r\n\r\n"
                        "[HKEY_LOCAL_MACHINE\\Software\\Classes\\TqFirst.Document\\shell\\open\\"
                        "command]\r\n@=\"C:\\\\TqNoSuchFolder7\\\\first.exe\"\r\n\r\n"
                        "[HKEY_LOCAL_MACHINE\\Software\\Classes\\TqSecond.Document\\shell\\open\\"
                        "command]\r\n@=\"C:\\\\TqNoSuchFolder7\\\\second.exe\"\r\n");
-    }
-    void TearDown() override {
-        if (mapped_) platform::UnmapDrive('C');
     }
     static TScanRequest Request(std::vector<std::string> roots) {
         TScanRequest request;
@@ -48,8 +39,8 @@ protected:
         return request;
     }
 
+    testing::TFixedDriveC drive_;
     TScopedMemoryRegistry registry_;
-    bool mapped_ = false;
 };
 
 TEST_F(ScanControllerTest, RowsFoundByTwoScannersComeOnceAndTheEndComesOnce) {
