@@ -36,6 +36,12 @@ bool ValueExists(const char* name) {
     return registry.OpenKeyReadOnly(kSeededKey) && registry.ValueExists(name);
 }
 
+bool DeleteValue(const char* name) {
+    TFastRegistry registry;
+    registry.SetRootKey(kHKeyCurrentUser);
+    return registry.OpenKey(kSeededKey, false) && registry.DeleteValue(name);
+}
+
 // Finds the input box the window opens and answers it with text and OK.
 bool AnswerInputBox(const std::string& text) {
     HWND box = ::FindWindowW(L"TavenquistInputBox", nullptr);
@@ -123,6 +129,8 @@ TEST_F(MainFormFlow, DeepScanListsTheStaleEntriesAndFixRemovesTheCheckedOnes) {
     PumpUntil([&] { return main.Control("NumMarked").Text() == "2"; }, "two checked rows");
     EXPECT_TRUE(Usable("FixBtn"));
 
+    // Taken away by someone else after the scan: it counts as gone, not as removed.
+    ASSERT_TRUE(DeleteValue("Also gone"));
     {
         TLater answer([] { return AnswerInputBox("Window test run"); });
         ASSERT_TRUE(Click("FixBtn"));
@@ -135,7 +143,7 @@ TEST_F(MainFormFlow, DeepScanListsTheStaleEntriesAndFixRemovesTheCheckedOnes) {
     TMessageBoxAnswer fixSummary(IDOK);
     PumpUntil([&] { return fixSummary.Answered(); }, "the Fix summary");
     EXPECT_EQ(main.State(), TMainForm::TState::Results);
-    EXPECT_EQ(fixSummary.Text(), "Repaired references: 0\r\nRemoved items: 2");
+    EXPECT_EQ(fixSummary.Text(), "Repaired references: 0\r\nRemoved items: 1\r\nAlready gone: 1");
 
     EXPECT_FALSE(ValueExists("Gone"));
     EXPECT_FALSE(ValueExists("Also gone"));

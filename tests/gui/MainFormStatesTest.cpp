@@ -224,5 +224,38 @@ TEST_F(MainFormStates, RegEditWritesTheFocusedRowsKeyForTheEditor) {
     EXPECT_EQ(main.Control("ProblemEdit").Text(), "Empty software key");
 }
 
+// Rows Fix could not act on stay in the list, still checked, and the summary says why;
+// the rows it dealt with leave.
+TEST_F(MainFormStates, FixKeepsTheRowsItCouldNotChangeCheckedAndSaysWhy) {
+    ResultsWithRows();
+    // As a scan delivers them: shown texts, full key, exact key, exact name, whole key.
+    AddRows({{"HKCU\\Software\\TavenquistNoSuchKey", "Missing", "Missing file",
+              "HKEY_CURRENT_USER\\Software\\TavenquistNoSuchKey",
+              "HKEY_CURRENT_USER\\Software\\TavenquistNoSuchKey", "Missing", ""},
+             {"NoRoot", "Value", "Missing file", "NoRoot", "NoRoot", "Value", ""}});
+    ASSERT_EQ(Rows().size(), 5u);
+    SetChecked(3, true);
+    SetChecked(4, true);
+    PumpUntil([&] { return Usable("FixBtn"); }, "Fix enabled");
+    main.AskDescription = [](std::string& description) {
+        description = "kept rows";
+        return true;
+    };
+    TMessageBoxAnswer summary(IDOK);
+    Command(TMainForm::IdFixBtn);
+    PumpUntil([&] { return summary.Answered(); }, "the Fix summary");
+    EXPECT_NE(summary.Text().find("Already gone: 1"), std::string::npos) << summary.Text();
+    EXPECT_NE(summary.Text().find("Left unchanged, still checked in the list: 1"),
+              std::string::npos)
+        << summary.Text();
+    EXPECT_NE(summary.Text().find("NoRoot | Value: "), std::string::npos) << summary.Text();
+    const std::vector<TListItemEx> rows = Rows();
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[3].Caption, "NoRoot");
+    EXPECT_TRUE(main.ResultList().Model().Checked(3));
+    PumpUntil([&] { return main.Control("NumMarked").Text() == "1"; }, "one checked row");
+    EXPECT_TRUE(Usable("FixBtn"));
+}
+
 } // namespace
 } // namespace tq::gui::test
