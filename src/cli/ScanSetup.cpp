@@ -1,12 +1,9 @@
 #include "cli/ScanSetup.h"
 
-#include <unordered_set>
-
 #include "app/CleanerLanguage.h"
 #include "app/IgnoreList.h"
 #include "cli/CliCommands.h"
 #include "cli/CliRegistry.h"
-#include "platform/CaseFold.h"
 #include "files/FileTools.h"
 #include "files/IniFile.h"
 #include "platform/DriveMap.h"
@@ -31,25 +28,6 @@ std::string DefaultLanguageFile(const TEnvironment& env) {
         return env.LanguagesDir + chosen;
     return env.LanguagesDir + "English.lng";
 }
-
-// Rows equal in every shown text and in their exact names (ignoring case) are kept once,
-// as the result list keeps them once: sections 2 and 4 both find what lies in the current
-// user's hive. Rows that look alike but name different keys or values ("Name" and
-// "Name ") are two rows.
-class TRowFilter {
-public:
-    bool IsNew(const TNewItem& item) {
-        std::string key = item.DisplayKey + "|||" + item.Entry + "|" + item.Problem + "|" +
-                          item.Key + "|" + item.ExactKey + std::string(1, '\0') +
-                          item.ExactEntry + (item.WholeKey ? "|k" : "|v");
-        for (char& c : key)
-            c = static_cast<char>(FoldAscii(static_cast<unsigned char>(c)));
-        return seen_.insert(std::move(key)).second;
-    }
-
-private:
-    std::unordered_set<std::string> seen_;
-};
 
 // The Windows folder of an offline scan: the one asked for, else the one the loaded
 // registry names as its own (an NT 4 or 2000 system keeps it in C:\WINNT), else
@@ -122,21 +100,13 @@ int PrepareScan(const TScanCommandLine& commandLine, TConsole& console, TPrepare
 
 TScanTotals RunPreparedScan(const TPreparedScan& scan, TConsole& console,
                             const std::function<void(const TNewItem&)>& onRow) {
-    TRowFilter filter;
-    uint64_t distinct = 0;
-    TScanRunner runner;
-    runner.OnRow = [&](const TNewItem& item) {
-        if (!filter.IsNew(item)) return;
-        ++distinct;
-        onRow(item);
-    };
-    runner.OnProgress = [&](const TScanTotals& totals) {
-        console.ShowProgress(scan.KeysLabel + " " + std::to_string(totals.Keys) + "  " +
-                             scan.ValuesLabel + " " + std::to_string(totals.Values) + "  " +
-                             scan.RowsLabel + " " + std::to_string(distinct));
-    };
-    TScanTotals totals = runner.Run(scan.Request);
-    totals.Rows = distinct;
+    TScanController controller;
+    controller.OnRow = onRow;
+    const TScanTotals totals = controller.Run(scan.Request, [&](const TScanTotals& progress) {
+        console.ShowProgress(scan.KeysLabel + " " + std::to_string(progress.Keys) + "  " +
+                             scan.ValuesLabel + " " + std::to_string(progress.Values) + "  " +
+                             scan.RowsLabel + " " + std::to_string(progress.Rows));
+    });
     console.ClearProgress();
     return totals;
 }

@@ -9,9 +9,9 @@
 
 #include "app/Environment.h"
 #include "app/Language.h"
+#include "app/ScanController.h"
 #include "cli/Console.h"
 #include "cli/ScanArguments.h"
-#include "cli/ScanRunner.h"
 
 namespace tq::cli {
 
@@ -30,8 +30,8 @@ struct TPreparedScan {
 // message is on the console and the exit status is returned.
 int PrepareScan(const TScanCommandLine& commandLine, TConsole& console, TPreparedScan& scan);
 
-// Runs the prepared scan. onRow gets each row once: rows equal in every shown text and in
-// their exact names (ignoring case) come only the first time. The returned totals count the distinct rows.
+// Runs the prepared scan with the console's progress line. onRow gets each distinct row
+// once (see TScanController::OnRow); the returned totals count those rows.
 TScanTotals RunPreparedScan(const TPreparedScan& scan, TConsole& console,
                             const std::function<void(const TNewItem&)>& onRow);
 

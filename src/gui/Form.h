@@ -78,6 +78,14 @@ public:
     // Gives a message to this window's accelerators when it is the active window.
     bool TranslateAccelerator(MSG& msg) const;
 
+    // Another window runs work that nothing may overlap (a Fix changes the registry and
+    // writes a backup): while busy, this window starts none of its own. A window whose
+    // commands start such work (the backup window's Restore and Remove) disables exactly
+    // those; by default the whole window is disabled meanwhile.
+    virtual void SetBusy(bool busy) {
+        if (Handle()) ::EnableWindow(Handle(), !busy);
+    }
+
 protected:
     // The window's Help page.
     virtual THelpWindow HelpWindow() const = 0;

@@ -2,10 +2,15 @@
 
 #include <algorithm>
 
-#include "app/SettingsValues.h"
-#include "files/IniFile.h"
+#include "app/FileCacheBuild.h"
+#include "app/FileCacheExpiry.h"
 #include "app/LanguageChoice.h"
+#include "app/SettingsValues.h"
+#include "files/FileExistence.h"
+#include "files/FileSystemCache.h"
+#include "files/IniFile.h"
 #include "gui/BackupForm.h"
+#include "gui/MainFormFixThread.h"
 #include "gui/UserLocale.h"
 #include "gui/wnd/Dialogs.h"
 #include "gui/wnd/Dpi.h"
@@ -30,10 +35,19 @@ constexpr TButtonDesign kButtons[] = {
 constexpr const char* kTopLabels[] = {"KeyLbl", "EntryLbl", "ReasonLbl"};
 constexpr const char* kTopEdits[] = {"KeyEdit", "EntryEdit", "ProblemEdit"};
 
+constexpr UINT_PTR kAntiFreezeTimer = 0x4D01;
+
 } // namespace
 
-TMainForm::TMainForm(TGuiContext& context) : TForm(context, kMainFormName) {
+TMainForm::TMainForm(TGuiContext& context)
+    : TForm(context, kMainFormName), fileCache_(std::make_shared<TFileSystemCache>()) {
     SetMinimumSize(360, 330);
+}
+
+TMainForm::~TMainForm() {
+    FormClose();
+    // The window goes while this object's members are still there for its last messages.
+    Destroy();
 }
 
 bool TMainForm::Create() {
@@ -54,24 +68,45 @@ bool TMainForm::OnCreate() {
     AddLabel(controls_, "NumMarked", self, "0");
     AddLabel(controls_, "TotalLbl", self, "Total items:");
     AddLabel(controls_, "NumTotal", self, "0");
-    list_ = TListView(controls_
-                          .Add("ListView", self, WC_LISTVIEWW, "", TListView::Style(),
-                               WS_EX_CLIENTEDGE, IdListView)
-                          .Handle());
-    list_.SetExtendedStyle(true);
-    list_.AddColumn("Key", Px(200));
-    list_.AddColumn("Entry", Px(100));
-    list_.AddColumn("Problem", Px(100));
-    // The full key path of each row, which Fix and the saved list use.
-    list_.AddHiddenColumn();
+
+    const TListColumn columns[] = {{"Key", Px(200)}, {"Entry", Px(100)}, {"Problem", Px(100)}};
+    // The full key path of each row, which the saved list uses, in a hidden column.
+    if (!resultList_.Create(self, RECT{0, 0, 100, 100}, IdListView, columns, 1)) return false;
+    list_ = resultList_.List();
+    // The panels lie over the list: it never paints over them.
+    for (HWND hwnd : {resultList_.Handle(), list_.Handle()})
+        ::SetWindowLongPtrW(hwnd, GWL_STYLE,
+                            ::GetWindowLongPtrW(hwnd, GWL_STYLE) | WS_CLIPSIBLINGS);
+    TResultListModel& model = resultList_.Model();
+    model.AllowDuplicateLines = false;
+    model.HighlightSelected = true;
+    model.OnSelectionNumberChanges = [this](int32_t selected, int32_t highlighted) {
+        ListViewSelectionNumberChanges(selected, highlighted);
+    };
+    resultList_.OnSorted = [this](int column, int32_t direction) {
+        SaveSorting(column, direction);
+    };
+
     AddButtons(kButtons);
     Control("FixBtn").Enable(false);
+    CreatePanels();
+    ::SetWindowPos(resultList_.Handle(), HWND_BOTTOM, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    antiFreeze_.emplace(self, kAntiFreezeTimer, kAntiFreezeMs);
+
+    scan_.OnRow = [this](const TNewItem& item) { ScannerItemFound(item); };
+    scan_.OnHeartbeat = [this] { ScannerProgress(); };
+    scan_.OnFinished = [this](const TScanTotals& totals) { ScanFinished(totals); };
+
     ApplyFont();
     AlignLabels();
+    LoadFileCacheAtIdle();
     return true;
 }
 
 void TMainForm::FormShow() {
+    ExpireFileCache(ctx_.Env.DataDir);
+    SetState(SafeFileExists(ctx_.Env.FileCacheFile) ? TState::ModeChoice : TState::CachePrompt);
     const std::vector<std::string> locale = UserLanguageNames();
     const TLanguageFileChoice choice = FindLanguageFile(ctx_.Env, locale);
     if (!choice.Found)
@@ -91,15 +126,71 @@ void TMainForm::FormHide() {
 }
 
 bool TMainForm::OnClose() {
+    // A Fix or a cache build runs to its end: a half-done run would leave the user
+    // guessing what was changed and saved.
+    if (Busy()) return true;
     FormHide();
     if (backup_ && backup_->Visible()) backup_->FormHide();
+    FormClose();
     return false; // the default destroys the window
+}
+
+// Everything that calls back into this window ends before the window goes: the scanners
+// are stopped and waited for, a cache build is stopped and waited for, idle tasks that have
+// not begun are cancelled (a running cache load keeps the cache it fills alive itself).
+void TMainForm::FormClose() {
+    try {
+        scan_.StopAndWait();
+        if (fix_) fix_->WaitFor();
+        cacheBuilder_.reset();
+        cacheLoad_.Cancel();
+        relocationTask_.Cancel();
+        if (antiFreeze_) antiFreeze_->SetEnabled(false);
+        resultList_.Model().ClearAll();
+    } catch (...) {
+        // The program always closes.
+    }
 }
 
 void TMainForm::OnDestroy() {
     TForm::OnDestroy();
     if (QuitOnClose) ::PostQuitMessage(0);
 }
+
+void TMainForm::CloseForm() {
+    ::PostMessageW(Handle(), WM_CLOSE, 0, 0);
+}
+
+// ---- states ----------------------------------------------------------------------------
+
+void TMainForm::SetState(TState state) {
+    state_ = state;
+    const bool prompt = state == TState::CachePrompt || state == TState::Caching;
+    Control("FileAnalyzerPanel").Show(prompt);
+    Control("OptionsPanel").Show(state == TState::ModeChoice);
+    Control("ScanPanel").Show(state == TState::Scanning);
+    Control("WorkingPanel").Show(state == TState::Fixing);
+    Control("OkBtn").Enable(state == TState::CachePrompt);
+    Control("SkipBtn").Enable(state == TState::CachePrompt);
+    Control("ProgressBar2").Show(state == TState::Caching);
+    Control("NewScanBtn").Show(state == TState::Results || state == TState::Fixing);
+    const bool busy = Busy();
+    Control("NewScanBtn").Enable(!busy);
+    Control("CloseBtn").Enable(!busy);
+    ::EnableMenuItem(::GetMenu(Handle()), IdExit, MF_BYCOMMAND | (busy ? MF_GRAYED : MF_ENABLED));
+    // Told only of a change: the backup window may be disabled for its own reasons too.
+    if (backup_ && busy != backupBusy_) backup_->SetBusy(busy);
+    backupBusy_ = busy;
+    UpdateFixButton();
+    ArrangeButtons();
+}
+
+void TMainForm::UpdateFixButton() {
+    const bool enable = state_ == TState::Results && resultList_.Model().SelectedCount() > 0;
+    Control("FixBtn").Enable(enable);
+}
+
+// ---- layout ----------------------------------------------------------------------------
 
 void TMainForm::LoadColumnWidths() {
     const RECT r = list_.ClientRect();
@@ -126,6 +217,10 @@ void TMainForm::AlignLabels() {
         counters = std::max(counters, TextWidthOf(Control(label), Control(label).Text()));
     infoWidth_ = std::max(Px(kInfoPanelWidth) - Px(45), counters) + Px(45);
     countersLeft_ = counters + Px(15);
+    int scanLabels = 0;
+    for (const char* label : {"KeysLbl", "ValuesLbl", "InvalidLbl"})
+        scanLabels = std::max(scanLabels, TextWidthOf(Control(label), Control(label).Text()));
+    scanLabelsWidth_ = scanLabels;
     const RECT r = ClientRect();
     OnSize(r.right, r.bottom);
 }
@@ -142,14 +237,15 @@ void TMainForm::OnSize(int width, int height) {
         Control(kTopEdits[i]).Move(editLeft, top, std::max(0, infoLeft - editLeft - Px(5)), line);
     }
     Control("MarkedLbl").Move(infoLeft + Px(8), Px(14), countersLeft_, line);
-    Control("NumMarked").Move(infoLeft + Px(8) + countersLeft_, Px(14), Px(40), line);
+    Control("NumMarked").Move(infoLeft + Px(8) + countersLeft_, Px(14), Px(60), line);
     Control("TotalLbl").Move(infoLeft + Px(8), Px(34), countersLeft_, line);
-    Control("NumTotal").Move(infoLeft + Px(8) + countersLeft_, Px(34), Px(40), line);
+    Control("NumTotal").Move(infoLeft + Px(8) + countersLeft_, Px(34), Px(60), line);
     separatorX_ = infoLeft;
 
     const int listTop = Px(kTopPanelHeight) + Px(2);
-    list_.Move(Px(2), listTop, std::max(0, width - Px(4)),
-               std::max(0, height - listTop - Px(kBottomBarHeight) - Px(2)));
+    resultList_.Move(Px(2), listTop, std::max(0, width - Px(4)),
+                     std::max(0, height - listTop - Px(kBottomBarHeight) - Px(2)));
+    LayoutPanels();
     ArrangeButtons();
     ::InvalidateRect(Handle(), nullptr, TRUE);
 }
@@ -170,6 +266,12 @@ bool TMainForm::OnPaint(HDC dc, const PAINTSTRUCT&) {
 void TMainForm::OnDpiChanged(UINT dpi, const RECT& suggested) {
     TForm::OnDpiChanged(dpi, suggested);
     AlignLabels();
+}
+
+bool TMainForm::OnTimer(UINT_PTR id) {
+    if (id != kAntiFreezeTimer) return false;
+    AntiFreezeTimer();
+    return true;
 }
 
 } // namespace tq::gui

@@ -1,11 +1,25 @@
-// TMainForm: the menu bar, the list's popup menu and the commands they and the buttons give.
+// TMainForm: the menu bar, the list's popup menu, the commands they and the buttons give,
+// the window's keyboard and the jump to the registry editor.
 
-#include "gui/MainForm.h"
-
+#include "app/RegeditLastKey.h"
 #include "gui/BackupForm.h"
+#include "gui/MainForm.h"
 #include "gui/wnd/WindowServices.h"
+#include "platform/System.h"
+#include "platform/Utf.h"
+#include "registry/FastRegistry.h"
 
 namespace tq::gui {
+
+namespace {
+
+constexpr const char* kRegeditKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Applets\\Regedit";
+
+bool KeyHeld(int key) {
+    return ::GetKeyState(key) < 0;
+}
+
+} // namespace
 
 TMenu TMainForm::BuildMainMenu(const std::string& webSite) {
     TMenu menu = TMenu::Bar();
@@ -43,20 +57,267 @@ bool TMainForm::OnCommand(int id, int code, HWND control) {
         return true;
     case IdBackupsBtn:
     case IdBackups1:
-        SafeFocus(list_);
-        if (backup_) backup_->FormShow();
+        BackupsBtnClick();
         return true;
+    case IdNewScanBtn:
+    case IdNewscan1:
+        NewScanBtnClick();
+        return true;
+    case IdFixBtn:
+    case IdFix1:
+        FixBtnClick();
+        return true;
+    case IdStartBtn:
+        StartBtnClick();
+        return true;
+    case IdCancelBtn:
+        CancelBtnClick();
+        return true;
+    case IdOkBtn:
+        OkBtnClick();
+        return true;
+    case IdSkipBtn:
+        SkipBtnClick();
+        return true;
+    case IdSelect2:
+        Select2Click();
+        return true;
+    case IdRegEdit1:
+        RegEdit1Click();
+        return true;
+    case IdOptNormalMode:
+    case IdOptDeepMode:
+        return true;
+    case IdExit:
+        if (Busy()) return true;
+        break;
+    case IdAll:
+    case IdNone:
+    case IdInverse:
+    case IdSelectHighlighted:
+        // A Fix works on the rows checked when it began.
+        if (state_ == TState::Fixing) return true;
+        break;
     default:
-        return TForm::OnCommand(id, code, control);
+        break;
     }
-}
-
-void TMainForm::CloseForm() {
-    ::PostMessageW(Handle(), WM_CLOSE, 0, 0);
+    return TForm::OnCommand(id, code, control);
 }
 
 std::vector<std::string> TMainForm::ListLines() const {
     return ResultListLines(list_);
+}
+
+// ---- buttons ---------------------------------------------------------------------------
+
+// Only from the results: during a scan, a cache build or a Fix the mode choice would lie
+// over work that is still running.
+void TMainForm::NewScanBtnClick() {
+    if (state_ != TState::Results) return;
+    SafeFocus(list_);
+    SetState(TState::ModeChoice);
+}
+
+void TMainForm::CancelBtnClick() {
+    if (state_ != TState::ModeChoice) return;
+    SetState(TState::Results);
+    SafeFocus(list_);
+}
+
+void TMainForm::BackupsBtnClick() {
+    SafeFocus(list_);
+    if (backup_) backup_->FormShow();
+}
+
+// ---- keyboard ----------------------------------------------------------------------------
+
+bool TMainForm::PreviewKey(const MSG& msg) {
+    if (msg.message != WM_KEYDOWN || !Handle()) return false;
+    if (msg.hwnd != Handle() && !::IsChild(Handle(), msg.hwnd)) return false;
+    return FormKeyDown(msg.wParam, KeyHeld(VK_CONTROL), KeyHeld(VK_SHIFT), KeyHeld(VK_MENU));
+}
+
+LRESULT TMainForm::OnMessage(UINT message, WPARAM w, LPARAM l) {
+    switch (message) {
+    case WM_KEYDOWN:
+        if (FormKeyDown(w, KeyHeld(VK_CONTROL), KeyHeld(VK_SHIFT), KeyHeld(VK_MENU))) return 0;
+        break;
+    case WM_SETCURSOR:
+        // The hourglass over the whole window while the cache is built.
+        if (state_ == TState::Caching) {
+            ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
+            return TRUE;
+        }
+        break;
+    case kShowFocusedMessage:
+        ShowFocusedItem();
+        return 0;
+    case kScanSummaryMessage:
+        ShowScanSummary();
+        return 0;
+    case kFixSummaryMessage:
+        ShowFixSummary();
+        return 0;
+    default:
+        break;
+    }
+    return TForm::OnMessage(message, w, l);
+}
+
+bool TMainForm::FormKeyDown(WPARAM key, bool control, bool shift, bool alt) {
+    const bool prompt = Control("FileAnalyzerPanel").Visible();
+    const bool options = Control("OptionsPanel").Visible();
+    const bool plain = !control && !shift && !alt;
+    const bool ctrlAlone = control && !shift && !alt;
+    switch (key) {
+    case VK_ESCAPE:
+        if (!plain) return false;
+        if (prompt)
+            ClickIfEnabled(Control("SkipBtn"));
+        else if (options)
+            ClickIfEnabled(Control("CancelBtn"));
+        else
+            CloseForm();
+        return true;
+    case VK_RETURN:
+        if (!plain || (!prompt && !options)) return false;
+        ClickIfEnabled(Control(options ? "StartBtn" : "OkBtn"));
+        return true;
+    case VK_DELETE:
+        if (!plain || KeyHeld(VK_LBUTTON) || KeyHeld(VK_RBUTTON) || KeyHeld(VK_MBUTTON))
+            return false;
+        ClickIfEnabled(Control("FixBtn"));
+        return true;
+    case 'R':
+        if (!ctrlAlone) return false;
+        RegEdit1Click();
+        return true;
+    case 'D':
+        if (!ctrlAlone) return false;
+        if (Control("NewScanBtn").Visible() && Control("NewScanBtn").Enabled()) NewScanBtnClick();
+        return true;
+    case 'B':
+        if (!ctrlAlone) return false;
+        BackupsBtnClick();
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ---- the list's notifications ------------------------------------------------------------
+
+bool TMainForm::OnNotify(NMHDR& header, LRESULT& result) {
+    if (header.idFrom == static_cast<UINT_PTR>(IdListView) && list_ &&
+        header.hwndFrom == list_.Handle()) {
+        switch (header.code) {
+        case NM_RCLICK:
+            ShowPopupMenu();
+            return true;
+        case NM_DBLCLK:
+            RegEdit1Click();
+            return true;
+        case NM_CLICK:
+            ShowFocusedItem();
+            return false;
+        case LVN_KEYDOWN:
+            // Arrow keys move the focus; the top panel follows once the list has moved it.
+            ::PostMessageW(Handle(), kShowFocusedMessage, 0, 0);
+            return false;
+        default:
+            break;
+        }
+    }
+    return TForm::OnNotify(header, result);
+}
+
+// ---- the popup menu ----------------------------------------------------------------------
+
+// Builds what the popup shows for a right click on row (-1: none): the row's own items
+// only with a row, Fix only while Fix can run, New scan only where the button shows.
+void TMainForm::PreparePopup(int row) {
+    popupRow_ = row;
+    const bool hasRow = row >= 0 && static_cast<size_t>(row) < resultList_.Model().ItemCount();
+    if (hasRow) {
+        popupChecks_ = !resultList_.Model().Checked(static_cast<size_t>(row));
+        popup_->SetCaption("Select2", popupChecks_ ? ctx_.Language.SelectItemCaption
+                                                   : ctx_.Language.UnselectItemCaption);
+    } else {
+        popupRow_ = -1;
+    }
+    struct TItem {
+        const char* Name;
+        bool Shown;
+    };
+    const TItem items[] = {
+        {"Select2", hasRow},
+        {"Fix1", hasRow && Control("FixBtn").Enabled()},
+        {"RegEdit1", true},
+        {"-", true},
+        {"Selectall1", hasRow},
+        {"Selectnone1", hasRow},
+        {"Selectinverse1", hasRow},
+        {"-", hasRow},
+        {"Newscan1", Control("NewScanBtn").Visible() && Control("NewScanBtn").Enabled()},
+        {"Backups1", Control("BackupsBtn").Enabled()},
+    };
+    // The full menu keeps every item (and the captions the language gives them); what this
+    // right click shows is a copy of the items that apply.
+    shownPopup_.Reset(::CreatePopupMenu());
+    HMENU menu = shownPopup_.Get();
+    bool lastWasSeparator = true;
+    for (const TItem& item : items) {
+        if (!item.Shown) continue;
+        if (std::string_view(item.Name) == "-") {
+            if (!lastWasSeparator) ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+            lastWasSeparator = true;
+            continue;
+        }
+        const UINT id = popup_->IdOf(item.Name);
+        wchar_t text[512] = {};
+        ::GetMenuStringW(popup_->Handle(), id, text, 512, MF_BYCOMMAND);
+        ::AppendMenuW(menu, MF_STRING, id, text);
+        lastWasSeparator = false;
+    }
+    const int count = ::GetMenuItemCount(menu);
+    if (count > 0 && lastWasSeparator) ::RemoveMenu(menu, count - 1, MF_BYPOSITION);
+}
+
+void TMainForm::ShowPopupMenu() {
+    PreparePopup(FocusedItemIndex());
+    POINT point{};
+    ::GetCursorPos(&point);
+    ::TrackPopupMenu(shownPopup_.Get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, point.x,
+                     point.y, 0, Handle(), nullptr);
+}
+
+void TMainForm::Select2Click() {
+    if (popupRow_ < 0 || static_cast<size_t>(popupRow_) >= resultList_.Model().ItemCount())
+        return;
+    resultList_.Model().SetChecked(static_cast<size_t>(popupRow_), popupChecks_);
+    resultList_.Model().UpdateCounts(false);
+}
+
+// ---- the registry editor -----------------------------------------------------------------
+
+// Opens the registry editor at the focused row's key: the editor opens where its LastKey
+// setting points, in the form the installed editor reads.
+void TMainForm::RegEdit1Click() {
+    const int row = FocusedItemIndex();
+    if (row >= 0) {
+        const std::string& key = resultList_.Model().CellText(static_cast<size_t>(row), 3);
+        if (!key.empty()) {
+            TFastRegistry registry;
+            registry.SetRootKey(kHKeyCurrentUser);
+            // The editor makes its key at its first close; before that, the jump makes it.
+            if (registry.OpenKey(kRegeditKey, true))
+                registry.WriteString("LastKey", RegeditLastKey(key, InstalledRegeditKind()));
+        }
+    }
+    if (StartRegistryEditor)
+        StartRegistryEditor();
+    else
+        RunProgram("regedit.exe");
 }
 
 } // namespace tq::gui

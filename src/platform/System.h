@@ -44,6 +44,12 @@ double EncodeDateTime(int year, int month, int day, int hour = 0, int minute = 0
                       int second = 0, int millisecond = 0);
 // Major version of the operating system (Windows: 10 on 10/11; Linux: the kernel's).
 int OsMajorVersion();
+// The Windows build runs under Wine (on Linux), not on Windows itself; false in the Linux
+// build.
+bool RunningUnderWine();
+// The process may change what only administrators may (HKEY_LOCAL_MACHINE): on Windows an
+// elevated token; in the Linux build, whose registry is a loaded copy, always.
+bool ProcessHasAdminRights();
 // Waits the given milliseconds; 0 only yields the processor.
 void SleepMs(uint32_t ms);
 

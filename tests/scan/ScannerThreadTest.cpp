@@ -66,19 +66,10 @@ TEST(ScannerThread, SectionTableCoversTheScanSections) {
 class CustomRootScan : public ::testing::Test {
 protected:
     void SetUp() override {
-        // The Linux build needs a fixed drive C: for the analysis to look at the path.
-        if (platform::DriveTypeOf("C:\\") != platform::DriveType::Fixed) {
-            platform::MapDrive('C', platform::ToHostPath(platform::TempFolder()),
-                               platform::DriveType::Fixed);
-            mapped_ = true;
-        }
         registry_.Load(
             "Windows Registry Editor Version 5.00\r\n\r\n"
             "[HKEY_LOCAL_MACHINE\\Software\\Classes\\TqStale.Document\\shell\\open\\command]\r\n"
             "@=\"C:\\\\TqNoSuchFolder7\\\\stale.exe \\\"%1\\\"\"\r\n");
-    }
-    void TearDown() override {
-        if (mapped_) platform::UnmapDrive('C');
     }
     TScanOptions Options() const {
         TScanOptions options;
@@ -87,8 +78,8 @@ protected:
         return options;
     }
 
+    test::TFixedDriveC drive_;
     TScopedMemoryRegistry registry_;
-    bool mapped_ = false;
 };
 
 TEST_F(CustomRootScan, DeliversRowsOnTheMainThreadThenCountsThenTheEnd) {

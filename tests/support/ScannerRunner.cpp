@@ -3,6 +3,7 @@
 #include "app/CleanerLanguage.h"
 #include "app/Language.h"
 #include "files/FileTools.h"
+#include "platform/DriveMap.h"
 #include "platform/System.h"
 #include "platform/Thread.h"
 
@@ -129,6 +130,17 @@ TScanRecord RunScanner(const TScanOptions& options, const TCleanerLanguage& lang
     }
     auto records = recorder->Records();
     return records.empty() ? TScanRecord{} : records.begin()->second;
+}
+
+TFixedDriveC::TFixedDriveC() {
+    if (platform::DriveTypeOf("C:\\") == platform::DriveType::Fixed) return;
+    platform::MapDrive('C', platform::ToHostPath(platform::TempFolder()),
+                       platform::DriveType::Fixed);
+    mapped_ = true;
+}
+
+TFixedDriveC::~TFixedDriveC() {
+    if (mapped_) platform::UnmapDrive('C');
 }
 
 } // namespace tq::test

@@ -81,6 +81,19 @@ private:
 // The scanner texts of the shipped English.lng (found next to the test executable).
 const TCleanerLanguage& EnglishCleanerLanguage();
 
+// The analysis looks at a path only on a fixed drive: in the Linux build, C: is mapped to
+// the temp folder for the life of this object when the drive map has no fixed C:.
+class TFixedDriveC {
+public:
+    TFixedDriveC();
+    ~TFixedDriveC();
+    TFixedDriveC(const TFixedDriveC&) = delete;
+    TFixedDriveC& operator=(const TFixedDriveC&) = delete;
+
+private:
+    bool mapped_ = false;
+};
+
 // Runs one scanner with these options to its end. prepare runs before Resume, after the
 // recording callbacks are in place (set the mirror flag, request a stop ...); replacing a
 // callback there stops that part of the record.

@@ -13,6 +13,7 @@
 #include "gui/MainForm.h"
 #include "gui/wnd/Dialogs.h"
 #include "gui/wnd/MessageLoop.h"
+#include "platform/Thread.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     using namespace tq::gui;
@@ -37,7 +38,12 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     TBackupForm backupForm(context);
     if (backupForm.Create()) mainForm.SetBackupForm(&backupForm);
     mainForm.FormShow();
-    return loop.Run([&](MSG& msg) {
-        return mainForm.TranslateAccelerator(msg) || backupForm.TranslateAccelerator(msg);
+    const int code = loop.Run([&](MSG& msg) {
+        return mainForm.PreviewKey(msg) || mainForm.TranslateAccelerator(msg) ||
+               backupForm.TranslateAccelerator(msg);
     });
+    // Threads that free themselves (an idle task still gathering folders) end before the
+    // program does.
+    tq::platform::JoinAllThreads();
+    return code;
 }

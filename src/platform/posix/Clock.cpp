@@ -82,6 +82,14 @@ int OsMajorVersion() {
     return std::atoi(name.release);
 }
 
+bool RunningUnderWine() {
+    return false;
+}
+
+bool ProcessHasAdminRights() {
+    return true;
+}
+
 void SleepMs(uint32_t ms) {
     if (ms == 0) {
         sched_yield();

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "platform/System.h"
+#include "platform/win32/WinHandles.h"
 
 namespace tq::platform {
 
@@ -55,6 +56,22 @@ int OsMajorVersion() {
     if (::GetVersionExW(&v)) return static_cast<int>(v.dwMajorVersion);
 #pragma GCC diagnostic pop
     return 0;
+}
+
+bool RunningUnderWine() {
+    HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+    return ntdll && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+bool ProcessHasAdminRights() {
+    HANDLE token = nullptr;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
+    win32::UniqueKernelHandle owned(token);
+    TOKEN_ELEVATION elevation{};
+    DWORD size = 0;
+    if (!::GetTokenInformation(owned.Get(), TokenElevation, &elevation, sizeof elevation, &size))
+        return false;
+    return elevation.TokenIsElevated != 0;
 }
 
 void SleepMs(uint32_t ms) {

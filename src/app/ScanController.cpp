@@ -1,0 +1,176 @@
+#include "app/ScanController.h"
+
+#include <algorithm>
+#include <atomic>
+#include <unordered_set>
+
+#include "platform/CaseFold.h"
+#include "platform/System.h"
+#include "platform/Thread.h"
+#include "scan/SectionTable.h"
+
+namespace tq {
+
+namespace {
+
+// Rows equal in every shown text and in their exact names (ignoring case) are kept once.
+// Rows that look alike but name different keys or values ("Name" and "Name ") are two rows.
+class TRowFilter {
+public:
+    bool IsNew(const TNewItem& item) {
+        std::string key = item.DisplayKey + "|||" + item.Entry + "|" + item.Problem + "|" +
+                          item.Key + "|" + item.ExactKey + std::string(1, '\0') +
+                          item.ExactEntry + (item.WholeKey ? "|k" : "|v");
+        for (char& c : key)
+            c = static_cast<char>(FoldAscii(static_cast<unsigned char>(c)));
+        return seen_.insert(std::move(key)).second;
+    }
+
+private:
+    std::unordered_set<std::string> seen_;
+};
+
+} // namespace
+
+std::vector<int32_t> SectionsOfMode(bool deepMode) {
+    const int32_t count = deepMode ? kDeepModeSections : kNormalModeSections;
+    std::vector<int32_t> sections;
+    for (int32_t section = 1; section <= count; ++section)
+        sections.push_back(section);
+    return sections;
+}
+
+// One scan. Its scanners hold it (through their callbacks) until they have released
+// themselves, so a late call of a scanner always finds its own scan, never the next one.
+struct TScanController::TRun {
+    // OnCounts runs on the scanners' own threads during the scan: atomic totals.
+    std::atomic<uint64_t> Keys{0};
+    std::atomic<uint64_t> Values{0};
+    uint64_t Rows = 0;
+    TRowFilter Filter;
+    std::vector<TRarAzuvezo*> Live; // reported no end yet
+    uint32_t StartTick = 0;
+    uint32_t ElapsedMs = 0;
+    bool Ended = false;
+};
+
+TScanController::TScanController() = default;
+
+TScanController::~TScanController() {
+    StopAndWait();
+}
+
+size_t TScanController::Start(const TScanRequest& request) {
+    End();
+    auto run = std::make_shared<TRun>();
+    current_ = run;
+    auto create = [&](int32_t section, const std::string& customRoot) {
+        TScanOptions options = request.Options;
+        options.Section = section;
+        options.CustomRoot = customRoot;
+        auto* scanner = new TRarAzuvezo(options);
+        scanner->OnFinished = [this, run](TRarAzuvezo& finished) {
+            ScannerFinished(run, finished);
+        };
+        scanner->OnCounts = [run](TRarAzuvezo&, uint32_t valueCount, uint32_t keyCount) {
+            run->Values += valueCount;
+            run->Keys += keyCount;
+        };
+        scanner->OnItemFound = [this, run](TRarAzuvezo&, const TNewItem& item) {
+            if (run != current_ || run->Ended || !run->Filter.IsNew(item)) return;
+            ++run->Rows;
+            if (OnRow) OnRow(item);
+        };
+        scanner->OnHeartbeat = [this, run](TRarAzuvezo&) {
+            if (run == current_ && !run->Ended && OnHeartbeat) OnHeartbeat();
+        };
+        scanner->SetMirrorToUsers(true);
+        scanner->SetLanguage(request.Language);
+        run->Live.push_back(scanner);
+    };
+    for (int32_t section : request.Sections)
+        create(section, {});
+    for (const std::string& root : request.Roots)
+        create(-1, root);
+
+    for (TRarAzuvezo* scanner : run->Live)
+        startedIds_.push_back(scanner->Id());
+    run->StartTick = platform::TickCount();
+    const size_t count = run->Live.size();
+    // A copy: a scanner's end report clears its entry, and none can arrive before the main
+    // thread runs its queue again, so every scanner is resumed exactly once.
+    for (TRarAzuvezo* scanner : std::vector<TRarAzuvezo*>(run->Live))
+        scanner->Resume();
+    if (count == 0) Finish(*run);
+    return count;
+}
+
+bool TScanController::Scanning() const {
+    return current_ && !current_->Ended;
+}
+
+TScanTotals TScanController::Totals() const {
+    if (!current_) return {};
+    const uint32_t elapsed = current_->Ended
+                                 ? current_->ElapsedMs
+                                 : static_cast<uint32_t>(platform::TickCount() - current_->StartTick);
+    return TScanTotals{current_->Keys.load(), current_->Values.load(), current_->Rows, elapsed};
+}
+
+void TScanController::ScannerFinished(const std::shared_ptr<TRun>& run, TRarAzuvezo& scanner) {
+    // The scanner releases itself after this returns: forget it here.
+    std::erase(run->Live, &scanner);
+    if (run->Live.empty() && !run->Ended && run == current_) Finish(*run);
+}
+
+void TScanController::End() {
+    if (!Scanning()) return;
+    // The scanners still running go on to their next test of the stop flag, then end.
+    for (TRarAzuvezo* scanner : current_->Live)
+        scanner->RequestStop();
+    Finish(*current_);
+}
+
+void TScanController::Finish(TRun& run) {
+    run.Ended = true;
+    run.ElapsedMs = static_cast<uint32_t>(platform::TickCount() - run.StartTick);
+    if (OnFinished) OnFinished(Totals());
+}
+
+void TScanController::StopAndWait() {
+    if (current_) {
+        for (TRarAzuvezo* scanner : current_->Live)
+            scanner->RequestStop();
+        current_->Ended = true;
+    }
+    // Scans ended earlier have only stopped scanners left; none reaches the owner now.
+    // Their last reports still run (on this thread, while we wait), then each scanner
+    // leaves its thread and frees itself: only then is the owner safe to go.
+    std::vector<uint64_t> ids;
+    ids.swap(startedIds_);
+    platform::JoinReleasedThreads(ids);
+}
+
+TScanTotals TScanController::Run(const TScanRequest& request,
+                                 const std::function<void(const TScanTotals&)>& onProgress) {
+    Start(request);
+    auto& dispatcher = platform::MainThreadDispatcher::Instance();
+    uint32_t lastProgress = platform::TickCount();
+    while (Scanning()) {
+        dispatcher.WaitAndRun(100);
+        const uint32_t now = platform::TickCount();
+        if (onProgress && static_cast<uint32_t>(now - lastProgress) >= 1000) {
+            lastProgress = now;
+            onProgress(Totals());
+        }
+    }
+    // The last report is not the end: each scanner still returns from it and frees itself,
+    // using the registry store and the dispatcher. Nothing the caller may free next (the
+    // store of a --registry scan, the whole process) goes before they have ended.
+    std::vector<uint64_t> ids;
+    ids.swap(startedIds_);
+    platform::JoinReleasedThreads(ids);
+    return Totals();
+}
+
+} // namespace tq

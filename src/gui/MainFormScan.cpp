@@ -1,0 +1,170 @@
+// TMainForm: a scan from the Start button to the summary: the scanners' rows into the
+// list, the counters, the end of the scan (or of a stalled one), and the sorting.
+
+#include <charconv>
+#include <string>
+
+#include "app/CleanerLanguage.h"
+#include "app/IgnoreList.h"
+#include "files/IniFile.h"
+#include "files/TextFunctions.h"
+#include "gui/MainForm.h"
+#include "gui/wnd/Dialogs.h"
+#include "gui/wnd/WindowServices.h"
+#include "platform/System.h"
+
+namespace tq::gui {
+
+namespace {
+
+// The number an edit shows; 0 for a text that is not one.
+int64_t NumberIn(const TWindow& edit) {
+    const std::string text = edit.Text();
+    int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() ? value : 0;
+}
+
+} // namespace
+
+void TMainForm::StartBtnClick() {
+    if (state_ != TState::ModeChoice) return;
+    SafeFocus(list_);
+    for (const char* edit : {"KeysEdit", "ValuesEdit", "InvalidEdit"})
+        Control(edit).SetText("0");
+    resultList_.Model().ClearAll();
+    // A drive without media fails quietly instead of asking the user, while the scan runs.
+    platform::SetCriticalErrorDialogs(false);
+    if (!relocation_) FillRelocationFolders();
+
+    TScanRequest request;
+    const bool deep = Control("OptDeepMode").Send(BM_GETCHECK) == BST_CHECKED;
+    request.Sections = SectionsOfMode(deep);
+    // Read anew at every Start, so that edits take effect at the next scan. The scanners
+    // copy the list.
+    const std::vector<std::string> ignoreList = LoadIgnoreList(ctx_.Env.DataDir);
+    request.Options.IgnoreList = &ignoreList;
+    request.Language = MakeCleanerLanguage(ctx_.Language);
+
+    for (int64_t& count : lastCounts_)
+        count = -1;
+    antiFreeze_->SetEnabled(true);
+    // Shown before the scanners start: a scan that cannot start any ends at once.
+    SetState(TState::Scanning);
+    scan_.Start(request);
+}
+
+void TMainForm::ScannerItemFound(const TNewItem& item) {
+    try {
+        // Key, Entry and Problem are shown; the full key path follows in the hidden column,
+        // then what Fix acts on: the exact key path, the exact value name, the whole key.
+        resultList_.Model().AddItem(item.DisplayKey,
+                                    {item.Entry, item.Problem, item.Key, item.ExactKey,
+                                     item.ExactEntry, item.WholeKey ? "1" : ""});
+    } catch (...) {
+        // A row that cannot be added is left out; the scan goes on.
+    }
+}
+
+void TMainForm::ScannerProgress() {
+    const TScanTotals totals = scan_.Totals();
+    Control("KeysEdit").SetText(std::to_string(totals.Keys));
+    Control("ValuesEdit").SetText(std::to_string(totals.Values));
+}
+
+void TMainForm::ScanFinished(const TScanTotals& totals) {
+    antiFreeze_->SetEnabled(false);
+    TResultListModel& model = resultList_.Model();
+    model.FlushAll();
+    platform::SetCriticalErrorDialogs(true);
+    Control("KeysEdit").SetText(std::to_string(totals.Keys));
+    Control("ValuesEdit").SetText(std::to_string(totals.Values));
+    const std::string rows = std::to_string(model.ItemCount());
+    Control("NumTotal").SetText(rows);
+    Control("InvalidEdit").SetText(rows);
+    SetState(TState::Results);
+    ApplySavedSorting();
+    // Shown once the scanners' last calls have returned, so none waits on the box.
+    scanSummary_ = FormatPlaceholders(ctx_.Language.ScanSummary,
+                                      std::to_string(totals.ElapsedMs / 1000), rows);
+    ::PostMessageW(Handle(), kScanSummaryMessage, 0, 0);
+    SafeFocus(list_);
+}
+
+void TMainForm::ShowScanSummary() {
+    if (scanSummary_.empty()) return;
+    const std::string text = std::move(scanSummary_);
+    scanSummary_.clear();
+    ShowInfo(Handle(), ctx_.Language.ReportCaption, text);
+}
+
+// A scan whose counters have not moved for a whole interval has stalled: it is ended, and
+// the scanners still running are stopped, so that nothing of it reaches a later scan.
+void TMainForm::AntiFreezeTimer() {
+    if (state_ != TState::Scanning) {
+        antiFreeze_->SetEnabled(false);
+        return;
+    }
+    const int64_t counts[3] = {NumberIn(Control("KeysEdit")), NumberIn(Control("ValuesEdit")),
+                               NumberIn(Control("InvalidEdit"))};
+    if (counts[0] == lastCounts_[0] && counts[1] == lastCounts_[1] &&
+        counts[2] == lastCounts_[2]) {
+        scan_.End();
+        return;
+    }
+    for (int i = 0; i < 3; ++i)
+        lastCounts_[i] = counts[i];
+}
+
+// ---- the list's counts and the focused row ----------------------------------------------
+
+void TMainForm::ListViewSelectionNumberChanges(int32_t selected, int32_t) {
+    const std::string rows = std::to_string(resultList_.Model().ItemCount());
+    Control("NumMarked").SetText(std::to_string(selected));
+    Control("NumTotal").SetText(rows);
+    Control("InvalidEdit").SetText(rows);
+    if (Visible()) UpdateFixButton();
+    ShowFocusedItem();
+}
+
+// The focused row, else the first highlighted one, else -1: asked of the list, which knows
+// them without a walk over the rows.
+int TMainForm::FocusedItemIndex() const {
+    const int focused = list_.FocusedRow();
+    if (focused >= 0) return focused;
+    return static_cast<int>(list_.Send(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+
+void TMainForm::ShowFocusedItem() {
+    try {
+        const int row = FocusedItemIndex();
+        const TResultListModel& model = resultList_.Model();
+        const bool shown = row >= 0 && static_cast<size_t>(row) < model.ItemCount();
+        const char* edits[] = {"KeyEdit", "EntryEdit", "ProblemEdit"};
+        for (int column = 0; column < 3; ++column) {
+            const std::string text =
+                shown ? model.CellText(static_cast<size_t>(row), column) : std::string();
+            if (Control(edits[column]).Text() != text) Control(edits[column]).SetText(text);
+        }
+    } catch (...) {
+        // The top panel is only a view of the row; the window goes on.
+    }
+}
+
+// ---- sorting -----------------------------------------------------------------------------
+
+// The sort the user chose last (Settings.dat, section Sorting), after every scan.
+void TMainForm::ApplySavedSorting() {
+    const int column = ReadIniInteger(ctx_.Env.SettingsFile, "Sorting", "Column", 0);
+    const int direction = ReadIniInteger(ctx_.Env.SettingsFile, "Sorting", "Direction", 1);
+    const int columns = list_.VisibleColumnCount();
+    resultList_.ApplySorting(column >= 0 && column < columns ? column : 0,
+                             direction == -1 ? -1 : 1);
+}
+
+void TMainForm::SaveSorting(int column, int32_t direction) const {
+    WriteIniString(ctx_.Env.SettingsFile, "Sorting", "Column", std::to_string(column));
+    WriteIniString(ctx_.Env.SettingsFile, "Sorting", "Direction", std::to_string(direction));
+}
+
+} // namespace tq::gui
