@@ -6,23 +6,32 @@
 
 #include "cli/CliCommands.h"
 #include "cli/CliRegistry.h"
+#include "cli/WalkPrint.h"
 #include "registry/RegCrawler.h"
+#include "registry/RegistryStores.h"
 
 namespace tq::cli {
 
 int RunWalkCommand(const TCommandArgs& args) {
     std::vector<std::string> files;
     std::vector<std::string> roots;
+    bool print = false;
     for (size_t i = 0; i < args.size(); ++i) {
-        if ((args[i] == "--registry" || args[i] == "--root") && i + 1 < args.size()) {
+        if (args[i] == "--print") {
+            print = true;
+        } else if ((args[i] == "--registry" || args[i] == "--root") && i + 1 < args.size()) {
             (args[i] == "--registry" ? files : roots).push_back(args[i + 1]);
             ++i;
         } else if (args[i] == "--help" || args[i] == "-h") {
-            std::puts("usage: tavenquist-cli walk [--registry FILE.reg]... [--root KEY]...\n"
+            std::puts("usage: tavenquist-cli walk [--registry FILE.reg]... [--root KEY]... [--print]\n"
                       "Reads every key and value below the roots and prints the counts. The\n"
                       "default roots HKEY_LOCAL_MACHINE, HKEY_CLASSES_ROOT and HKEY_USERS hold\n"
                       "every key once (a walk never enters HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes,\n"
-                      "which HKEY_CLASSES_ROOT shows).");
+                      "which HKEY_CLASSES_ROOT shows).\n"
+                      "--print lists what the registry holds below the roots instead, one line\n"
+                      "per key, K<TAB>key, and per value, V<TAB>key<TAB>name<TAB>type<TAB>data\n"
+                      "(type and data bytes in lower-case hex, the default value's name empty,\n"
+                      "keys and names with the TSV escapes \\\\ \\t \\r \\n).");
             return kExitOk;
         } else {
             return UsageError("walk", "unknown option '" + args[i] + "'");
@@ -34,6 +43,16 @@ int RunWalkCommand(const TCommandArgs& args) {
         return kExitUsage;
     }
     if (roots.empty()) roots = {"HKEY_LOCAL_MACHINE", "HKEY_CLASSES_ROOT", "HKEY_USERS"};
+    if (print) {
+        const std::shared_ptr<RegistryStore> store = DefaultRegistryStore();
+        for (const std::string& root : roots) {
+            if (!PrintRegistryTree(*store, root, stdout, error)) {
+                std::fprintf(stderr, "tavenquist-cli: %s\n", error.c_str());
+                return kExitFailure;
+            }
+        }
+        return kExitOk;
+    }
 
     uint64_t keys = 0;
     uint64_t values = 0;

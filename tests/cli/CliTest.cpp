@@ -182,6 +182,32 @@ TEST_F(CliTest, TsvAndJsonCarryTheirFieldsEscaped) {
                                                                         << lines[1];
 }
 
+// walk --print shows what the reader made of a file: every key, then every value with its
+// type and the registry's very bytes (strings as UTF-16LE with their terminator).
+TEST_F(CliTest, WalkPrintListsKeysAndValuesWithTheirBytes) {
+    const std::string file =
+        files_.File("print.reg", "Windows Registry Editor Version 5.00\r\n\r\n"
+                                 "[HKEY_CURRENT_USER\\Software\\Print]\r\n"
+                                 "@=\"d\"\r\n"
+                                 "\"Tab\tName\"=dword:0000002a\r\n"
+                                 "\"Back\\\\slash\"=hex(2):25,00,00,00\r\n"
+                                 "\r\n"
+                                 "[HKEY_CURRENT_USER\\Software\\Print\\Sub]\r\n");
+    const CliResult result = cli_.Run({"walk", "--print", "--registry", Host(file), "--root",
+                                       "HKEY_CURRENT_USER\\Software\\Print"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const std::string key = "HKEY_CURRENT_USER\\\\Software\\\\Print";
+    EXPECT_EQ(Sorted(result.Lines()),
+              Sorted({"K\t" + key, "V\t" + key + "\t\t1\t64000000",
+                      "V\t" + key + "\tTab\\tName\t4\t2a000000",
+                      "V\t" + key + "\tBack\\\\slash\t2\t25000000", "K\t" + key + "\\\\Sub"}));
+
+    const CliResult missing =
+        cli_.Run({"walk", "--print", "--registry", Host(file), "--root", "HKEY_CURRENT_USER\\Nope"});
+    EXPECT_NE(missing.exitCode, 0);
+    EXPECT_NE(missing.err.find("HKEY_CURRENT_USER\\Nope"), std::string::npos) << missing.err;
+}
+
 TEST_F(CliTest, ProgramFolderGetsItsFoldersAndTheIgnoreListsInDataApply) {
     const std::vector<std::string> args = {"scan", "--registry", Host(registryFile_), "--section",
                                            "1"};
