@@ -78,8 +78,7 @@ bool TBackupForm::OnCreate() {
 
 void TBackupForm::FormShow() {
     UpdateButtons();
-    FillBackupList();
-    ApplySavedSorting();
+    RefreshBackupList(false);
     RestoreFormPlacement();
     const RECT r = list_.ClientRect();
     const TBackupColumnWidths widths =
@@ -101,6 +100,8 @@ void TBackupForm::FormHide() {
 
 void TBackupForm::SetBusy(bool busy) {
     busy_ = busy;
+    // A Fix that has just ended may have written a backup.
+    if (!busy && Visible()) RefreshBackupList(true);
     UpdateButtons();
 }
 
@@ -125,11 +126,17 @@ bool TBackupForm::OnPaint(HDC dc, const PAINTSTRUCT&) {
 
 // ---- the list ------------------------------------------------------------------------
 
+void TBackupForm::RefreshBackupList(bool keepSelection) {
+    const std::vector<std::string> selected =
+        keepSelection ? SelectedFolders() : std::vector<std::string>();
+    FillBackupList();
+    ApplySavedSorting(selected);
+}
+
 void TBackupForm::FillBackupList() {
     const std::string& notAvailable = ctx_.Language.NotAvailableText;
     if (!notAvailable.empty()) sorter_.SetNotAvailableText(notAvailable);
     model_.Fill(TBackupCatalog(ctx_.Env.BackupsDir).List(), notAvailable);
-    ShowRows({});
 }
 
 // The model's rows into the control, in its order, selecting the rows of those folders.
@@ -147,14 +154,14 @@ void TBackupForm::ShowRows(const std::vector<std::string>& selectedFolders) {
     UpdateButtons();
 }
 
-void TBackupForm::ApplySavedSorting() {
+void TBackupForm::ApplySavedSorting(const std::vector<std::string>& selectedFolders) {
     TBackupSorting saved = ReadBackupSorting(ctx_.Env.SettingsFile);
     // Settings.dat may be edited by hand: a column the list does not have is no choice.
     if (saved.Column < 0 || saved.Column >= TBackupListModel::kColumnCount)
         saved.Column = TBackupSorting{}.Column;
     sorter_.SetDirection(saved.Direction);
     sorter_.SortList(model_, saved.Column, false);
-    ShowRows(SelectedFolders());
+    ShowRows(selectedFolders);
 }
 
 void TBackupForm::ListViewColumnClick(int column) {

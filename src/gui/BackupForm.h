@@ -46,7 +46,8 @@ public:
     void FormHide();
 
     // While the main window changes the registry (Fix, building the file cache), Restore
-    // and Remove are off: buttons, popup items and their keys.
+    // and Remove are off: buttons, popup items and their keys. Back from busy, a shown
+    // window lists the backups again (a Fix writes one), keeping the selection.
     void SetBusy(bool busy);
     // A restore started here is still running.
     bool Restoring() const { return restoring_; }
@@ -73,10 +74,12 @@ private:
     static TMenu BuildMainMenu(const std::string& webSite);
     static TMenu BuildPopupMenu();
 
-    // The list and its sorting.
+    // The list and its sorting: the backups folder read again into the model, sorted as
+    // last chosen and shown, with the rows of the selected folders selected again if asked.
+    void RefreshBackupList(bool keepSelection);
     void FillBackupList();
+    void ApplySavedSorting(const std::vector<std::string>& selectedFolders);
     void ShowRows(const std::vector<std::string>& selectedFolders);
-    void ApplySavedSorting();
     void ListViewColumnClick(int column);
     std::vector<TBackupInfo> SelectedBackups() const;
     std::vector<std::string> SelectedFolders() const;

@@ -80,8 +80,7 @@ void TBackupForm::RestoreFinished(const std::vector<TRestoreOutcome>& outcomes) 
         ShowMessageBox(Handle(), text + "Not restored:" + failures, Text(), MB_OK | MB_ICONERROR);
     }
     restoring_ = false;
-    FillBackupList();
-    ApplySavedSorting();
+    RefreshBackupList(false);
 }
 
 void TBackupForm::RemoveBtnClick() {
@@ -96,8 +95,7 @@ void TBackupForm::RemoveBtnClick() {
     const TBackupCatalog catalog(ctx_.Env.BackupsDir);
     for (const std::string& folder : folders)
         catalog.Remove(folder);
-    FillBackupList();
-    ApplySavedSorting();
+    RefreshBackupList(false);
 }
 
 void TBackupForm::View1Click() {

@@ -370,7 +370,13 @@ TEST_F(BackupFormTest, ThePopupOffersItsItemsForSelectedRowsAndBusyLocksChanges)
         EXPECT_FALSE(none.Answered());
     }
     EXPECT_FALSE(form.Restoring());
+    // Meanwhile a Fix wrote a backup: it is listed once the main window is done.
+    MakeBackup("fixed meanwhile", "Gamma", "03.02.2006 12:00:00");
     form.SetBusy(false);
+    EXPECT_EQ(Descriptions(),
+              (std::vector<std::string>{"fixed meanwhile", "N/A", "fix one", "nothing"}));
+    EXPECT_TRUE(!form.List().Highlighted(0) && form.List().Highlighted(1) &&
+                form.List().Highlighted(2) && !form.List().Highlighted(3));
     EXPECT_TRUE(ChangesAllowed());
     EXPECT_EQ(OpenPopup(), all);
 }
