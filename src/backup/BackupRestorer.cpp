@@ -5,11 +5,7 @@
 
 namespace tq {
 
-namespace {
-
-// The registry editor is awaited, and the backup counts as restored only when it ended
-// with 0 and the registry holds what the backup holds.
-TRestoreOutcome RestoreOne(const TBackupCatalog& catalog, const TRestoreJob& job,
+TRestoreOutcome RestoreBackup(const TBackupCatalog& catalog, const TRestoreJob& job,
                            std::uintptr_t ownerWindow) {
     TRestoreOutcome outcome;
     outcome.Backup = job.Backup;
@@ -34,8 +30,6 @@ TRestoreOutcome RestoreOne(const TBackupCatalog& catalog, const TRestoreJob& job
     return outcome;
 }
 
-} // namespace
-
 TBackupRestorer::TBackupRestorer(std::string backupsDir, std::vector<TRestoreJob> jobs,
                                  std::uintptr_t ownerWindow, TFinished onFinished)
     : catalog_(std::move(backupsDir)), jobs_(std::move(jobs)), ownerWindow_(ownerWindow),
@@ -45,7 +39,7 @@ void TBackupRestorer::Execute() {
     std::vector<TRestoreOutcome> outcomes;
     for (const TRestoreJob& job : jobs_) {
         if (Terminated()) return;
-        outcomes.push_back(RestoreOne(catalog_, job, ownerWindow_));
+        outcomes.push_back(RestoreBackup(catalog_, job, ownerWindow_));
     }
     // Terminate comes from the main thread, and so does this call: once the owner has
     // asked to stop, it never hears from this thread again.

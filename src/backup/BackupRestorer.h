@@ -31,6 +31,12 @@ struct TRestoreOutcome {
     std::string Error; // why not, when not restored
 };
 
+// Restores one backup on the calling thread and waits for it: the registry editor must
+// end with 0 and the registry must then hold what the backup holds. The console's restore
+// and the restorer thread both come here.
+TRestoreOutcome RestoreBackup(const TBackupCatalog& catalog, const TRestoreJob& job,
+                              std::uintptr_t ownerWindow);
+
 class TBackupRestorer : public platform::TThread {
 public:
     using TFinished = std::function<void(const std::vector<TRestoreOutcome>&)>;

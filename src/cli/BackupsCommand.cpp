@@ -7,6 +7,7 @@
 
 #include "app/Environment.h"
 #include "backup/BackupCatalog.h"
+#include "backup/BackupRestorer.h"
 #include "cli/CliCommands.h"
 #include "cli/Console.h"
 #include "platform/CaseFold.h"
@@ -143,23 +144,21 @@ int RunBackupsCommand(const TCommandArgs& args) {
     for (const TBackupInfo& backup : chosen) {
         const std::string id = IdOf(backup);
         if (action == "restore") {
-            std::string why;
-            const int code = catalog.RestoreAndWait(backup.Folder, permission, why);
-            if (code == 0) {
+            // Restored only when the editor ended well and the registry reads back what
+            // the backup holds (an editor may end with 0 having imported nothing).
+            const TRestoreOutcome outcome = RestoreBackup(catalog, {backup, permission}, 0);
+            if (outcome.Restored) {
                 std::printf("restored %s\n", id.c_str());
             } else {
                 std::string flag;
                 if (backup.Offline && !permission.Offline) flag += " --allow-offline";
                 if (backup.Incomplete && !permission.Incomplete) flag += " --allow-incomplete";
-                console.Message(code < 0 ? "tavenquist-cli: backup " + id +
-                                               " was not restored: " + why +
-                                               (flag.empty() ? std::string()
-                                                             : "; to restore it anyway: "
-                                                               "tavenquist-cli backups restore" +
-                                                                   flag + " " + id)
-                                         : "tavenquist-cli: the registry editor failed on "
-                                           "backup " +
-                                               id + " (exit code " + std::to_string(code) + ")");
+                console.Message("tavenquist-cli: backup " + id + " was not restored: " +
+                                outcome.Error +
+                                (flag.empty() ? std::string()
+                                              : "; to restore it anyway: "
+                                                "tavenquist-cli backups restore" +
+                                                    flag + " " + id));
                 status = kExitFailure;
             }
         } else if (catalog.Remove(backup.Folder)) {

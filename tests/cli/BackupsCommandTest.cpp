@@ -92,5 +92,21 @@ TEST_F(BackupsCommandTest, ListViewAndRemove) {
     EXPECT_TRUE(cli_.Run({"backups", "list"}).out.empty());
 }
 
+// A restore is reported only when the registry reads back what the backup holds: the
+// registry editor cannot create a key of a name this long and still ends with 0.
+TEST_F(BackupsCommandTest, ARestoreThatDidNotTakeEffectFails) {
+    if (!test::IsWindowsBuild()) GTEST_SKIP() << "restoring runs the system's registry editor";
+    const std::string folder = MakeBackup("00002B", "too long");
+    const std::string entries = "Windows Registry Editor Version 5.00\r\n\r\n"
+                                "[HKEY_CURRENT_USER\\Software\\TavenquistCliRestore\\" +
+                                std::string(300, 'k') + "]\r\n\"A\"=\"1\"\r\n";
+    ASSERT_TRUE(platform::WriteWholeFile(folder + "Entries.reg", EncodeRegFileText(entries)));
+    CliResult restore = cli_.Run({"backups", "restore", "00002B"});
+    EXPECT_EQ(restore.exitCode, 1) << restore.err;
+    EXPECT_TRUE(Contains(restore.err, "backup 00002B was not restored")) << restore.err;
+    EXPECT_TRUE(Contains(restore.err, "is missing after the import")) << restore.err;
+    EXPECT_TRUE(restore.out.empty()) << restore.out;
+}
+
 } // namespace
 } // namespace tq
