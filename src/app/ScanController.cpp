@@ -19,8 +19,8 @@ class TRowFilter {
 public:
     bool IsNew(const TNewItem& item) {
         std::string key = item.DisplayKey + "|||" + item.Entry + "|" + item.Problem + "|" +
-                          item.Key + "|" + item.ExactKey + std::string(1, '\0') +
-                          item.ExactEntry + (item.WholeKey ? "|k" : "|v");
+                          item.Key + "|" + item.ExactKey + std::string(1, '\0') + item.ExactEntry +
+                          (item.WholeKey ? "|k" : "|v");
         for (char& c : key)
             c = static_cast<char>(FoldAscii(static_cast<unsigned char>(c)));
         return seen_.insert(std::move(key)).second;
@@ -111,9 +111,9 @@ bool TScanController::Scanning() const {
 
 TScanTotals TScanController::Totals() const {
     if (!current_) return {};
-    const uint32_t elapsed = current_->Ended
-                                 ? current_->ElapsedMs
-                                 : static_cast<uint32_t>(platform::TickCount() - current_->StartTick);
+    const uint32_t elapsed =
+        current_->Ended ? current_->ElapsedMs
+                        : static_cast<uint32_t>(platform::TickCount() - current_->StartTick);
     return TScanTotals{current_->Keys.load(), current_->Values.load(), current_->Rows, elapsed};
 }
 

@@ -40,8 +40,8 @@ TFixRow FixRowOf(const TListItemEx& item) {
 bool UnderProtectedRoot(const TFixRow& row) {
     const std::string& key = row.Exact ? row.ExactKey : row.Key;
     for (std::string_view root : {"HKEY_LOCAL_MACHINE\\", "HKEY_CLASSES_ROOT\\"})
-        if (key.size() >= root.size() && TextEquals(std::string_view(key).substr(0, root.size()),
-                                                    root))
+        if (key.size() >= root.size() &&
+            TextEquals(std::string_view(key).substr(0, root.size()), root))
             return true;
     return false;
 }
@@ -175,8 +175,7 @@ void TMainForm::FixFinished(const std::vector<TFixRow>& rows, const TFixSummary&
 
         text = FormatPlaceholders(ctx_.Language.FixSummary, std::to_string(summary.Repaired),
                                   std::to_string(summary.Removed));
-        if (summary.Gone > 0)
-            text += "\r\nAlready gone: " + std::to_string(summary.Gone);
+        if (summary.Gone > 0) text += "\r\nAlready gone: " + std::to_string(summary.Gone);
         if (summary.Left + summary.Skipped > 0) {
             text += "\r\n\r\nLeft unchanged, still checked in the list: " +
                     std::to_string(summary.Left + summary.Skipped);

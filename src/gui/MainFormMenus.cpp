@@ -13,7 +13,8 @@ namespace tq::gui {
 
 namespace {
 
-constexpr const char* kRegeditKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Applets\\Regedit";
+constexpr const char* kRegeditKey =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Applets\\Regedit";
 
 bool KeyHeld(int key) {
     return ::GetKeyState(key) < 0;
@@ -292,8 +293,7 @@ void TMainForm::ShowPopupMenu() {
 }
 
 void TMainForm::Select2Click() {
-    if (popupRow_ < 0 || static_cast<size_t>(popupRow_) >= resultList_.Model().ItemCount())
-        return;
+    if (popupRow_ < 0 || static_cast<size_t>(popupRow_) >= resultList_.Model().ItemCount()) return;
     resultList_.Model().SetChecked(static_cast<size_t>(popupRow_), popupChecks_);
     resultList_.Model().UpdateCounts(false);
 }

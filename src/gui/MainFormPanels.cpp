@@ -57,8 +57,8 @@ void TMainForm::CreatePanels() {
     controls_.Add("RegModeBox", options, L"BUTTON", "Mode", WS_VISIBLE | BS_GROUPBOX, 0, 0);
     controls_.Add("OptNormalMode", options, L"BUTTON", "Normal",
                   WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 0, IdOptNormalMode);
-    controls_.Add("OptDeepMode", options, L"BUTTON", "Deep",
-                  WS_VISIBLE | BS_AUTORADIOBUTTON, 0, IdOptDeepMode);
+    controls_.Add("OptDeepMode", options, L"BUTTON", "Deep", WS_VISIBLE | BS_AUTORADIOBUTTON, 0,
+                  IdOptDeepMode);
     Control("OptNormalMode").Send(BM_SETCHECK, BST_CHECKED);
     AddFlatButton(controls_, "StartBtn", options, "Start", IdStartBtn);
     AddFlatButton(controls_, "CancelBtn", options, "Cancel", IdCancelBtn);

@@ -107,8 +107,7 @@ void TMainForm::AntiFreezeTimer() {
     }
     const int64_t counts[3] = {NumberIn(Control("KeysEdit")), NumberIn(Control("ValuesEdit")),
                                NumberIn(Control("InvalidEdit"))};
-    if (counts[0] == lastCounts_[0] && counts[1] == lastCounts_[1] &&
-        counts[2] == lastCounts_[2]) {
+    if (counts[0] == lastCounts_[0] && counts[1] == lastCounts_[1] && counts[2] == lastCounts_[2]) {
         scan_.End();
         return;
     }

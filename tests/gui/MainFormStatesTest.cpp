@@ -19,7 +19,8 @@ namespace {
 
 using TState = TMainForm::TState;
 
-constexpr const char* kRegeditKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Applets\\Regedit";
+constexpr const char* kRegeditKey =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Applets\\Regedit";
 
 // A FileCache.dat built today: the window starts with the mode choice.
 void WriteFreshFileCache(const TEnvironment& env) {
@@ -34,9 +35,12 @@ struct TShown {
 class MainFormStates : public MainFormTest {
 protected:
     TShown Now() const {
-        return {Shown("FileAnalyzerPanel"), Usable("OkBtn") && Usable("SkipBtn"),
-                Shown("ProgressBar2"),      Shown("OptionsPanel"),
-                Shown("ScanPanel"),         Shown("NewScanBtn"),
+        return {Shown("FileAnalyzerPanel"),
+                Usable("OkBtn") && Usable("SkipBtn"),
+                Shown("ProgressBar2"),
+                Shown("OptionsPanel"),
+                Shown("ScanPanel"),
+                Shown("NewScanBtn"),
                 Usable("FixBtn")};
     }
     void ExpectShown(const TShown& want, const char* where) {
@@ -73,10 +77,12 @@ protected:
         ShowMain();
         Key(VK_ESCAPE);
         ASSERT_EQ(main.State(), TState::Results);
-        AddRows({{"HKCU\\Software\\Bravo", "Path", "Missing file", "HKEY_CURRENT_USER\\Software\\Bravo"},
-                 {"HKCU\\Software\\alpha", "@", "Invalid entry", "HKEY_CURRENT_USER\\Software\\alpha"},
-                 {"HKCU\\Software\\Charlie", "(whole key)", "Empty software key",
-                  "HKEY_CURRENT_USER\\Software\\Charlie"}});
+        AddRows(
+            {{"HKCU\\Software\\Bravo", "Path", "Missing file",
+              "HKEY_CURRENT_USER\\Software\\Bravo"},
+             {"HKCU\\Software\\alpha", "@", "Invalid entry", "HKEY_CURRENT_USER\\Software\\alpha"},
+             {"HKCU\\Software\\Charlie", "(whole key)", "Empty software key",
+              "HKEY_CURRENT_USER\\Software\\Charlie"}});
     }
 };
 
@@ -140,7 +146,8 @@ TEST_F(MainFormStates, CachingWithNoDriveToWalkEndsAtOnceInTheModeChoice) {
     ASSERT_EQ(main.State(), TState::CachePrompt);
     Key(VK_RETURN);
     EXPECT_EQ(main.State(), TState::ModeChoice);
-    EXPECT_TRUE(platform::FileAttributesOf(context.Env.FileCacheFile) != platform::kInvalidAttributes);
+    EXPECT_TRUE(platform::FileAttributesOf(context.Env.FileCacheFile) !=
+                platform::kInvalidAttributes);
     EXPECT_EQ(ReadFileCacheCreated(context.Env.DataDir), TodayDayNumber());
 }
 
@@ -152,10 +159,12 @@ TEST_F(MainFormStates, ThePopupOffersWhatAppliesToTheClickedRow) {
         std::vector<std::string> Items;
     } cases[] = {
         {-1, false, {"RegEdit", "-", "New Scan...", "Backups..."}},
-        {1, false,
+        {1,
+         false,
          {"Select", "RegEdit", "-", "Select All", "Select None", "Select Inverse", "-",
           "New Scan...", "Backups..."}},
-        {0, true,
+        {0,
+         true,
          {"Unselect", "Fix", "RegEdit", "-", "Select All", "Select None", "Select Inverse", "-",
           "New Scan...", "Backups..."}},
     };
@@ -191,10 +200,11 @@ TEST_F(MainFormStates, AColumnClickSortsAndIsRemembered) {
         const std::vector<TListItemEx> rows = Rows();
         ASSERT_EQ(rows.size(), 3u);
         const std::vector<std::string> want =
-            direction == 1 ? std::vector<std::string>{"HKCU\\Software\\alpha", "HKCU\\Software\\Bravo",
-                                                      "HKCU\\Software\\Charlie"}
-                           : std::vector<std::string>{"HKCU\\Software\\Charlie", "HKCU\\Software\\Bravo",
-                                                      "HKCU\\Software\\alpha"};
+            direction == 1
+                ? std::vector<std::string>{"HKCU\\Software\\alpha", "HKCU\\Software\\Bravo",
+                                           "HKCU\\Software\\Charlie"}
+                : std::vector<std::string>{"HKCU\\Software\\Charlie", "HKCU\\Software\\Bravo",
+                                           "HKCU\\Software\\alpha"};
         EXPECT_EQ((std::vector<std::string>{rows[0].Caption, rows[1].Caption, rows[2].Caption}),
                   want);
     }
