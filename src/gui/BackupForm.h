@@ -48,7 +48,7 @@ public:
     // While the main window changes the registry (Fix, building the file cache), Restore
     // and Remove are off: buttons, popup items and their keys. Back from busy, a shown
     // window lists the backups again (a Fix writes one), keeping the selection.
-    void SetBusy(bool busy);
+    void SetBusy(bool busy) override;
     // A restore started here is still running.
     bool Restoring() const { return restoring_; }
 

@@ -60,6 +60,13 @@ void TMainForm::FixBtnClick() {
     SafeFocus(list_);
     TResultListModel& model = resultList_.Model();
     if (state_ != TState::Results || model.SelectedCount() <= 0) return;
+    if (backup_ && backup_->Restoring()) {
+        // A restore and a Fix both change the registry: one after the other.
+        ShowMessageBox(Handle(),
+                       "A backup is being restored. Fix can start when the restore has ended.",
+                       Text(), MB_OK | MB_ICONINFORMATION);
+        return;
+    }
 
     std::vector<TFixRow> rows;
     fixItems_.clear();
