@@ -220,7 +220,7 @@ TEST_P(FixRunner, ADeadFolderIsRemovedNotRepairedToAFolderOfTheSameName) {
     test::SeedValues(store_, kValues,
                      {{"OldOS", kRegSz, Wide("C:\\OldOS\\Windows\0"sv)},
                       {"OldSystem", kRegSz, Wide("C:\\OldOS\\Windows\\system32\0"sv)}});
-    const test::TTreeState seeded = test::WalkTree(store_, kValues);
+    test::TTreeState seeded = test::WalkTree(store_, kValues);
     TFixOptions options = Options();
     options.RelocationFolders = ListSubfolders(GetWindowsFolder(), true, true);
     ASSERT_FALSE(options.RelocationFolders->empty());
