@@ -232,7 +232,8 @@ TEST_P(FixRunner, ADeadFolderIsRemovedNotRepairedToAFolderOfTheSameName) {
               (std::vector<TFixOutcome>{TFixOutcome::Removed, TFixOutcome::Repaired}));
     test::TTreeState after = test::WalkTree(store_, kValues);
     EXPECT_EQ(after[""].count("OldOS"), 0u);
-    const std::string system32 = GetWindowsFolder() + "system32";
+    // The listed folder keeps the spelling of the data's part that it matched.
+    const std::string system32 = GetWindowsFolder().substr(0, 2) + "\\Windows\\system32";
     EXPECT_EQ(after[""]["OldSystem"],
               (test::TValueState{kRegSz, Wide(system32 + std::string(1, '\0'))}));
     test::TTreeState saved = test::RestoredFromBackup(summary.EntriesFile, kValues);
