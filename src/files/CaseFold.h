@@ -150,7 +150,6 @@ struct LessIgnoreAsciiCase {
     }
 };
 
-
 // ---- every letter, as Windows folds names -------------------------------------------------
 
 namespace case_fold_detail {
