@@ -150,7 +150,6 @@ struct LessIgnoreAsciiCase {
     }
 };
 
-
 // ---- every letter, as Windows folds names -------------------------------------------------
 
 namespace case_fold_detail {
@@ -228,6 +227,14 @@ inline void AppendUtf8(std::string& out, uint32_t code) {
 inline int CompareFrom(std::string_view a, size_t ia, std::string_view b, size_t ib,
                        bool wholeB = true) {
     while (ia < a.size() && ib < b.size()) {
+        const unsigned char ca = static_cast<unsigned char>(a[ia]);
+        const unsigned char cb = static_cast<unsigned char>(b[ib]);
+        if (ca < 0x80 && cb < 0x80) {
+            if (FoldAscii(ca) != FoldAscii(cb)) return FoldAscii(ca) < FoldAscii(cb) ? -1 : 1;
+            ++ia;
+            ++ib;
+            continue;
+        }
         const TFolded x = FoldedAt(a, ia);
         const TFolded y = FoldedAt(b, ib);
         if (x.Code != y.Code) return x.Code < y.Code ? -1 : 1;

@@ -216,7 +216,7 @@ TEST_P(FixRunner, ADeadFolderIsRemovedNotRepairedToAFolderOfTheSameName) {
     test::SeedValues(store_, kValues,
                      {{"OldOS", kRegSz, Wide("C:\\OldOS\\Windows\0"sv)},
                       {"OldSystem", kRegSz, Wide("C:\\OldOS\\Windows\\system32\0"sv)}});
-    const test::TTreeState seeded = test::WalkTree(store_, kValues);
+    test::TTreeState seeded = test::WalkTree(store_, kValues);
     TFixOptions options = Options();
     options.RelocationFolders = ListSubfolders(GetWindowsFolder(), true, true);
     ASSERT_FALSE(options.RelocationFolders->empty());
@@ -228,7 +228,8 @@ TEST_P(FixRunner, ADeadFolderIsRemovedNotRepairedToAFolderOfTheSameName) {
               (std::vector<TFixOutcome>{TFixOutcome::Removed, TFixOutcome::Repaired}));
     test::TTreeState after = test::WalkTree(store_, kValues);
     EXPECT_EQ(after[""].count("OldOS"), 0u);
-    const std::string system32 = GetWindowsFolder() + "system32";
+    // The listed folder keeps the spelling of the data's part that it matched.
+    const std::string system32 = GetWindowsFolder().substr(0, 2) + "\\Windows\\system32";
     EXPECT_EQ(after[""]["OldSystem"],
               (test::TValueState{kRegSz, Wide(system32 + std::string(1, '\0'))}));
     test::TTreeState saved = test::RestoredFromBackup(summary.EntriesFile, kValues);
