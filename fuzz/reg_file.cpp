@@ -27,7 +27,8 @@ std::string Dump(tq::RegistryStore& store, tq::RegKey key) {
         tq::RegBytes data;
         if (store.EnumValue(key, i, name, &type, &data) != tq::kErrorSuccess) break;
         std::string lines;
-        if (!tq::FormatRegValueLines(name, type, data, lines)) std::abort(); // exported, so writable
+        if (!tq::FormatRegValueLines(name, type, data, lines))
+            std::abort(); // exported, so writable
         values.push_back(lines);
     }
     std::sort(values.begin(), values.end());

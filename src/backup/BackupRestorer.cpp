@@ -6,7 +6,7 @@
 namespace tq {
 
 TRestoreOutcome RestoreBackup(const TBackupCatalog& catalog, const TRestoreJob& job,
-                           std::uintptr_t ownerWindow) {
+                              std::uintptr_t ownerWindow) {
     TRestoreOutcome outcome;
     outcome.Backup = job.Backup;
     std::string arguments;

@@ -70,8 +70,8 @@ std::string OneLine(std::string_view text) {
 // The bytes a repair stores: the text as the registry keeps strings, one NUL at the end
 // (a multi-string's CR LF breaks become its separators first).
 RegBytes RepairedBytes(std::uint32_t type, std::string_view newData) {
-    RegBytes bytes =
-        RegStringFromUtf8(type == kRegMultiSz ? MultiStringFromText(newData) : std::string(newData));
+    RegBytes bytes = RegStringFromUtf8(type == kRegMultiSz ? MultiStringFromText(newData)
+                                                           : std::string(newData));
     AppendRegNul(bytes);
     return bytes;
 }
@@ -299,8 +299,7 @@ bool TBackupTool::WriteValue(const TExactName& value) {
     if (value.Path.empty()) return Fail("no key below the root");
     if (!IsRegLineText(value.Path)) return Fail("the key's name cannot be written to a .reg file");
     TFastRegistry reg(store_);
-    if (!OpenExisting(reg, value.Root, value.Path, true))
-        return Fail("the key cannot be opened");
+    if (!OpenExisting(reg, value.Root, value.Path, true)) return Fail("the key cannot be opened");
     std::uint32_t type = 0;
     RegBytes data;
     if (!reg.GetValueExact(value.Value, type, data)) return Fail("the value cannot be read");
@@ -482,8 +481,7 @@ bool TBackupTool::RepairValue(const TExactName& value, std::string_view NewData)
     reg.PutValueExact(value.Value, type, expected);
     std::uint32_t newType = 0;
     RegBytes newData;
-    if (!reg.GetValueExact(value.Value, newType, newData) || newType != type ||
-        newData != expected)
+    if (!reg.GetValueExact(value.Value, newType, newData) || newType != type || newData != expected)
         return Fail("the new data did not read back");
     return true;
 }

@@ -282,9 +282,9 @@ TFixSummary RunFix(const std::vector<TFixRow>& rows, const TFixOptions& options)
             } else if (!TargetExists(store, target, reason)) {
                 result = {TFixOutcome::Gone, reason};
             } else {
-                result = target.WholeKey ? FixWholeKey(tool, target)
-                                         : FixValue(tool, target, options, store, folders, drives,
-                                                    repaired);
+                result = target.WholeKey
+                             ? FixWholeKey(tool, target)
+                             : FixValue(tool, target, options, store, folders, drives, repaired);
                 if (result.Outcome == TFixOutcome::Repaired ||
                     result.Outcome == TFixOutcome::Removed)
                     handled.insert(id);

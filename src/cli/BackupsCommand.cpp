@@ -153,8 +153,8 @@ int RunBackupsCommand(const TCommandArgs& args) {
                 std::string flag;
                 if (backup.Offline && !permission.Offline) flag += " --allow-offline";
                 if (backup.Incomplete && !permission.Incomplete) flag += " --allow-incomplete";
-                console.Message("tavenquist-cli: backup " + id + " was not restored: " +
-                                outcome.Error +
+                console.Message("tavenquist-cli: backup " + id +
+                                " was not restored: " + outcome.Error +
                                 (flag.empty() ? std::string()
                                               : "; to restore it anyway: "
                                                 "tavenquist-cli backups restore" +

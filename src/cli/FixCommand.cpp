@@ -143,8 +143,8 @@ std::vector<TNewItem> ChooseListedRows(const std::vector<TListedRow>& listed,
         const TNewItem* match = nullptr;
         std::string why = "not found by this scan";
         if (row.Exact) {
-            auto it = byExact.find(ExactIdentity(row.ExactKey, row.ExactEntry, row.WholeKey,
-                                                 row.Problem));
+            auto it = byExact.find(
+                ExactIdentity(row.ExactKey, row.ExactEntry, row.WholeKey, row.Problem));
             if (it != byExact.end()) match = it->second;
         } else {
             auto it = byShown.find(ShownIdentity(row.Key, row.Entry, row.Problem));
@@ -218,8 +218,7 @@ int RunFixCommand(const TCommandArgs& args) {
     }
 
     TPreparedScan scan;
-    if (int status = PrepareScan(commandLine.Scan, console, scan); status != kExitOk)
-        return status;
+    if (int status = PrepareScan(commandLine.Scan, console, scan); status != kExitOk) return status;
     // Moved files are also looked up in the file cache, when there is a readable one.
     TFileSystemCache fileCache;
     bool haveCache = false;
@@ -228,8 +227,7 @@ int RunFixCommand(const TCommandArgs& args) {
             fileCache.LoadFromFile(scan.Env.FileCacheFile, 0);
             haveCache = true;
         } catch (const std::exception& e) {
-            console.Message(std::string("tavenquist-cli: the file cache is not used: ") +
-                            e.what());
+            console.Message(std::string("tavenquist-cli: the file cache is not used: ") + e.what());
         }
     }
 
@@ -237,9 +235,8 @@ int RunFixCommand(const TCommandArgs& args) {
     RunPreparedScan(scan, console, [&](const TNewItem& item) { found.push_back(item); });
     int notFound = 0;
     const std::vector<TNewItem> chosen =
-        commandLine.All
-            ? found
-            : ChooseListedRows(listed, found, console, commandLine.RowsFile, notFound);
+        commandLine.All ? found
+                        : ChooseListedRows(listed, found, console, commandLine.RowsFile, notFound);
     if (chosen.empty()) {
         std::printf("nothing to fix\n");
         return notFound > 0 ? kExitFailure : kExitOk;

@@ -16,13 +16,14 @@ enum class TRowFormat { Text, Tsv, Json };
 struct TScanCommandLine {
     bool Help = false;
     bool Deep = false;
-    bool Idle = false; // scanners at idle priority, yielding after every key, as the window runs them
+    bool Idle =
+        false; // scanners at idle priority, yielding after every key, as the window runs them
     std::vector<int32_t> Sections;  // listed with --section, in the order given
     std::vector<std::string> Roots; // --root keys, each walked by a section -1 scanner
     std::vector<std::string> RegistryFiles;
     std::vector<platform::DriveMapping> Drives;
     std::string WindowsFolder; // --windows-folder; empty: the loaded registry's SystemRoot
-    std::string LanguageFile; // empty: the program's own choice
+    std::string LanguageFile;  // empty: the program's own choice
     TRowFormat Format = TRowFormat::Text;
 };
 

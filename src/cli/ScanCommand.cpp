@@ -24,10 +24,9 @@ int RunScanCommand(const TCommandArgs& args) {
     TPreparedScan scan;
     if (int status = PrepareScan(commandLine, console, scan); status != kExitOk) return status;
 
-    const TScanTotals totals = RunPreparedScan(
-        scan, console, [&](const TNewItem& item) {
-            console.WriteRow(FormatRow(item, commandLine.Format));
-        });
+    const TScanTotals totals = RunPreparedScan(scan, console, [&](const TNewItem& item) {
+        console.WriteRow(FormatRow(item, commandLine.Format));
+    });
     console.Flush();
     if (console.StderrIsTerminal()) {
         console.Message(FormatPlaceholders(scan.Language.ScanSummary,

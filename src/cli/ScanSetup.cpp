@@ -39,8 +39,8 @@ void ChooseWindowsFolder(const TScanCommandLine& commandLine) {
         if (registry.OpenKeyReadOnly(
                 "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion"))
             folder = registry.ReadString("SystemRoot");
-        const bool drivePath = folder.size() >= 3 && folder[1] == ':' &&
-                               (folder[2] == '\\' || folder[2] == '/');
+        const bool drivePath =
+            folder.size() >= 3 && folder[1] == ':' && (folder[2] == '\\' || folder[2] == '/');
         if (!drivePath) folder.clear();
     }
     if (!folder.empty()) platform::SetWindowsFolder(folder);

@@ -23,15 +23,16 @@ int RunWalkCommand(const TCommandArgs& args) {
             (args[i] == "--registry" ? files : roots).push_back(args[i + 1]);
             ++i;
         } else if (args[i] == "--help" || args[i] == "-h") {
-            std::puts("usage: tavenquist-cli walk [--registry FILE.reg]... [--root KEY]... [--print]\n"
-                      "Reads every key and value below the roots and prints the counts. The\n"
-                      "default roots HKEY_LOCAL_MACHINE, HKEY_CLASSES_ROOT and HKEY_USERS hold\n"
-                      "every key once (a walk never enters HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes,\n"
-                      "which HKEY_CLASSES_ROOT shows).\n"
-                      "--print lists what the registry holds below the roots instead, one line\n"
-                      "per key, K<TAB>key, and per value, V<TAB>key<TAB>name<TAB>type<TAB>data\n"
-                      "(type and data bytes in lower-case hex, the default value's name empty,\n"
-                      "keys and names with the TSV escapes \\\\ \\t \\r \\n).");
+            std::puts(
+                "usage: tavenquist-cli walk [--registry FILE.reg]... [--root KEY]... [--print]\n"
+                "Reads every key and value below the roots and prints the counts. The\n"
+                "default roots HKEY_LOCAL_MACHINE, HKEY_CLASSES_ROOT and HKEY_USERS hold\n"
+                "every key once (a walk never enters HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes,\n"
+                "which HKEY_CLASSES_ROOT shows).\n"
+                "--print lists what the registry holds below the roots instead, one line\n"
+                "per key, K<TAB>key, and per value, V<TAB>key<TAB>name<TAB>type<TAB>data\n"
+                "(type and data bytes in lower-case hex, the default value's name empty,\n"
+                "keys and names with the TSV escapes \\\\ \\t \\r \\n).");
             return kExitOk;
         } else {
             return UsageError("walk", "unknown option '" + args[i] + "'");

@@ -9,7 +9,8 @@
 
 namespace tq {
 
-TFolderFileIndex::TFolderFileIndex(std::vector<std::string> folders) : folders_(std::move(folders)) {
+TFolderFileIndex::TFolderFileIndex(std::vector<std::string> folders)
+    : folders_(std::move(folders)) {
     for (std::string& folder : folders_)
         EnsureTrailing(folder, '\\');
 }

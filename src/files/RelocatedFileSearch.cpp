@@ -91,12 +91,10 @@ std::vector<std::string> FindFolderMatches(std::string_view relativePath,
     return found;
 }
 
-std::vector<std::string> FindRelocationCandidates(std::string_view data,
-                                                  const TFileSystemCache* cache,
-                                                  const std::vector<std::string>* folders,
-                                                  std::string_view drives,
-                                                  const TRelocationParser& parser,
-                                                  const TFolderFileIndex* folderFiles) {
+std::vector<std::string>
+FindRelocationCandidates(std::string_view data, const TFileSystemCache* cache,
+                         const std::vector<std::string>* folders, std::string_view drives,
+                         const TRelocationParser& parser, const TFolderFileIndex* folderFiles) {
     std::vector<std::string> result;
     bool isFolder = false;
 

@@ -40,7 +40,8 @@ constexpr bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b) {
     size_t i = 0;
     if (!std::is_constant_evaluated()) i = EqualWords(a, b, a.size());
     for (; i < a.size(); ++i)
-        if (FoldAscii(static_cast<unsigned char>(a[i])) != FoldAscii(static_cast<unsigned char>(b[i])))
+        if (FoldAscii(static_cast<unsigned char>(a[i])) !=
+            FoldAscii(static_cast<unsigned char>(b[i])))
             return false;
     return true;
 }
@@ -61,7 +62,8 @@ constexpr int CompareIgnoreAsciiCase(std::string_view a, std::string_view b) {
 }
 
 // Offset of the first occurrence of needle in hay ignoring ASCII case, or npos.
-constexpr size_t FindIgnoreAsciiCase(std::string_view hay, std::string_view needle, size_t from = 0) {
+constexpr size_t FindIgnoreAsciiCase(std::string_view hay, std::string_view needle,
+                                     size_t from = 0) {
     if (needle.empty()) return from <= hay.size() ? from : std::string_view::npos;
     if (hay.size() < needle.size()) return std::string_view::npos;
     if (!std::is_constant_evaluated()) {
@@ -328,4 +330,4 @@ struct LessIgnoreCase {
     }
 };
 
-}  // namespace tq
+} // namespace tq

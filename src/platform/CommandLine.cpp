@@ -8,14 +8,16 @@ std::vector<std::string> SplitCommandLine(std::string_view text) {
     const size_t n = text.size();
     auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
     while (true) {
-        while (i < n && isSpace(text[i])) ++i;
+        while (i < n && isSpace(text[i]))
+            ++i;
         if (i >= n) break;
         std::string arg;
         bool quoted = false;
         while (i < n && (quoted || !isSpace(text[i]))) {
             if (text[i] == '\\') {
                 size_t slashes = 0;
-                while (i < n && text[i] == '\\') ++slashes, ++i;
+                while (i < n && text[i] == '\\')
+                    ++slashes, ++i;
                 if (i < n && text[i] == '"') {
                     arg.append(slashes / 2, '\\');
                     if (slashes % 2 == 1) {
@@ -64,4 +66,4 @@ std::string QuoteArgument(std::string_view argument) {
     return out;
 }
 
-}  // namespace tq::platform
+} // namespace tq::platform

@@ -19,4 +19,4 @@ std::vector<std::string> SplitCommandLine(std::string_view arguments);
 // unchanged. Arguments without white space or quotes stay as they are.
 std::string QuoteArgument(std::string_view argument);
 
-}  // namespace tq::platform
+} // namespace tq::platform

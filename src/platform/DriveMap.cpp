@@ -17,15 +17,16 @@ constexpr TypeName kTypeNames[] = {
     {"cdrom", DriveType::CdRom},
     {"remote", DriveType::Remote},
 };
-}  // namespace
+} // namespace
 
 std::string NormalizeHostFolder(std::string_view folder) {
     std::string out;
     for (char c : folder) {
-        if (c == '/' && !out.empty() && out.back() == '/') continue;   // "//" -> "/"
+        if (c == '/' && !out.empty() && out.back() == '/') continue; // "//" -> "/"
         out.push_back(c);
     }
-    while (out.size() > 1 && out.back() == '/') out.pop_back();
+    while (out.size() > 1 && out.back() == '/')
+        out.pop_back();
     return out;
 }
 
@@ -73,4 +74,4 @@ bool ParseDriveMapping(std::string_view text, DriveMapping& mapping, std::string
     return true;
 }
 
-}  // namespace tq::platform
+} // namespace tq::platform

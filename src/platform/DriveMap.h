@@ -19,8 +19,8 @@
 namespace tq::platform {
 
 struct DriveMapping {
-    char letter = 0;          // upper case
-    std::string hostFolder;   // absolute, no trailing slash ("/" stays "/")
+    char letter = 0;        // upper case
+    std::string hostFolder; // absolute, no trailing slash ("/" stays "/")
     DriveType type = DriveType::Fixed;
 };
 
@@ -39,4 +39,4 @@ void SetWindowsFolder(std::string_view windowsPath);
 // A host folder with "//" collapsed and without a trailing slash ("/" stays "/").
 std::string NormalizeHostFolder(std::string_view folder);
 
-}  // namespace tq::platform
+} // namespace tq::platform

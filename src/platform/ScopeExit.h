@@ -7,8 +7,7 @@
 
 namespace tq {
 
-template <typename F>
-class [[nodiscard]] TScopeExit {
+template <typename F> class [[nodiscard]] TScopeExit {
 public:
     explicit TScopeExit(F action) noexcept : action_(std::move(action)) {}
     ~TScopeExit() { action_(); }
@@ -19,8 +18,7 @@ private:
     F action_;
 };
 
-template <typename F>
-TScopeExit<F> ScopeExit(F action) {
+template <typename F> TScopeExit<F> ScopeExit(F action) {
     return TScopeExit<F>(std::move(action));
 }
 

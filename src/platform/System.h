@@ -31,17 +31,17 @@ int32_t TimeZoneBiasMinutes();
 // of UTC; Unknown is what Windows reports for a zone without daylight saving.
 enum class TimeZoneMode { Unknown, Standard, Daylight };
 struct TimeZoneInfo {
-    int32_t bias = 0;           // standard-time bias
-    int32_t standardBias = 0;   // added to bias in standard time (normally 0)
-    int32_t daylightBias = 0;   // added to bias in daylight time (normally -60)
+    int32_t bias = 0;         // standard-time bias
+    int32_t standardBias = 0; // added to bias in standard time (normally 0)
+    int32_t daylightBias = 0; // added to bias in daylight time (normally -60)
     TimeZoneMode mode = TimeZoneMode::Unknown;
 };
 TimeZoneInfo CurrentTimeZone();
 
 // A calendar date and time as days since 1899-12-30 with the time of day as the fraction
 // (the same scale as Now). Month 1-12, day 1-31.
-double EncodeDateTime(int year, int month, int day, int hour = 0, int minute = 0,
-                      int second = 0, int millisecond = 0);
+double EncodeDateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
+                      int millisecond = 0);
 // Major version of the operating system (Windows: 10 on 10/11; Linux: the kernel's).
 int OsMajorVersion();
 // The Windows build runs under Wine (on Linux), not on Windows itself; false in the Linux
@@ -100,7 +100,7 @@ uint32_t FileAttributesOf(std::string_view path);
 bool MatchesMask(std::string_view name, std::string_view mask);
 
 struct DirEntry {
-    std::string name;       // name only, no folder
+    std::string name; // name only, no folder
     uint32_t attributes = 0;
     uint64_t size = 0;
     bool IsDirectory() const { return (attributes & kAttrDirectory) != 0; }
@@ -113,14 +113,14 @@ struct DirEntry {
 bool ListDirectory(std::string_view folder, std::string_view mask,
                    const std::function<bool(const DirEntry&)>& visit);
 
-bool MakeDirectory(std::string_view path);   // one level
+bool MakeDirectory(std::string_view path); // one level
 bool RemoveEmptyDirectory(std::string_view path);
 // Deletes a file. Like Windows, a read-only file is not deleted (false).
 bool RemoveFile(std::string_view path);
 // Removes a symbolic link or junction itself, never what it points to. False when path
 // is not a link (a plain file or folder is left alone).
 bool RemoveLink(std::string_view path);
-bool RenameFile(std::string_view from, std::string_view to);   // replaces an existing target
+bool RenameFile(std::string_view from, std::string_view to); // replaces an existing target
 bool SetReadOnly(std::string_view path, bool readOnly);
 
 // Whole-file helpers (binary). ReadWholeFile is false when the file cannot be read.
@@ -187,4 +187,4 @@ std::array<uint8_t, 20> Sha1(std::string_view bytes);
 // The process arguments as UTF-8 (the Windows build reads the wide command line).
 std::vector<std::string> CommandLineArguments(int argc, char** argv);
 
-}  // namespace tq::platform
+} // namespace tq::platform

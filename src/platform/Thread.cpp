@@ -44,8 +44,7 @@ public:
 
     // Waits until done() holds (checked under the lock), running synchronised calls on the
     // main thread.
-    template <typename Done>
-    void WaitUntil(Done done) {
+    template <typename Done> void WaitUntil(Done done) {
         auto& dispatcher = MainThreadDispatcher::Instance();
         const bool main = dispatcher.IsMainThread();
         for (;;) {
@@ -90,7 +89,7 @@ private:
     std::map<std::uint64_t, std::thread> released_;
 };
 
-}  // namespace
+} // namespace
 
 void JoinReleasedThreads(const std::vector<std::uint64_t>& ids) {
     ThreadRegistry& registry = ThreadRegistry::Instance();
@@ -115,7 +114,7 @@ struct TThread::Impl {
     std::condition_variable finishedCv;
     std::thread thread;
     bool started = false;
-    uint64_t nativeId = 0;   // set by the worker once it runs; 0 before
+    uint64_t nativeId = 0; // set by the worker once it runs; 0 before
 };
 
 TThread::TThread(bool /*createSuspended*/)
@@ -127,9 +126,9 @@ TThread::~TThread() {
         std::lock_guard lock(impl_->mutex);
         worker = std::move(impl_->thread);
     }
-    if (!worker.joinable()) return;   // never resumed, or detached to free itself
+    if (!worker.joinable()) return; // never resumed, or detached to free itself
     if (worker.get_id() == std::this_thread::get_id()) {
-        worker.detach();   // a thread deleting itself from Execute
+        worker.detach(); // a thread deleting itself from Execute
         return;
     }
     // The owner should have waited already; wait anyway rather than leave a thread
@@ -137,7 +136,8 @@ TThread::~TThread() {
     Terminate();
     auto& dispatcher = MainThreadDispatcher::Instance();
     if (dispatcher.IsMainThread())
-        while (!finished_.load()) dispatcher.WaitAndRun(50);
+        while (!finished_.load())
+            dispatcher.WaitAndRun(50);
     worker.join();
 }
 
@@ -168,7 +168,8 @@ void TThread::WaitFor() {
     auto& dispatcher = MainThreadDispatcher::Instance();
     if (dispatcher.IsMainThread()) {
         // The worker may be blocked in Synchronize: keep serving it.
-        while (!finished_.load()) dispatcher.WaitAndRun(50);
+        while (!finished_.load())
+            dispatcher.WaitAndRun(50);
     } else {
         std::unique_lock lock(impl_->mutex);
         impl_->finishedCv.wait(lock, [this] { return finished_.load(); });
@@ -212,7 +213,7 @@ void TThread::Run() {
         if (freeSelf) self = std::move(impl_->thread);
         impl_->finishedCv.notify_all();
     }
-    MainThreadDispatcher::Instance().Wake();   // a main-thread WaitFor may be waiting
+    MainThreadDispatcher::Instance().Wake(); // a main-thread WaitFor may be waiting
     if (freeSelf) delete this;
     // From here on nothing of the object is touched: it may be gone.
     ThreadRegistry::Instance().Ended(id, std::move(self));
@@ -226,16 +227,16 @@ struct PendingCall {
     std::exception_ptr error;
 };
 struct QueuedCall {
-    std::function<void()> owned;                      // Post
-    const std::function<void()>* borrowed = nullptr;  // SendAndWait: lives in the waiting caller
-    PendingCall* pending = nullptr;                   // SendAndWait only
+    std::function<void()> owned;                     // Post
+    const std::function<void()>* borrowed = nullptr; // SendAndWait: lives in the waiting caller
+    PendingCall* pending = nullptr;                  // SendAndWait only
 };
-}  // namespace
+} // namespace
 
 struct MainThreadDispatcher::Impl {
     std::mutex mutex;
-    std::condition_variable arrived;   // the main thread waits for calls here
-    std::condition_variable done;      // senders wait for their call here
+    std::condition_variable arrived; // the main thread waits for calls here
+    std::condition_variable done;    // senders wait for their call here
     std::deque<QueuedCall> queue;
     bool woken = false;
     std::function<void()> wake;
@@ -298,7 +299,7 @@ int MainThreadDispatcher::RunPending() {
         QueuedCall call;
         {
             std::lock_guard lock(impl_->mutex);
-            if (impl_->queue.empty()) break;   // a nested RunPending took the rest
+            if (impl_->queue.empty()) break; // a nested RunPending took the rest
             call = std::move(impl_->queue.front());
             impl_->queue.pop_front();
         }
@@ -309,11 +310,11 @@ int MainThreadDispatcher::RunPending() {
             else if (call.owned)
                 call.owned();
         } catch (...) {
-            error = std::current_exception();   // handed to the waiting sender, or dropped
+            error = std::current_exception(); // handed to the waiting sender, or dropped
         }
         if (call.pending) {
             std::lock_guard lock(impl_->mutex);
-            call.pending->error = std::move(error);   // the sender holds the only reference
+            call.pending->error = std::move(error); // the sender holds the only reference
             call.pending->done = true;
             impl_->done.notify_all();
         }
@@ -345,4 +346,4 @@ void MainThreadDispatcher::SetWakeHandler(std::function<void()> wake) {
     impl_->wake = std::move(wake);
 }
 
-}  // namespace tq::platform
+} // namespace tq::platform

@@ -16,8 +16,8 @@
 // signature and every thread runs from Resume. A thread that was never resumed is simply
 // destroyed by its owner. An owner that deletes a running thread (without FreeOnTerminate)
 // must Terminate and WaitFor it first: by the time the base destructor could wait, the
-// derived part that Execute uses is already gone. Exceptions that escape Execute are swallowed: a worker never
-// ends the program. An exception thrown by a synchronised call is caught on the main
+// derived part that Execute uses is already gone. Exceptions that escape Execute are swallowed: a
+// worker never ends the program. An exception thrown by a synchronised call is caught on the main
 // thread (it never reaches the dispatcher's caller) and rethrown in the worker from
 // Synchronize, where the worker's own handlers see it.
 
@@ -122,4 +122,4 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace tq::platform
+} // namespace tq::platform

@@ -13,4 +13,4 @@ uint64_t CurrentNativeThreadId();
 // Best effort; false when the system refused.
 bool ApplyThreadPriority(uint64_t nativeThreadId, ThreadPriority priority);
 
-}  // namespace tq::platform::detail
+} // namespace tq::platform::detail

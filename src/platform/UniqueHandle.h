@@ -8,8 +8,7 @@
 
 namespace tq::platform {
 
-template <typename T, typename Closer>
-class UniqueHandle {
+template <typename T, typename Closer> class UniqueHandle {
 public:
     UniqueHandle() noexcept : handle_(Closer::Invalid()) {}
     explicit UniqueHandle(T handle) noexcept : handle_(handle) {}
@@ -37,4 +36,4 @@ private:
     T handle_;
 };
 
-}  // namespace tq::platform
+} // namespace tq::platform

@@ -18,8 +18,9 @@ inline std::wstring Widen(std::string_view text) {
     return std::wstring(u.begin(), u.end());
 }
 inline std::string Narrow(std::wstring_view text) {
-    return Utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()));
+    return Utf16ToUtf8(
+        std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()));
 }
 #endif
 
-}  // namespace tq::platform
+} // namespace tq::platform

@@ -30,11 +30,12 @@ bool Glob(std::string_view name, std::string_view mask) {
             return false;
         }
     }
-    while (m < mask.size() && mask[m] == '*') ++m;
+    while (m < mask.size() && mask[m] == '*')
+        ++m;
     return m == mask.size();
 }
 
-}  // namespace
+} // namespace
 
 bool MatchesMask(std::string_view name, std::string_view mask) {
     if (mask.empty()) mask = "*";
@@ -45,4 +46,4 @@ bool MatchesMask(std::string_view name, std::string_view mask) {
     return false;
 }
 
-}  // namespace tq::platform
+} // namespace tq::platform

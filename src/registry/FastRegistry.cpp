@@ -141,8 +141,8 @@ void TFastRegistry::SetCurrentKey(RegKey key) {
 
 bool TFastRegistry::CreateKey(std::string_view path) {
     TRegKeyOwner key;
-    return TRegKeyOwner::Create(*store_, GetBaseKey(IsRelative(path)), WithoutLeadingBackslash(path),
-                                kKeyAllAccess, key) == kErrorSuccess;
+    return TRegKeyOwner::Create(*store_, GetBaseKey(IsRelative(path)),
+                                WithoutLeadingBackslash(path), kKeyAllAccess, key) == kErrorSuccess;
 }
 
 bool TFastRegistry::Open(std::string_view path, bool canCreate, bool readOnly) {
@@ -198,8 +198,8 @@ bool TFastRegistry::OpenExactKey(std::string_view rootedPath, bool readOnly) {
 
 TRegKeyOwner TFastRegistry::GetKey(std::string_view path) {
     TRegKeyOwner key;
-    TRegKeyOwner::Open(*store_, GetBaseKey(IsRelative(path)), WithoutLeadingBackslash(path), access_,
-                       key);
+    TRegKeyOwner::Open(*store_, GetBaseKey(IsRelative(path)), WithoutLeadingBackslash(path),
+                       access_, key);
     return key;
 }
 

@@ -115,8 +115,8 @@ bool TRegCrawler::IsSettingsKey(std::string_view fullPath) {
         const std::string_view rest = fullPath.substr(slash);
         for (std::string_view key : SettingsKeys())
             if (StartsWithIgnoreCase(key, kCurrentUser) &&
-                IsAtOrBelow(rest, key.substr(kCurrentUser.size(),
-                                             key.size() - kCurrentUser.size() - 1)))
+                IsAtOrBelow(rest,
+                            key.substr(kCurrentUser.size(), key.size() - kCurrentUser.size() - 1)))
                 return true;
         return false;
     }

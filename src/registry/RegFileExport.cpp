@@ -29,7 +29,7 @@ bool ExportRegText(RegistryStore& store, std::string_view rootedPath, std::strin
                 std::string lines;
                 if (!FormatRegValueLines(v.Name, v.Type, v.Data, lines)) {
                     why = "cannot write the value name of " + path +
-                            " as .reg text (a line break, NUL or invalid UTF-8 in it)";
+                          " as .reg text (a line break, NUL or invalid UTF-8 in it)";
                     return false;
                 }
                 text += lines;

@@ -61,8 +61,8 @@ bool WalkRegistryTree(RegistryStore& store, std::string_view rootedPath, const T
         return false;
     }
     const RegKey root = RootKeyFromText(rootName);
-    std::string path = slash == std::string_view::npos ? std::string()
-                                                       : std::string(rootedPath.substr(slash + 1));
+    std::string path =
+        slash == std::string_view::npos ? std::string() : std::string(rootedPath.substr(slash + 1));
     while (!path.empty() && path.back() == '\\')
         path.pop_back();
     const std::string shown = RootKeyToText(root) + (path.empty() ? "" : "\\" + path);

@@ -142,11 +142,17 @@ constexpr std::string_view kRule3FullContainsExactCase[] = {
 
 // Protected keys: K contains one of these.
 constexpr std::string_view kProtectedKeyContains[] = {
-    "HKEY_Classes_Root\\exefile", "HKEY_Classes_Root\\scrfile", "HKEY_Classes_Root\\comfile",
-    "HKEY_Classes_Root\\batfile", "HKEY_Classes_Root\\piffile", "HKEY_Classes_Root\\htafile",
-    "HKEY_Classes_Root\\htcfile", "HKEY_Classes_Root\\regfile",
+    "HKEY_Classes_Root\\exefile",
+    "HKEY_Classes_Root\\scrfile",
+    "HKEY_Classes_Root\\comfile",
+    "HKEY_Classes_Root\\batfile",
+    "HKEY_Classes_Root\\piffile",
+    "HKEY_Classes_Root\\htafile",
+    "HKEY_Classes_Root\\htcfile",
+    "HKEY_Classes_Root\\regfile",
     // Windows' own registrations of packaged and built-in apps, machine-wide and per user.
-    "HKEY_CLASSES_ROOT\\ActivatableClasses", "\\Software\\Classes\\ActivatableClasses",
+    "HKEY_CLASSES_ROOT\\ActivatableClasses",
+    "\\Software\\Classes\\ActivatableClasses",
     "Local Settings\\Software\\Microsoft\\Windows\\CurrentVersion\\AppModel",
 };
 

@@ -186,8 +186,8 @@ void TRarAzuvezo::ReportExact(const TExactReport& exact, std::string Key, std::s
     };
     if (TextEquals(root, "HKEY_CLASSES_ROOT"))
         ReportExact(mirror("HKEY_LOCAL_MACHINE\\Software\\Classes\\"),
-                    "HKEY_LOCAL_MACHINE\\Software\\classes\\" + rest, Entry, Data, Date, Code, Detail,
-                    true);
+                    "HKEY_LOCAL_MACHINE\\Software\\classes\\" + rest, Entry, Data, Date, Code,
+                    Detail, true);
     if (MirrorToUsers && TextEquals(root, "HKEY_CURRENT_USER") && !UsersTwinPath.empty() &&
         slash != std::string::npos)
         ReportExact(mirror(UsersTwinPath + "\\"), UsersTwinPath + "\\" + rest, Entry, Data, Date,

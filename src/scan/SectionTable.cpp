@@ -46,23 +46,23 @@ struct TSectionRow {
 };
 
 constexpr TSectionRow kSections[] = {
-    {1, WalkLocalMachine},  // walk HKEY_LOCAL_MACHINE
-    {2, WalkUsers},         // walk HKEY_USERS
-    {3, WalkClassesRoot},   // walk HKEY_CLASSES_ROOT
-    {4, WalkCurrentUser},   // UsersTwinPath := FindCurrentUserTwin, walk HKEY_CURRENT_USER
-    {5, WalkCurrentConfig}, // walk HKEY_CURRENT_CONFIG
-    {6, CheckUninstallEntries}, // uninstall entries
-    {7, CheckFileTypes},    // file types and extensions
-    {8, CheckFonts},        // fonts
-    {9, CheckStartMenuOrder}, // Start menu order
-    {10, CheckSoftwareKeys}, // software keys
-    {11, CheckHelpFiles},   // help files
-    {12, CheckAppPaths},    // App Paths
-    {13, CheckApplications}, // applications
-    {14, CheckSharedTools}, // Shared Tools
+    {1, WalkLocalMachine},       // walk HKEY_LOCAL_MACHINE
+    {2, WalkUsers},              // walk HKEY_USERS
+    {3, WalkClassesRoot},        // walk HKEY_CLASSES_ROOT
+    {4, WalkCurrentUser},        // UsersTwinPath := FindCurrentUserTwin, walk HKEY_CURRENT_USER
+    {5, WalkCurrentConfig},      // walk HKEY_CURRENT_CONFIG
+    {6, CheckUninstallEntries},  // uninstall entries
+    {7, CheckFileTypes},         // file types and extensions
+    {8, CheckFonts},             // fonts
+    {9, CheckStartMenuOrder},    // Start menu order
+    {10, CheckSoftwareKeys},     // software keys
+    {11, CheckHelpFiles},        // help files
+    {12, CheckAppPaths},         // App Paths
+    {13, CheckApplications},     // applications
+    {14, CheckSharedTools},      // Shared Tools
     {15, CheckInstallerFolders}, // installer folders and UserAssist
     {16, CheckComRegistrations}, // COM registrations
-    {-1, WalkCustomRoot},   // walk Options.CustomRoot
+    {-1, WalkCustomRoot},        // walk Options.CustomRoot
 };
 
 } // namespace

@@ -15,8 +15,8 @@ namespace {
 
 using namespace std::string_view_literals;
 using test::Raw;
-using test::Wide;
 using test::TempFolder;
+using test::Wide;
 
 constexpr std::string_view kHeadPattern = "Windows Registry Editor Version 5\\.00\r\n\r\n"
                                           "; File created by TBackupTool\r\n"

@@ -12,9 +12,9 @@ namespace {
 
 using namespace std::string_view_literals;
 using test::Raw;
-using test::Wide;
 using test::StoreKind;
 using test::TempFolder;
+using test::Wide;
 
 constexpr std::string_view kRoot = "HKEY_CURRENT_USER";
 constexpr std::string_view kKey = "Software\\TavenquistBackupTest\\Safety";
@@ -81,8 +81,8 @@ TEST_P(BackupSafety, AValueChangedAfterItsBackupStays) {
         RegBytes data;
     };
     const Case cases[] = {
-        {"Sz", kRegSz, Wide("C:\\other.exe\0"sv)},    // new data
-        {"Expand", kRegSz, Wide("%X%\\a.exe\0"sv)},   // same text, other type
+        {"Sz", kRegSz, Wide("C:\\other.exe\0"sv)},   // new data
+        {"Expand", kRegSz, Wide("%X%\\a.exe\0"sv)},  // same text, other type
         {"Dword", kRegBinary, RegBytes{1, 0, 0, 0}}, // same bytes, other type
     };
     for (const Case& c : cases) {
@@ -142,7 +142,7 @@ TEST_P(BackupSafety, AKeyDeletedBetweenBackupAndRemovalIsNotCounted) {
 TEST_P(BackupSafety, WhatTheBackupDoesNotHoldSurvivesAKeyRemoval) {
     ASSERT_TRUE(tool_.BackupKey(kRoot, kKey));
     Put(kRooted + "\\Sub\\New", "n", kRegSz, Wide("new\0"sv)); // a subkey added since
-    Put(kRooted, "Added", kRegDword, RegBytes{7, 0, 0, 0});   // a value added since
+    Put(kRooted, "Added", kRegDword, RegBytes{7, 0, 0, 0});    // a value added since
     Put(kRooted, "Sz", kRegSz, Wide("changed\0"sv));           // a value changed since
     EXPECT_FALSE(tool_.RemoveKeyTree(kRoot, kKey));
 

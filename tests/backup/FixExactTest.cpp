@@ -136,8 +136,7 @@ TEST_P(FixExact, StringDataThatIsNotCleanTextComesBackByteForByte) {
     const std::string text = test::EntriesText(summary.EntriesFile);
     EXPECT_NE(text.find("\"OddLength\"=hex(1):61,00,62,00,00,00,7A\r\n"), std::string::npos)
         << text;
-    EXPECT_NE(text.find("\"NoNulExpand\"=hex(2):25,00,58,00,25,00\r\n"), std::string::npos)
-        << text;
+    EXPECT_NE(text.find("\"NoNulExpand\"=hex(2):25,00,58,00,25,00\r\n"), std::string::npos) << text;
     test::ExpectSameTree(test::RestoredFromBackup(summary.EntriesFile, values), before);
 }
 
@@ -176,8 +175,8 @@ TEST_P(FixExact, KeysAreBackedUpUnderTheHiveThatHoldsThem) {
     const test::TTreeState machineBefore = test::WalkTree(store_, machineClass);
 
     const std::string classRow = "HKEY_CLASSES_ROOT\\" + std::string(kClass);
-    TFixSummary summary = RunFix(
-        {ExactRow(classRow, {}, true), ExactRow(kTop, "Run", false)}, Options());
+    TFixSummary summary =
+        RunFix({ExactRow(classRow, {}, true), ExactRow(kTop, "Run", false)}, Options());
     ASSERT_TRUE(summary.BackupBegun) << summary.ErrorText;
     EXPECT_EQ(summary.Outcomes,
               (std::vector<TFixOutcome>{TFixOutcome::Removed, TFixOutcome::Removed}));
@@ -194,14 +193,11 @@ TEST_P(FixExact, KeysAreBackedUpUnderTheHiveThatHoldsThem) {
     EXPECT_EQ(summary.RealKeys[0].rfind(prefix, 0), 0u) << summary.RealKeys[0];
     const std::string sid = summary.RealKeys[0].substr(
         prefix.size(), summary.RealKeys[0].find('\\', prefix.size()) - prefix.size());
-    EXPECT_EQ(summary.RealKeys[0],
-              prefix + sid + "\\Software\\Classes\\" + std::string(kClass));
-    EXPECT_NE(text.find("[" + prefix + sid + "\\Software\\Classes\\" + std::string(kClass) +
-                        "\\]"),
+    EXPECT_EQ(summary.RealKeys[0], prefix + sid + "\\Software\\Classes\\" + std::string(kClass));
+    EXPECT_NE(text.find("[" + prefix + sid + "\\Software\\Classes\\" + std::string(kClass) + "\\]"),
               std::string::npos)
         << text;
-    EXPECT_NE(text.find("[" + prefix + sid + "\\Software\\TavenquistExactTest]"),
-              std::string::npos)
+    EXPECT_NE(text.find("[" + prefix + sid + "\\Software\\TavenquistExactTest]"), std::string::npos)
         << text;
     // Restored alone, the user's class comes back as the user's.
     test::ExpectSameTree(test::RestoredFromBackup(summary.EntriesFile, userClass), userBefore);
@@ -213,7 +209,8 @@ TEST_P(FixExact, KeysAreBackedUpUnderTheHiveThatHoldsThem) {
     EXPECT_EQ(summary.Outcomes, std::vector<TFixOutcome>{TFixOutcome::Removed});
     EXPECT_EQ(summary.RealKeys[0], machineClass);
     EXPECT_FALSE(test::KeyExists(store_, machineClass));
-    test::ExpectSameTree(test::RestoredFromBackup(summary.EntriesFile, machineClass), machineBefore);
+    test::ExpectSameTree(test::RestoredFromBackup(summary.EntriesFile, machineClass),
+                         machineBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, FixExact, ::testing::ValuesIn(test::AvailableStores()),
@@ -232,8 +229,9 @@ public:
 // A row whose change failed stays as it was, is counted as left only, and says why.
 TEST(FixRunnerOutcomes, ARowWhoseChangeFailsIsLeftWithItsReason) {
     auto store = std::make_shared<RefusingStore>();
-    test::SeedValues(store, kTop, {{"Locked", kRegSz, Wide("C:\\TavenquistMissing\\l.exe\0"sv)},
-                                   {"Free", kRegSz, Wide("C:\\TavenquistMissing\\f.exe\0"sv)}});
+    test::SeedValues(store, kTop,
+                     {{"Locked", kRegSz, Wide("C:\\TavenquistMissing\\l.exe\0"sv)},
+                      {"Free", kRegSz, Wide("C:\\TavenquistMissing\\f.exe\0"sv)}});
     TempFolder backups;
     TFixOptions options;
     options.BackupsDir = backups.Path();

@@ -17,15 +17,14 @@ namespace {
 
 using namespace std::string_view_literals;
 using test::Raw;
-using test::Wide;
 using test::StoreKind;
 using test::TempFolder;
+using test::Wide;
 
 const std::string kTop = "HKEY_CURRENT_USER\\Software\\TavenquistFixTest";
 const std::string kTree = kTop + "\\Tree";
 const std::string kValues = kTop + "\\Values";
 constexpr std::string_view kMarker = "(Key)";
-
 
 void DeleteScratch(const std::shared_ptr<RegistryStore>& store) {
     test::DeleteTree(store, "HKEY_CURRENT_USER\\Software\\TavenquistFixTest");
@@ -107,9 +106,8 @@ TEST_P(FixRunner, RewritesAValueToTheMovedFileAndKeepsItsOldDataInTheBackup) {
     TFixOptions options = Options();
     options.RelocationFolders->push_back(files / "NewPlace");
 
-    const TFixSummary summary =
-        RunFix({{kValues, "Gone"}, {kValues, "Expand"}, {kValues, "@"}, {kValues, "gone"}},
-               options);
+    const TFixSummary summary = RunFix(
+        {{kValues, "Gone"}, {kValues, "Expand"}, {kValues, "@"}, {kValues, "gone"}}, options);
 
     ASSERT_TRUE(summary.BackupBegun) << summary.ErrorText;
     EXPECT_EQ(summary.Repaired, 1);
@@ -135,12 +133,12 @@ TEST_P(FixRunner, RewritesAValueToTheMovedFileAndKeepsItsOldDataInTheBackup) {
 TEST_P(FixRunner, RowsThatCannotBeFixedAreLeftAndNotCounted) {
     // A value name holding a line break cannot stand in a .reg line, so its key's backup
     // fails.
-    test::SeedValues(store_, kTop + "\\LineBreak", {{"plain", kRegSz, Wide("1\0"sv)},
-                                                 {"two\nlines", kRegSz, Wide("x\0"sv)}});
+    test::SeedValues(store_, kTop + "\\LineBreak",
+                     {{"plain", kRegSz, Wide("1\0"sv)}, {"two\nlines", kRegSz, Wide("x\0"sv)}});
     const test::TTreeState before = test::WalkTree(store_, kTop);
 
     const std::vector<TFixRow> rows = {
-        {kTop + "\\LineBreak", std::string(kMarker)},    // backup refused
+        {kTop + "\\LineBreak", std::string(kMarker)}, // backup refused
         {kTop + "\\NoSuchKey", std::string(kMarker)}, // deleted since the scan
         {kTop + "\\NoSuchKey", "Value"},
         {kValues, "NoSuchValue"},
@@ -152,11 +150,10 @@ TEST_P(FixRunner, RowsThatCannotBeFixedAreLeftAndNotCounted) {
     const TFixSummary summary = RunFix(rows, Options());
 
     ASSERT_TRUE(summary.BackupBegun) << summary.ErrorText;
-    EXPECT_EQ(summary.Outcomes,
-              (std::vector<TFixOutcome>{TFixOutcome::Left, TFixOutcome::Gone, TFixOutcome::Gone,
-                                        TFixOutcome::Gone, TFixOutcome::Skipped,
-                                        TFixOutcome::Skipped, TFixOutcome::Skipped,
-                                        TFixOutcome::Skipped}));
+    EXPECT_EQ(summary.Outcomes, (std::vector<TFixOutcome>{
+                                    TFixOutcome::Left, TFixOutcome::Gone, TFixOutcome::Gone,
+                                    TFixOutcome::Gone, TFixOutcome::Skipped, TFixOutcome::Skipped,
+                                    TFixOutcome::Skipped, TFixOutcome::Skipped}));
     EXPECT_EQ(summary.Repaired + summary.Removed, 0);
     EXPECT_EQ(summary.Left, 1);
     EXPECT_EQ(summary.Gone, 3);
@@ -200,7 +197,8 @@ TEST_P(FixRunner, AnUnwritableBackupsFolderChangesNothing) {
     EXPECT_FALSE(summary.BackupBegun);
     EXPECT_FALSE(summary.ErrorText.empty());
     EXPECT_TRUE(summary.BackupFolder.empty());
-    EXPECT_EQ(summary.Repaired + summary.Removed + summary.Left + summary.Skipped + summary.Gone, 0);
+    EXPECT_EQ(summary.Repaired + summary.Removed + summary.Left + summary.Skipped + summary.Gone,
+              0);
     EXPECT_EQ(test::WalkTree(store_, kTop), before_);
 }
 

@@ -12,9 +12,9 @@
 namespace tq {
 namespace {
 
-using test::Contains;
 using test::CliProgram;
 using test::CliResult;
+using test::Contains;
 
 constexpr const char* kEntries = "Windows Registry Editor Version 5.00\r\n"
                                  "\r\n"
@@ -75,15 +75,14 @@ TEST_F(BackupsCommandTest, ListViewAndRemove) {
     const std::string folder = MakeBackup("00001A", "Before cleaning");
     CliResult list = cli_.Run({"backups", "list"});
     EXPECT_EQ(list.exitCode, 0) << list.err;
-    EXPECT_EQ(list.Lines(),
-              std::vector<std::string>{"00001A\t2026-12-14 07:00\tBefore cleaning"});
+    EXPECT_EQ(list.Lines(), std::vector<std::string>{"00001A\t2026-12-14 07:00\tBefore cleaning"});
 
     CliResult view = cli_.Run({"backups", "view", "00001a"}); // IDs ignore case
     EXPECT_EQ(view.exitCode, 0) << view.err;
-    EXPECT_EQ(view.Lines(), (std::vector<std::string>{
-                                "Windows Registry Editor Version 5.00", "",
-                                "[HKEY_LOCAL_MACHINE\\Software\\Acme]",
-                                "\"Caf\xC3\xA9\"=\"C:\\\\gone.exe\""})); // UTF-8, no BOM
+    EXPECT_EQ(view.Lines(),
+              (std::vector<std::string>{"Windows Registry Editor Version 5.00", "",
+                                        "[HKEY_LOCAL_MACHINE\\Software\\Acme]",
+                                        "\"Caf\xC3\xA9\"=\"C:\\\\gone.exe\""})); // UTF-8, no BOM
 
     CliResult removed = cli_.Run({"backups", "remove", "00001A"});
     EXPECT_EQ(removed.exitCode, 0) << removed.err;

@@ -13,9 +13,9 @@
 namespace tq {
 namespace {
 
-using test::Contains;
 using test::CliProgram;
 using test::CliResult;
+using test::Contains;
 
 TEST(CacheCommandTest, BadUsageExitsWithTwo) {
     CliProgram cli;
@@ -75,8 +75,7 @@ TEST(CacheCommandTest, BuildOverADriveThenStatusShowsItsNames) {
     drive.File("gamma.sys", "c");
     drive.File("notes.txt", "not a program");
     const std::string host = test::HostPathOf(drive.Path()).string();
-    CliResult build =
-        cli.Run({"cache", "build", "--drives", "q", "--drive", "Q=" + host});
+    CliResult build = cli.Run({"cache", "build", "--drives", "q", "--drive", "Q=" + host});
     ASSERT_EQ(build.exitCode, 0) << build.err;
     EXPECT_TRUE(Contains(build.out, "Drives: Q:")) << build.out;
     EXPECT_TRUE(build.err.empty()) << build.err; // no terminal: no progress line

@@ -16,9 +16,9 @@
 namespace tq {
 namespace {
 
-using test::RegEscaped;
 using test::CliProgram;
 using test::CliResult;
+using test::RegEscaped;
 
 // {T} stands for the test's folder of files (trailing backslash) as .reg text.
 constexpr const char* kRegistry = "Windows Registry Editor Version 5.00\r\n"
@@ -63,8 +63,7 @@ protected:
         return test::HostPathOf(windowsPath).string();
     }
     std::string Missing(const std::string& name) const {
-        return FormatPlaceholders(test::EnglishCleanerLanguage().MissingFileProblem,
-                                  files_ / name);
+        return FormatPlaceholders(test::EnglishCleanerLanguage().MissingFileProblem, files_ / name);
     }
 
     CliProgram cli_;
@@ -202,8 +201,8 @@ TEST_F(CliTest, WalkPrintListsKeysAndValuesWithTheirBytes) {
                       "V\t" + key + "\tTab\\tName\t4\t2a000000",
                       "V\t" + key + "\tBack\\\\slash\t2\t25000000", "K\t" + key + "\\\\Sub"}));
 
-    const CliResult missing =
-        cli_.Run({"walk", "--print", "--registry", Host(file), "--root", "HKEY_CURRENT_USER\\Nope"});
+    const CliResult missing = cli_.Run(
+        {"walk", "--print", "--registry", Host(file), "--root", "HKEY_CURRENT_USER\\Nope"});
     EXPECT_NE(missing.exitCode, 0);
     EXPECT_NE(missing.err.find("HKEY_CURRENT_USER\\Nope"), std::string::npos) << missing.err;
 }
@@ -252,28 +251,36 @@ TEST_F(CliTest, DriveLettersMapToHostFolders) {
 // An offline scan of an older system: the registry names its own Windows folder, and the
 // file is given by a relative path that climbs out of the working folder.
 TEST_F(CliTest, OfflineScanUsesTheLoadedWindowsFolderAndHostRelativePaths) {
-    if (test::IsWindowsBuild()) GTEST_SKIP() << "the Windows folder is the system's own in this build";
+    if (test::IsWindowsBuild())
+        GTEST_SKIP() << "the Windows folder is the system's own in this build";
     files_.Folder("c");
     files_.Folder("c\\WINNT");
     files_.Folder("c\\WINNT\\system32");
     files_.File("c\\WINNT\\system32\\live.dll", "x");
-    const std::string reg =
-        files_.File("nt4.reg", "REGEDIT4\r\n\r\n"
-                               "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion]\r\n"
-                               "\"SystemRoot\"=\"C:\\\\WINNT\"\r\n\r\n"
-                               "[HKEY_CURRENT_USER\\Software\\Q]\r\n"
-                               "\"Live\"=\"%SystemRoot%\\\\system32\\\\live.dll\"\r\n"
-                               "\"Gone\"=\"%SystemRoot%\\\\system32\\\\gone.dll\"\r\n");
+    const std::string reg = files_.File(
+        "nt4.reg", "REGEDIT4\r\n\r\n"
+                   "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion]\r\n"
+                   "\"SystemRoot\"=\"C:\\\\WINNT\"\r\n\r\n"
+                   "[HKEY_CURRENT_USER\\Software\\Q]\r\n"
+                   "\"Live\"=\"%SystemRoot%\\\\system32\\\\live.dll\"\r\n"
+                   "\"Gone\"=\"%SystemRoot%\\\\system32\\\\gone.dll\"\r\n");
     const std::string relative =
         std::filesystem::relative(test::HostPathOf(reg), std::filesystem::current_path()).string();
     ASSERT_EQ(relative.rfind("..", 0), 0u) << relative;
     auto entries = [&](std::vector<std::string> extra) {
-        std::vector<std::string> args = {"scan", "--registry", relative, "--section", "4",
-                                         "--drive", "C=" + Host(files_ / "c"), "--format", "tsv"};
+        std::vector<std::string> args = {"scan",
+                                         "--registry",
+                                         relative,
+                                         "--section",
+                                         "4",
+                                         "--drive",
+                                         "C=" + Host(files_ / "c"),
+                                         "--format",
+                                         "tsv"};
         args.insert(args.end(), extra.begin(), extra.end());
         CliResult result = cli_.Run(args);
         EXPECT_EQ(result.exitCode, 0) << result.err;
-        std::vector<std::string> found;   // the entry field of each HKEY_CURRENT_USER row
+        std::vector<std::string> found; // the entry field of each HKEY_CURRENT_USER row
         for (const std::string& line : result.Lines()) {
             const size_t tab = line.find('\t');
             if (line.starts_with("HKEY_CURRENT_USER\\") && tab != std::string::npos)

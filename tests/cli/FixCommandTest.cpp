@@ -16,10 +16,10 @@
 namespace tq {
 namespace {
 
-using test::RegEscaped;
-using test::Contains;
 using test::CliProgram;
 using test::CliResult;
+using test::Contains;
+using test::RegEscaped;
 
 constexpr const char* kUninstall =
     "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\AcmeApp";
@@ -62,8 +62,8 @@ protected:
     }
     // Sections 1 (HKEY_LOCAL_MACHINE), 3 (HKEY_CLASSES_ROOT) and 6 (uninstall entries).
     std::vector<std::string> Scope() const {
-        return {"--registry", Host(registryFile_), "--section", "1", "--section", "3",
-                "--section", "6"};
+        return {"--registry", Host(registryFile_), "--section", "1", "--section",
+                "3",          "--section",         "6"};
     }
     CliResult Run(std::vector<std::string> args, const std::vector<std::string>& scope) const {
         args.insert(args.end(), scope.begin(), scope.end());
@@ -98,8 +98,8 @@ protected:
 TEST_F(FixCommandTest, BadUsageOrInputChangesNothingAndExitsWithTwo) {
     const std::string badRows =
         files_.File("bad.tsv", "HKEY_LOCAL_MACHINE\\\\Software\\\\Acme\tX\r\n");
-    const std::string badEscape = files_.File(
-        "escape.tsv", "HKEY_LOCAL_MACHINE\\\\Software\\\\Acme\tX\tproblem \\q\t4\r\n");
+    const std::string badEscape =
+        files_.File("escape.tsv", "HKEY_LOCAL_MACHINE\\\\Software\\\\Acme\tX\tproblem \\q\t4\r\n");
     struct Case {
         std::vector<std::string> args;
         const char* message;
@@ -140,9 +140,8 @@ TEST_F(FixCommandTest, FixAllBacksUpEveryRowItRemovesAndListsTheBackup) {
              "removed | " + std::string(kUninstall) + " | (whole key)",
              "removed | HKEY_CLASSES_ROOT\\" + command + " | @",
          })
-        EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end())
-            << expected << "\n"
-            << result.out;
+        EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected << "\n"
+                                                                                << result.out;
     // The same key under its other name is gone once the first row took it.
     EXPECT_NE(std::find(lines.begin(), lines.end(),
                         "gone | HKEY_LOCAL_MACHINE\\Software\\classes\\" + command +
@@ -182,8 +181,7 @@ TEST_F(FixCommandTest, RowsFileFixesOnlyTheListedRowsThatTheScanFinds) {
     ASSERT_EQ(scan.exitCode, 0) << scan.err;
     std::string chosen;
     for (const std::string& line : scan.Lines())
-        if (line.rfind("HKEY_LOCAL_MACHINE\\\\Software\\\\Acme\tMissing\t", 0) == 0)
-            chosen = line;
+        if (line.rfind("HKEY_LOCAL_MACHINE\\\\Software\\\\Acme\tMissing\t", 0) == 0) chosen = line;
     ASSERT_FALSE(chosen.empty()) << scan.out;
     const std::string rows = files_.File(
         "rows.tsv", "\xEF\xBB\xBF" + chosen + "\r\n\r\n" + chosen +
@@ -195,7 +193,7 @@ TEST_F(FixCommandTest, RowsFileFixesOnlyTheListedRowsThatTheScanFinds) {
         << result.out;
     EXPECT_TRUE(HasLine(result, "Removed items: 1")) << result.out;
     EXPECT_TRUE(Contains(result.err, "line 4: not found by this scan: "
-                                      "HKEY_LOCAL_MACHINE\\Software\\Acme | Present"))
+                                     "HKEY_LOCAL_MACHINE\\Software\\Acme | Present"))
         << result.err;
     const std::string saved = ViewBackup(OnlyBackupId(""));
     EXPECT_TRUE(Contains(saved, "\"Missing\"=")) << saved;
@@ -207,19 +205,19 @@ TEST_F(FixCommandTest, RowsFileFixesOnlyTheListedRowsThatTheScanFinds) {
 // them alone. A list without them (an older one) still names a row when only one row of the
 // scan looks like it, and names none when several do.
 TEST_F(FixCommandTest, RowsNameExactlyWhatTheyWereFoundUnder) {
-    const std::string reg = WriteRegistry(
-        "blanks.reg", "Windows Registry Editor Version 5.00\r\n\r\n"
-                      "[HKEY_LOCAL_MACHINE\\Software\\Blanks]\r\n"
-                      "\"Name\"=\"{T}present.exe\"\r\n"
-                      "\"Name \"=\"{T}missing.exe\"\r\n"
-                      "@=\"{T}present.exe\"\r\n"
-                      "\" \"=\"{T}missing.exe\"\r\n"
-                      "\"Twin\"=\"{T}missing.exe\"\r\n"
-                      "\"Twin \"=\"{T}missing.exe\"\r\n"
-                      "[HKEY_LOCAL_MACHINE\\Software\\Blanks\\Key]\r\n"
-                      "\"v\"=\"{T}present.exe\"\r\n"
-                      "[HKEY_LOCAL_MACHINE\\Software\\Blanks\\Key ]\r\n"
-                      "\"v\"=\"{T}missing.exe\"\r\n");
+    const std::string reg =
+        WriteRegistry("blanks.reg", "Windows Registry Editor Version 5.00\r\n\r\n"
+                                    "[HKEY_LOCAL_MACHINE\\Software\\Blanks]\r\n"
+                                    "\"Name\"=\"{T}present.exe\"\r\n"
+                                    "\"Name \"=\"{T}missing.exe\"\r\n"
+                                    "@=\"{T}present.exe\"\r\n"
+                                    "\" \"=\"{T}missing.exe\"\r\n"
+                                    "\"Twin\"=\"{T}missing.exe\"\r\n"
+                                    "\"Twin \"=\"{T}missing.exe\"\r\n"
+                                    "[HKEY_LOCAL_MACHINE\\Software\\Blanks\\Key]\r\n"
+                                    "\"v\"=\"{T}present.exe\"\r\n"
+                                    "[HKEY_LOCAL_MACHINE\\Software\\Blanks\\Key ]\r\n"
+                                    "\"v\"=\"{T}missing.exe\"\r\n");
     const std::vector<std::string> scope = {"--registry", Host(reg), "--section", "1"};
     CliResult scan = Run({"scan", "--format", "tsv"}, scope);
     ASSERT_EQ(scan.exitCode, 0) << scan.err;
@@ -240,13 +238,14 @@ TEST_F(FixCommandTest, RowsNameExactlyWhatTheyWereFoundUnder) {
     // An older list: the first five fields only.
     auto shownOnly = [](const std::string& line) {
         size_t at = 0;
-        for (int i = 0; i < 5; ++i) at = line.find('\t', at) + 1;
+        for (int i = 0; i < 5; ++i)
+            at = line.find('\t', at) + 1;
         return line.substr(0, at - 1);
     };
     const std::string twin = rowOf(blanks, "Twin");
-    const std::string rows = files_.File(
-        "rows.tsv", stale + "\r\n" + blank + "\r\n" + shownOnly(inKey) + "\r\n" +
-                        shownOnly(twin) + "\r\n");
+    const std::string rows =
+        files_.File("rows.tsv", stale + "\r\n" + blank + "\r\n" + shownOnly(inKey) + "\r\n" +
+                                    shownOnly(twin) + "\r\n");
     CliResult fix = Run({"fix", "--rows", Host(rows)}, scope);
     EXPECT_EQ(fix.exitCode, 1) << "the ambiguous row was not fixed";
     const std::string shown = "HKEY_LOCAL_MACHINE\\Software\\Blanks";
@@ -295,12 +294,13 @@ TEST_F(FixCommandTest, AValueWhoseFileMovedToAnotherDriveIsRepaired) {
     files_.Folder("d");
     files_.Folder("d\\App");
     files_.File("d\\App\\tool.exe", "x");
-    const std::string reg = WriteRegistry("moved.reg", "Windows Registry Editor Version 5.00\r\n\r\n"
-                                                       "[HKEY_LOCAL_MACHINE\\Software\\Moved]\r\n"
-                                                       "\"Tool\"=\"C:\\\\App\\\\tool.exe -q\"\r\n");
-    CliResult result = cli_.Run({"fix", "--all", "--registry", Host(reg), "--section", "1",
-                                 "--drive", "C=" + Host(files_ / "c"), "--drive",
-                                 "D=" + Host(files_ / "d")});
+    const std::string reg =
+        WriteRegistry("moved.reg", "Windows Registry Editor Version 5.00\r\n\r\n"
+                                   "[HKEY_LOCAL_MACHINE\\Software\\Moved]\r\n"
+                                   "\"Tool\"=\"C:\\\\App\\\\tool.exe -q\"\r\n");
+    CliResult result =
+        cli_.Run({"fix", "--all", "--registry", Host(reg), "--section", "1", "--drive",
+                  "C=" + Host(files_ / "c"), "--drive", "D=" + Host(files_ / "d")});
     ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
     EXPECT_EQ(result.Lines().front(), "repaired | HKEY_LOCAL_MACHINE\\Software\\Moved | Tool");
     EXPECT_TRUE(HasLine(result, "Repaired references: 1")) << result.out;

@@ -187,11 +187,11 @@ TEST_F(FixExactWineTest, RawStringBytesRoundTripThroughRegedit) {
 // A backup of a registry loaded from exported files is not imported into the live registry
 // unless asked for; asked for, it is.
 TEST_F(FixExactWineTest, AnOfflineBackupIsRefusedByRestore) {
-    const std::string reg = files_.File(
-        "offline.reg", "Windows Registry Editor Version 5.00\r\n\r\n"
-                       "[HKEY_CURRENT_USER\\Software\\TavenquistExactWine\\Offline]\r\n"
-                       "\"Gone\"=\"" +
-                           test::RegEscaped(files_ / "gone.exe") + "\"\r\n");
+    const std::string reg =
+        files_.File("offline.reg", "Windows Registry Editor Version 5.00\r\n\r\n"
+                                   "[HKEY_CURRENT_USER\\Software\\TavenquistExactWine\\Offline]\r\n"
+                                   "\"Gone\"=\"" +
+                                       test::RegEscaped(files_ / "gone.exe") + "\"\r\n");
     test::CliResult fix = cli_.Run({"fix", "--all", "--registry", reg, "--section", "4"});
     ASSERT_EQ(fix.exitCode, 0) << fix.out << fix.err;
     const std::string id = OnlyBackupId();

@@ -45,7 +45,7 @@ TEST(ParseDriveMapping, RejectsBadTextWithAMessage) {
         std::string error;
         EXPECT_FALSE(ParseDriveMapping(text, m, error)) << text;
         EXPECT_FALSE(error.empty()) << text;
-        EXPECT_EQ(m.letter, 'Q') << text;   // untouched on failure
+        EXPECT_EQ(m.letter, 'Q') << text; // untouched on failure
     }
 }
 
@@ -60,7 +60,7 @@ TEST_F(DriveMapTest, DefaultMapIsZForTheWholeHost) {
     EXPECT_EQ(ToHostPath("Z:\\etc\\hosts"), "/etc/hosts");
     EXPECT_EQ(ToHostPath("z:/etc/hosts"), "/etc/hosts");
     EXPECT_EQ(ToHostPath("Z:\\"), "/");
-    EXPECT_EQ(ToHostPath("C:\\Windows"), "");   // C: is not mapped by default
+    EXPECT_EQ(ToHostPath("C:\\Windows"), ""); // C: is not mapped by default
     EXPECT_EQ(FromHostPath("/etc/hosts"), "Z:\\etc\\hosts");
     EXPECT_EQ(FromHostPath("/"), "Z:\\");
     EXPECT_EQ(WindowsFolder(), "C:\\Windows");
@@ -81,15 +81,16 @@ TEST_F(DriveMapTest, PathsTranslateThroughTheMappedFolder) {
         {"C:", "/srv/c"},
         {"c:\\a\\\\b\\.\\c\\", "/srv/c/a/b/c"},
         {"C:\\a\\..\\b", "/srv/c/b"},
-        {"C:\\..\\..\\etc\\passwd", "/srv/c/etc/passwd"},   // never above the drive's root
+        {"C:\\..\\..\\etc\\passwd", "/srv/c/etc/passwd"}, // never above the drive's root
         {"\\\\?\\C:\\a", "/srv/c/a"},
-        {"\\\\server\\share\\a", ""},   // UNC paths do not exist here
+        {"\\\\server\\share\\a", ""}, // UNC paths do not exist here
         {"\\a\\b", ""},
         {"D:\\a", ""},
         {"rel\\a.txt", "rel/a.txt"},
     };
-    for (const Case& c : cases) EXPECT_EQ(ToHostPath(c.windows), c.host) << c.windows;
-    EXPECT_EQ(ToHostPath(std::string_view("C:\\a\0b", 6)), "");   // an embedded NUL names nothing
+    for (const Case& c : cases)
+        EXPECT_EQ(ToHostPath(c.windows), c.host) << c.windows;
+    EXPECT_EQ(ToHostPath(std::string_view("C:\\a\0b", 6)), ""); // an embedded NUL names nothing
 
     // The longest matching folder names a host path; other paths stay on Z:.
     MapDrive('D', "/srv/c/inner", DriveType::CdRom);
@@ -137,8 +138,8 @@ TEST_F(DriveMapTest, DriveTypesAndLettersFollowTheMap) {
     MapDrive('F', "/no/such/folder/anywhere", DriveType::Fixed);
     EXPECT_EQ(DriveTypeOf("D:\\"), DriveType::CdRom);
     EXPECT_EQ(DriveTypeOf("e:"), DriveType::Remote);
-    EXPECT_EQ(DriveTypeOf("F:\\"), DriveType::NoRootDir);   // its folder is missing
-    EXPECT_EQ(DriveTypeOf("D:\\sub"), DriveType::NoRootDir);   // not a root path
+    EXPECT_EQ(DriveTypeOf("F:\\"), DriveType::NoRootDir);    // its folder is missing
+    EXPECT_EQ(DriveTypeOf("D:\\sub"), DriveType::NoRootDir); // not a root path
     EXPECT_EQ(LogicalDriveLetters(), "DEZ");
     VolumeInfo info;
     EXPECT_TRUE(GetVolumeInfo("D:\\", info));
@@ -160,5 +161,5 @@ TEST_F(DriveMapTest, WindowsFolderCanBeMoved) {
 
 #endif
 
-}  // namespace
-}  // namespace tq::platform
+} // namespace
+} // namespace tq::platform

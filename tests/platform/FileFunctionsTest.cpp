@@ -65,13 +65,13 @@ protected:
 
 TEST_F(FileFunctionsTest, WholeFilesRoundTripBinaryBytes) {
     std::string bytes("a\0b\r\n\xFF", 6);
-    bytes += std::string(200000, 'z');   // more than one read buffer
+    bytes += std::string(200000, 'z'); // more than one read buffer
     Write("data.bin", bytes);
     std::string back;
     ASSERT_TRUE(ReadWholeFile(Path("data.bin"), back));
     EXPECT_EQ(back, bytes);
 
-    Write("data.bin", "short");   // rewriting cuts the old tail off
+    Write("data.bin", "short"); // rewriting cuts the old tail off
     ASSERT_TRUE(ReadWholeFile(Path("data.bin"), back));
     EXPECT_EQ(back, "short");
 
@@ -81,7 +81,7 @@ TEST_F(FileFunctionsTest, WholeFilesRoundTripBinaryBytes) {
 
     back = "unchanged";
     EXPECT_FALSE(ReadWholeFile(Path("missing.txt"), back));
-    EXPECT_FALSE(ReadWholeFile(dir_, back));   // a folder is not a file
+    EXPECT_FALSE(ReadWholeFile(dir_, back)); // a folder is not a file
     EXPECT_EQ(back, "unchanged");
     EXPECT_FALSE(WriteWholeFile(Path("no\\such\\folder.txt"), "x"));
 }
@@ -99,7 +99,7 @@ TEST_F(FileFunctionsTest, AttributesOfFilesAndFolders) {
 
     ASSERT_TRUE(SetReadOnly(Path("file.txt"), true));
     EXPECT_NE(FileAttributesOf(Path("file.txt")) & kAttrReadOnly, 0u);
-    EXPECT_FALSE(RemoveFile(Path("file.txt")));   // read-only files stay, as on Windows
+    EXPECT_FALSE(RemoveFile(Path("file.txt"))); // read-only files stay, as on Windows
     EXPECT_NE(FileAttributesOf(Path("file.txt")), kInvalidAttributes);
     ASSERT_TRUE(SetReadOnly(Path("file.txt"), false));
     EXPECT_EQ(FileAttributesOf(Path("file.txt")) & kAttrReadOnly, 0u);
@@ -110,13 +110,13 @@ TEST_F(FileFunctionsTest, AttributesOfFilesAndFolders) {
 }
 
 TEST_F(FileFunctionsTest, FoldersAreMadeAndRemovedOneLevelAtATime) {
-    EXPECT_FALSE(MakeDirectory(Path("a\\b")));   // one level only
+    EXPECT_FALSE(MakeDirectory(Path("a\\b"))); // one level only
     ASSERT_TRUE(MakeDirectory(Path("a")));
-    EXPECT_FALSE(MakeDirectory(Path("a")));      // exists already
+    EXPECT_FALSE(MakeDirectory(Path("a"))); // exists already
     ASSERT_TRUE(MakeDirectory(Path("a\\b")));
     Write("a\\b\\f.txt");
-    EXPECT_FALSE(RemoveEmptyDirectory(Path("a\\b")));   // not empty
-    EXPECT_FALSE(RemoveFile(Path("a\\b")));             // a folder is not a file
+    EXPECT_FALSE(RemoveEmptyDirectory(Path("a\\b"))); // not empty
+    EXPECT_FALSE(RemoveFile(Path("a\\b")));           // a folder is not a file
     EXPECT_NE(FileAttributesOf(Path("a\\b\\f.txt")), kInvalidAttributes);
     ASSERT_TRUE(RemoveFile(Path("a\\b\\f.txt")));
     EXPECT_TRUE(RemoveEmptyDirectory(Path("a\\b")));
@@ -143,12 +143,14 @@ TEST_F(FileFunctionsTest, ListingAppliesTheMaskIgnoringCase) {
     using Names = std::vector<std::string>;
     auto names = [&](std::string_view mask) {
         Names out;
-        for (const auto& [name, attr] : List(mask)) out.push_back(name);
+        for (const auto& [name, attr] : List(mask))
+            out.push_back(name);
         return out;
     };
-    EXPECT_EQ(names("*"), (Names{"Page.htm", "Setup.EXE", "Sub.dir", "notes.txt", "page.html", "readme"}));
+    EXPECT_EQ(names("*"),
+              (Names{"Page.htm", "Setup.EXE", "Sub.dir", "notes.txt", "page.html", "readme"}));
     EXPECT_EQ(names("*.exe"), Names{"Setup.EXE"});
-    EXPECT_EQ(names("*.HTM"), Names{"Page.htm"});   // no short-name match of page.html
+    EXPECT_EQ(names("*.HTM"), Names{"Page.htm"}); // no short-name match of page.html
     EXPECT_EQ(names("readme.*"), Names{"readme"});
     EXPECT_EQ(names("?????.txt"), Names{"notes.txt"});
     EXPECT_EQ(names("????.*"), (Names{"Page.htm", "page.html"}));
@@ -198,7 +200,8 @@ TEST_F(FileFunctionsTest, LinksAreReportedAndRemovedWithoutTheirTargets) {
     ASSERT_EQ(symlink((host + "/gone").c_str(), (host + "/dangling").c_str()), 0);
 
     const auto all = List("*");
-    EXPECT_EQ(all.at("dirlink") & (kAttrReparsePoint | kAttrDirectory), kAttrReparsePoint | kAttrDirectory);
+    EXPECT_EQ(all.at("dirlink") & (kAttrReparsePoint | kAttrDirectory),
+              kAttrReparsePoint | kAttrDirectory);
     EXPECT_EQ(all.at("filelink") & (kAttrReparsePoint | kAttrDirectory), kAttrReparsePoint);
     EXPECT_EQ(all.at("dangling") & kAttrReparsePoint, kAttrReparsePoint);
     EXPECT_EQ(FileAttributesOf(Path("dirlink")), all.at("dirlink"));
@@ -248,5 +251,5 @@ TEST(SystemFolders, AreAbsoluteWindowsPathsThatExist) {
     EXPECT_LE(free, total);
 }
 
-}  // namespace
-}  // namespace tq::platform
+} // namespace
+} // namespace tq::platform

@@ -37,7 +37,7 @@ TEST(Sha1, KnownDigests) {
     EXPECT_EQ(Hex(Sha1("")), "DA39A3EE5E6B4B0D3255BFEF95601890AFD80709");
     EXPECT_EQ(Hex(Sha1(std::string(1000000, 'a'))), "34AA973CD4C4DAA4F61EEB2BDBAD27316534016F");
     EXPECT_EQ(Hex(Sha1(std::string("\0\xFF", 2))), Hex(Sha1(std::string("\0\xFF", 2))));
-    EXPECT_NE(Hex(Sha1(std::string("\0a", 2))), Hex(Sha1("a")));   // bytes after NUL count
+    EXPECT_NE(Hex(Sha1(std::string("\0a", 2))), Hex(Sha1("a"))); // bytes after NUL count
 }
 
 TEST(ExpandEnvironment, ReplacesKnownNamesAndKeepsTheRest) {
@@ -48,7 +48,7 @@ TEST(ExpandEnvironment, ReplacesKnownNamesAndKeepsTheRest) {
     };
     const Case cases[] = {
         {"%TQ_PLATFORM_TEST_VAR%\\x.dll", "C:\\Some Folder\\x.dll"},
-        {"%tq_platform_test_var%", "C:\\Some Folder"},   // names ignore case
+        {"%tq_platform_test_var%", "C:\\Some Folder"}, // names ignore case
         {"a%TQ_PLATFORM_TEST_VAR%b%TQ_PLATFORM_TEST_VAR%", "aC:\\Some FolderbC:\\Some Folder"},
         {"%TQ_NO_SUCH_VAR%\\x", "%TQ_NO_SUCH_VAR%\\x"},
         {"%TQ_NO_SUCH_VAR%TQ_PLATFORM_TEST_VAR%", "%TQ_NO_SUCH_VAR%TQ_PLATFORM_TEST_VAR%"},
@@ -57,7 +57,8 @@ TEST(ExpandEnvironment, ReplacesKnownNamesAndKeepsTheRest) {
         {"no references", "no references"},
         {"", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(ExpandEnvironment(c.text), c.expanded) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(ExpandEnvironment(c.text), c.expanded) << c.text;
     EXPECT_EQ(GetEnvironmentVariableText("TQ_PLATFORM_TEST_VAR"), "C:\\Some Folder");
     EXPECT_EQ(GetEnvironmentVariableText("TQ_NO_SUCH_VAR"), "");
     // The Windows folder is known under its usual names in both builds.
@@ -68,9 +69,9 @@ TEST(ExpandEnvironment, ReplacesKnownNamesAndKeepsTheRest) {
 TEST(Clock, NowIsTheLocalDateAndTheBiasLeadsToUtc) {
     using namespace std::chrono;
     const double utcSeconds = duration<double>(system_clock::now().time_since_epoch()).count();
-    const double utcNow = utcSeconds / 86400.0 + 25569.0;   // 25569 = 1970-01-01
+    const double utcNow = utcSeconds / 86400.0 + 25569.0; // 25569 = 1970-01-01
     const double localNow = Now();
-    EXPECT_LT(std::fabs(localNow - utcNow), 1.0);   // no zone is a day away
+    EXPECT_LT(std::fabs(localNow - utcNow), 1.0); // no zone is a day away
     const double viaBias = localNow + TimeZoneBiasMinutes() / 1440.0;
     EXPECT_LT(std::fabs(viaBias - utcNow), 1.0 / 24) << "bias " << TimeZoneBiasMinutes();
 
@@ -84,7 +85,7 @@ TEST(Clock, NowIsTheLocalDateAndTheBiasLeadsToUtc) {
     const uint32_t before = TickCount();
     SleepMs(50);
     SleepMs(0);
-    EXPECT_GE(static_cast<uint32_t>(TickCount() - before), 20u);   // modulo 2^32, as callers do
+    EXPECT_GE(static_cast<uint32_t>(TickCount() - before), 20u); // modulo 2^32, as callers do
 }
 
 TEST(RunProgram, StartsByFullPathWithArgumentsAsGiven) {
@@ -125,5 +126,5 @@ TEST(CommandLineArguments, GivesEveryArgument) {
 #endif
 }
 
-}  // namespace
-}  // namespace tq::platform
+} // namespace
+} // namespace tq::platform

@@ -15,17 +15,25 @@ TEST(MatchesMask, WildcardsAndCase) {
         bool match;
     };
     const Case cases[] = {
-        {"Setup.EXE", "*.exe", true},     {"setup.exe", "SETUP.*", true},
-        {"setup.exe", "*.dll", false},    {"a.b.c", "*.c", true},
-        {"abc", "a?c", true},             {"ac", "a?c", false},
-        {"abc", "*", true},               {"", "*", true},
-        {"abc", "", true},                // empty mask means every name
-        {"readme", "*.*", true},          {"readme", "readme.*", true},
-        {"readme", "read.*", false},      {"page.html", "*.htm", false},
-        {"aXbXc", "a*b*c", true},         {"aXbXd", "a*b*c", false},
+        {"Setup.EXE", "*.exe", true},
+        {"setup.exe", "SETUP.*", true},
+        {"setup.exe", "*.dll", false},
+        {"a.b.c", "*.c", true},
+        {"abc", "a?c", true},
+        {"ac", "a?c", false},
+        {"abc", "*", true},
+        {"", "*", true},
+        {"abc", "", true}, // empty mask means every name
+        {"readme", "*.*", true},
+        {"readme", "readme.*", true},
+        {"readme", "read.*", false},
+        {"page.html", "*.htm", false},
+        {"aXbXc", "a*b*c", true},
+        {"aXbXd", "a*b*c", false},
         {"aaaaaaaaaaaaaaaaab", "*a*a*a*a*a*c", false},
         // Bytes of non-ASCII letters compare as themselves: no folding of Ä to ä.
-        {"\xC3\x84.txt", "\xC3\xA4.txt", false}, {"\xC3\x84.txt", "\xC3\x84.TXT", true},
+        {"\xC3\x84.txt", "\xC3\xA4.txt", false},
+        {"\xC3\x84.txt", "\xC3\x84.TXT", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MatchesMask(c.name, c.mask), c.match) << c.name << " vs " << c.mask;
@@ -46,15 +54,16 @@ TEST(CommandLine, SplitFollowsWindowsRules) {
         {R"(x"y z"w)", {"xy zw"}},
         {R"("")", {""}},
     };
-    for (const Case& c : cases) EXPECT_EQ(SplitCommandLine(c.text), c.args) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(SplitCommandLine(c.text), c.args) << c.text;
 }
 
 TEST(CommandLine, QuotedArgumentsComeBackUnchanged) {
-    const std::vector<std::string> args = {"plain",       "with space",  "",
-                                           "ends\\",      "C:\\a b\\",   "quo\"te",
-                                           "\\\\\"mixed", "-s",          "tab\there"};
+    const std::vector<std::string> args = {"plain",   "with space",  "",   "ends\\",   "C:\\a b\\",
+                                           "quo\"te", "\\\\\"mixed", "-s", "tab\there"};
     std::string line;
-    for (const auto& a : args) line += QuoteArgument(a) + " ";
+    for (const auto& a : args)
+        line += QuoteArgument(a) + " ";
     EXPECT_EQ(SplitCommandLine(line), args) << line;
     EXPECT_EQ(QuoteArgument("plain"), "plain");
     EXPECT_EQ(QuoteArgument("C:\\a b\\"), "\"C:\\a b\\\\\"");
@@ -64,10 +73,10 @@ TEST(EncodeDateTime, DaysSince1899_12_30) {
     EXPECT_DOUBLE_EQ(EncodeDateTime(1899, 12, 30), 0.0);
     EXPECT_DOUBLE_EQ(EncodeDateTime(1900, 1, 1), 2.0);
     EXPECT_DOUBLE_EQ(EncodeDateTime(2000, 1, 1), 36526.0);
-    EXPECT_DOUBLE_EQ(EncodeDateTime(2000, 3, 1), 36586.0);   // 2000 is a leap year
+    EXPECT_DOUBLE_EQ(EncodeDateTime(2000, 3, 1), 36586.0); // 2000 is a leap year
     EXPECT_DOUBLE_EQ(EncodeDateTime(2000, 1, 1, 18), 36526.75);
-    EXPECT_DOUBLE_EQ(EncodeDateTime(1899, 12, 29, 6), -1.25);   // time counts up before the epoch
+    EXPECT_DOUBLE_EQ(EncodeDateTime(1899, 12, 29, 6), -1.25); // time counts up before the epoch
 }
 
-}  // namespace
-}  // namespace tq::platform
+} // namespace
+} // namespace tq::platform

@@ -19,8 +19,7 @@ namespace {
 
 // Pumps the main-thread queue until done() holds; a generous bound turns a hang into a
 // failure instead of a stuck test run.
-template <typename Done>
-bool PumpUntil(Done done) {
+template <typename Done> bool PumpUntil(Done done) {
     auto& dispatcher = MainThreadDispatcher::Instance();
     const uint32_t start = TickCount();
     while (!done()) {
@@ -62,7 +61,7 @@ protected:
             bool ran = false;
             Synchronize([&, i] {
                 if (!MainThreadDispatcher::Instance().IsMainThread()) ++failures;
-                if (returned_.load() != i) ++failures;   // the worker went on too early
+                if (returned_.load() != i) ++failures; // the worker went on too early
                 ran = true;
                 journal_.Add("call " + std::to_string(i));
             });
@@ -88,7 +87,7 @@ TEST(TThread, SynchronizedCallsRunOnTheMainThreadInOrder) {
     worker.WaitFor();
     EXPECT_EQ(worker.failures.load(), 0);
     EXPECT_EQ(journal.Events(), (std::vector<std::string>{"call 0", "call 1", "call 2", "call 3",
-                                                           "call 4", "execute returned"}));
+                                                          "call 4", "execute returned"}));
 }
 
 TEST(TThread, FreeOnTerminateReleasesAfterTheLastSynchronizedCall) {
@@ -96,17 +95,17 @@ TEST(TThread, FreeOnTerminateReleasesAfterTheLastSynchronizedCall) {
     std::atomic<bool> destroyed{false};
     auto* worker = new SyncWorker(journal, 3, &destroyed);
     worker->FreeOnTerminate = true;
-    worker->Resume();   // from here on the worker owns itself
+    worker->Resume(); // from here on the worker owns itself
     ASSERT_TRUE(PumpUntil([&] { return destroyed.load(); }));
     EXPECT_EQ(journal.Events(), (std::vector<std::string>{"call 0", "call 1", "call 2",
-                                                           "execute returned", "destroyed"}));
+                                                          "execute returned", "destroyed"}));
 }
 
 TEST(TThread, NeverResumedThreadIsDestroyedWithoutRunning) {
     Journal journal;
     {
         SyncWorker worker(journal, 1);
-        worker.WaitFor();   // returns at once: nothing runs
+        worker.WaitFor(); // returns at once: nothing runs
     }
     EXPECT_EQ(journal.Events(), std::vector<std::string>{"destroyed"});
 }
@@ -124,11 +123,11 @@ protected:
 #ifndef _WIN32
         idlePolicy = sched_getscheduler(0) == SCHED_IDLE;
 #endif
-        SetPriority(ThreadPriority::AboveNormal);   // refused without privileges: ignored
+        SetPriority(ThreadPriority::AboveNormal); // refused without privileges: ignored
         SetPriority(ThreadPriority::Normal);
         looping = true;
         while (!Terminated()) {
-            Synchronize([this] { ++synchronised; });   // WaitFor must keep serving these
+            Synchronize([this] { ++synchronised; }); // WaitFor must keep serving these
             SleepMs(1);
         }
     }
@@ -136,15 +135,15 @@ protected:
 
 TEST(TThread, TerminateEndsTheLoopAndWaitForServesSynchronize) {
     LoopWorker worker;
-    worker.SetPriority(ThreadPriority::Idle);   // before Resume: applied when it starts
+    worker.SetPriority(ThreadPriority::Idle); // before Resume: applied when it starts
     EXPECT_EQ(worker.Priority(), ThreadPriority::Idle);
     worker.Resume();
-    worker.Resume();   // a second resume changes nothing
+    worker.Resume(); // a second resume changes nothing
     ASSERT_TRUE(PumpUntil([&] { return worker.looping.load() && worker.synchronised.load() > 0; }));
     EXPECT_FALSE(worker.Finished());
     worker.Terminate();
     EXPECT_TRUE(worker.Terminated());
-    worker.WaitFor();   // on the main thread, while the worker may sit in Synchronize
+    worker.WaitFor(); // on the main thread, while the worker may sit in Synchronize
     EXPECT_TRUE(worker.Finished());
     EXPECT_EQ(worker.seenPriority, ThreadPriority::Idle);
 #ifndef _WIN32
@@ -181,14 +180,14 @@ protected:
             caught = e.what();
         }
         reachedEnd = true;
-        throw std::logic_error("escapes Execute");   // swallowed by the thread
+        throw std::logic_error("escapes Execute"); // swallowed by the thread
     }
 };
 
 TEST(TThread, ExceptionsOfACallReachTheWorkerNotTheMainThread) {
     ThrowingWorker worker;
     worker.Resume();
-    ASSERT_TRUE(PumpUntil([&] { return worker.Finished(); }));   // RunPending did not throw
+    ASSERT_TRUE(PumpUntil([&] { return worker.Finished(); })); // RunPending did not throw
     worker.WaitFor();
     EXPECT_EQ(worker.caught, "from the call");
     EXPECT_TRUE(worker.reachedEnd);
@@ -209,7 +208,9 @@ public:
     }
 
 protected:
-    void Execute() override { Synchronize([this] { reported_.store(true); }); }
+    void Execute() override {
+        Synchronize([this] { reported_.store(true); });
+    }
 
 private:
     std::atomic<bool>& reported_;
@@ -250,7 +251,7 @@ TEST(MainThreadDispatcher, PostedCallsRunInOrderAndWakeTheHandler) {
     poster.join();
     dispatcher.SetWakeHandler(nullptr);
     EXPECT_EQ(wakes.load(), 3);
-    EXPECT_EQ(dispatcher.RunPending(), 3);   // the throwing call counts and stops nothing
+    EXPECT_EQ(dispatcher.RunPending(), 3); // the throwing call counts and stops nothing
     EXPECT_EQ(order, (std::vector<int>{1, 2}));
     EXPECT_EQ(dispatcher.RunPending(), 0);
     EXPECT_EQ(dispatcher.WaitAndRun(0), 0);
@@ -265,8 +266,8 @@ TEST(MainThreadDispatcher, WakeEndsAWaitWithoutACall) {
     auto& dispatcher = MainThreadDispatcher::Instance();
     std::thread waker([&] { dispatcher.Wake(); });
     waker.join();
-    EXPECT_EQ(dispatcher.WaitAndRun(60000), 0);   // returns at once: the wake is remembered
+    EXPECT_EQ(dispatcher.WaitAndRun(60000), 0); // returns at once: the wake is remembered
 }
 
-}  // namespace
-}  // namespace tq::platform
+} // namespace
+} // namespace tq::platform

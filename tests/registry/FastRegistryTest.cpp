@@ -13,9 +13,9 @@ namespace tq {
 namespace {
 
 using test::Bytes;
-using test::Wide;
 using test::kScratch;
 using test::kScratchRooted;
+using test::Wide;
 
 class FastRegistryTest : public ::testing::TestWithParam<test::StoreKind> {
 protected:
@@ -231,8 +231,14 @@ TEST_P(FastRegistryTest, ReadsValuesAsText) {
          "a\r\nb\r\n\r\n", true},
         // Not clean UTF-16: the text is what can be made of it, the size stays the bytes'.
         {"sz of odd length", kRegSz, {'o', 0, 'k', 0, '!'}, 5, dkString, "ok", "ok", false},
-        {"sz with a lone surrogate", kRegSz, {'a', 0, 0x00, 0xD8, 0, 0}, 6, dkString,
-         "a\xEF\xBF\xBD", "a\xEF\xBF\xBD", false},
+        {"sz with a lone surrogate",
+         kRegSz,
+         {'a', 0, 0x00, 0xD8, 0, 0},
+         6,
+         dkString,
+         "a\xEF\xBF\xBD",
+         "a\xEF\xBF\xBD",
+         false},
         {"non-ASCII sz", kRegSz, Wide("\xC3\xA4\xE9\x94\xAE\0", 6), 6, dkString,
          "\xC3\xA4\xE9\x94\xAE", "\xC3\xA4\xE9\x94\xAE", false},
         {"dword", kRegDword, {5, 0, 0, 0}, 4, dkInteger, "", "5", true},
@@ -303,7 +309,7 @@ TEST_P(FastRegistryTest, TypedReadsRaiseForTheWrongKind) {
     EXPECT_EQ(reg->ReadBinaryData("blob", buffer, sizeof buffer), 4);
     EXPECT_EQ(std::memcmp(buffer, "\x01\x02\x03\x04", 4), 0);
     EXPECT_EQ(reg->ReadBinaryData("list", buffer, sizeof buffer), 6); // multi-strings pass,
-    EXPECT_EQ(std::memcmp(buffer, "a\0\0\0\0\0", 6), 0);            // as the registry's bytes
+    EXPECT_EQ(std::memcmp(buffer, "a\0\0\0\0\0", 6), 0);              // as the registry's bytes
     EXPECT_EQ(reg->ReadBinaryData("missing", buffer, sizeof buffer), 0);
 
     // GetData: a buffer too small reads nothing and leaves the kind alone.
@@ -683,7 +689,7 @@ TEST_P(FastRegistryTest, NamesThatDifferOnlyInBlanksStayApart) {
 
     auto values = Scratch("Values");
     const std::vector<std::pair<std::string, RegBytes>> named = {
-        {"", Wide("default\0", 8)}, {" ", Wide("blank\0", 6)},  {"@", Wide("at\0", 3)},
+        {"", Wide("default\0", 8)},   {" ", Wide("blank\0", 6)},     {"@", Wide("at\0", 3)},
         {"Name", Wide("plain\0", 6)}, {"Name ", Wide("stale\0", 6)}, {" Name", Wide("lead\0", 5)}};
     for (const auto& [name, data] : named)
         ASSERT_TRUE(values->PutValueExact(name, kRegSz, data)) << "[" << name << "]";

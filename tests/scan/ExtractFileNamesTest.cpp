@@ -87,9 +87,14 @@ TEST(ExtractorTables, KnownExtensionAt) {
     };
     const Case cases[] = {
         {"a.html", 2, 1, 1}, // "html" is searched before "htm"
-        {"a.htm", 2, 1, 27},     {"a.HTM", 1, 1, 27}, {"a.Htm", 1, 1, -1}, // compared in one letter
-                                                                           // case only
-        {"a.exe_1033", 2, 1, 6}, {"a.jpeg", 2, 1, 3}, {"a.exe", 0, 1, -1}, {"a.", 2, 1, -1},
+        {"a.htm", 2, 1, 27},
+        {"a.HTM", 1, 1, 27},
+        {"a.Htm", 1, 1, -1}, // compared in one letter
+                             // case only
+        {"a.exe_1033", 2, 1, 6},
+        {"a.jpeg", 2, 1, 3},
+        {"a.exe", 0, 1, -1},
+        {"a.", 2, 1, -1},
         {"a.", 2, 5, -1},
     };
     for (const Case& c : cases)

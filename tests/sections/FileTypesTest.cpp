@@ -41,11 +41,13 @@ const TClassKeyCase kCases[] = {
      "[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FileExts\\.qqq"
      "\\OpenWithList]\n[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer"
      "\\FileExts\\.qqq\\OpenWithProgids]",
-     true, "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FileExts\\.qqq"},
+     true,
+     "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FileExts\\.qqq"},
     {"FileExts entry with a filled OpenWithList",
      "[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FileExts\\.qqq"
      "\\OpenWithList]\n\"a\"=\"qqq.exe\"\n\"MRUList\"=\"a\"",
-     false, "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FileExts\\.qqq"},
+     false,
+     "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FileExts\\.qqq"},
 };
 
 class FileTypesTest : public test::SectionTest {};
@@ -72,12 +74,14 @@ TEST_F(FileTypesTest, EveryEmptyKeyOfBothListsIsReportedOnce) {
 )");
     test::TScanRecord record = Run(7);
     std::vector<std::string> found = WholeKeyProblems(record, "HKEY_CLASSES_ROOT\\");
-    for (std::string& key : WholeKeyProblems(record, "HKEY_CURRENT_USER\\")) found.push_back(key);
+    for (std::string& key : WholeKeyProblems(record, "HKEY_CURRENT_USER\\"))
+        found.push_back(key);
     EXPECT_EQ(Sorted(found),
               Sorted({"HKEY_CLASSES_ROOT\\.aaa | " + Texts().FileTypeProblem,
                       "HKEY_CLASSES_ROOT\\EmptyType | " + Texts().FileTypeProblem,
                       "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer"
-                      "\\FileExts\\.ccc | " + Texts().FileTypeProblem}));
+                      "\\FileExts\\.ccc | " +
+                          Texts().FileTypeProblem}));
 }
 
 } // namespace

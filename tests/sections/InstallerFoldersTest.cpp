@@ -19,12 +19,12 @@ TEST(SimilarNamesTest, NumberedSeriesAndNearMisses) {
         bool Similar;
     };
     const TCase cases[] = {
-        {"Item1", "Item2", true},         // four equal positions
-        {"MRU1", "MRU2", false},          // only three
-        {"Folder1", "Folder10", true},    // lengths may differ by up to two
+        {"Item1", "Item2", true},      // four equal positions
+        {"MRU1", "MRU2", false},       // only three
+        {"Folder1", "Folder10", true}, // lengths may differ by up to two
         {"Folder1", "Folder100", true},
         {"Folder1", "Folder1000", false},
-        {"a", "b", true},                 // one character each
+        {"a", "b", true}, // one character each
         {"", "", false},
         {"xxFolder1", "yyFolder1", false}, // the first two positions differ
         {"FolderA1", "folderA2", true},    // the equal part is compared ignoring case
@@ -71,7 +71,8 @@ protected:
     void LoadList(const std::vector<std::string>& data, const std::string& key = "Acme\\Recent") {
         std::string text = "[HKEY_CURRENT_USER\\Software\\" + key + "]\n";
         for (size_t i = 0; i < data.size(); ++i)
-            text += "\"Folder" + std::to_string(i + 1) + "\"=\"" + test::RegEscaped(data[i]) + "\"\n";
+            text +=
+                "\"Folder" + std::to_string(i + 1) + "\"=\"" + test::RegEscaped(data[i]) + "\"\n";
         Load(text);
     }
     std::vector<std::string> Entries(const test::TScanRecord& record) {
@@ -85,7 +86,8 @@ protected:
 
 TEST_F(InstallerFoldersTest, ASeriesOfFolderPathsIsReportedValueByValue) {
     std::vector<std::string> data;
-    for (int i = 1; i <= 6; ++i) data.push_back(folder_ / ("Project" + std::to_string(i)));
+    for (int i = 1; i <= 6; ++i)
+        data.push_back(folder_ / ("Project" + std::to_string(i)));
     LoadList(data);
     test::TScanRecord record = Run(15);
     std::vector<std::string> expected;
@@ -126,7 +128,8 @@ TEST_F(InstallerFoldersTest, ListsThatDoNotQualify) {
         test::TScopedMemoryRegistry fresh;
         std::string text = "[HKEY_CURRENT_USER\\Software\\" + c.Key + "]\n";
         for (size_t i = 0; i < c.Data.size(); ++i)
-            text += "\"Folder" + std::to_string(i + 1) + "\"=\"" + test::RegEscaped(c.Data[i]) + "\"\n";
+            text +=
+                "\"Folder" + std::to_string(i + 1) + "\"=\"" + test::RegEscaped(c.Data[i]) + "\"\n";
         fresh.Load(RegText(text));
         EXPECT_TRUE(Entries(Run(15)).empty());
     }

@@ -35,7 +35,7 @@ protected:
         return RunWith(options);
     }
     test::TScanRecord Run(std::int32_t section, const TStringList& ignoreList,
-                             bool reportIgnored = false) {
+                          bool reportIgnored = false) {
         TScanOptions options;
         options.Section = section;
         options.IgnoreList = &ignoreList;

@@ -12,8 +12,9 @@ namespace tq::platform {
 uint32_t TickCount() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
-    const uint64_t ms = static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
-    return static_cast<uint32_t>(ms);   // wraps like GetTickCount
+    const uint64_t ms =
+        static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
+    return static_cast<uint32_t>(ms); // wraps like GetTickCount
 }
 
 double Now() {
@@ -36,7 +37,7 @@ Offset OffsetAt(time_t when) {
     localtime_r(&when, &local);
     return {local.tm_gmtoff, local.tm_isdst};
 }
-}  // namespace
+} // namespace
 
 int32_t TimeZoneBiasMinutes() {
     return static_cast<int32_t>(-OffsetAt(time(nullptr)).gmtoff / 60);
@@ -101,4 +102,4 @@ void SleepMs(uint32_t ms) {
     }
 }
 
-}  // namespace tq::platform
+} // namespace tq::platform

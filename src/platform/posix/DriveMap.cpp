@@ -19,7 +19,8 @@ struct DriveMapState {
 
     DriveMapState() { Reset(); }
     void Reset() {
-        for (auto& d : drives) d.reset();
+        for (auto& d : drives)
+            d.reset();
         drives['Z' - 'A'] = DriveMapping{'Z', "/", DriveType::Fixed};
         windowsFolder = "C:\\Windows";
     }
@@ -35,7 +36,9 @@ int LetterIndex(char letter) {
     return (c >= 'A' && c <= 'Z') ? c - 'A' : -1;
 }
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+bool IsSeparator(char c) {
+    return c == '\\' || c == '/';
+}
 
 // Splits the part after "X:" into components, dropping "." and folding "..", never
 // climbing above the root (Windows does the same when it makes a path absolute).
@@ -43,9 +46,11 @@ std::vector<std::string_view> Components(std::string_view rest) {
     std::vector<std::string_view> parts;
     size_t i = 0;
     while (i < rest.size()) {
-        while (i < rest.size() && IsSeparator(rest[i])) ++i;
+        while (i < rest.size() && IsSeparator(rest[i]))
+            ++i;
         size_t start = i;
-        while (i < rest.size() && !IsSeparator(rest[i])) ++i;
+        while (i < rest.size() && !IsSeparator(rest[i]))
+            ++i;
         std::string_view part = rest.substr(start, i - start);
         if (part.empty() || part == ".") continue;
         if (part == "..") {
@@ -74,7 +79,7 @@ std::string ResolvedHostPath(std::string_view hostPath) {
     return error ? path.lexically_normal().string() : resolved.string();
 }
 
-}  // namespace
+} // namespace
 
 namespace posix {
 
@@ -102,7 +107,7 @@ std::string MappedLetters() {
     return letters;
 }
 
-}  // namespace posix
+} // namespace posix
 
 void MapDrive(char letter, std::string_view hostFolder, DriveType type) {
     const int index = LetterIndex(letter);
@@ -129,7 +134,8 @@ void ResetDriveMap() {
 
 void SetWindowsFolder(std::string_view windowsPath) {
     std::string folder(windowsPath);
-    while (folder.size() > 3 && IsSeparator(folder.back())) folder.pop_back();
+    while (folder.size() > 3 && IsSeparator(folder.back()))
+        folder.pop_back();
     auto& state = State();
     std::lock_guard lock(state.mutex);
     state.windowsFolder = folder;
@@ -158,7 +164,7 @@ std::string ToHostPath(std::string_view path) {
         }
         return host;
     }
-    if (!path.empty() && IsSeparator(path[0])) return {};   // UNC, or rooted without a drive
+    if (!path.empty() && IsSeparator(path[0])) return {}; // UNC, or rooted without a drive
     // A relative path stays relative to the working folder.
     std::string host;
     for (std::string_view part : Components(path)) {
@@ -185,17 +191,19 @@ std::string FromHostPath(std::string_view hostPath) {
         for (const auto& d : state.drives) {
             if (!d) continue;
             const std::string& f = d->hostFolder;
-            const bool inside =
-                f == "/" || host == f || (host.compare(0, f.size(), f) == 0 && host[f.size()] == '/');
+            const bool inside = f == "/" || host == f ||
+                                (host.compare(0, f.size(), f) == 0 && host[f.size()] == '/');
             if (inside && (!best || f.size() > best->hostFolder.size())) best = d;
         }
     }
     if (!best) return {};
-    std::string rest = best->hostFolder == "/" ? host.substr(1) : host.substr(best->hostFolder.size());
+    std::string rest =
+        best->hostFolder == "/" ? host.substr(1) : host.substr(best->hostFolder.size());
     if (!rest.empty() && rest[0] == '/') rest.erase(0, 1);
     std::string out{best->letter, ':', '\\'};
-    for (char c : rest) out.push_back(c == '/' ? '\\' : c);
+    for (char c : rest)
+        out.push_back(c == '/' ? '\\' : c);
     return out;
 }
 
-}  // namespace tq::platform
+} // namespace tq::platform

@@ -23,18 +23,30 @@ std::optional<DriveMapping> LiveDrive(std::string_view rootPath) {
 
 std::string FileSystemName(long type) {
     switch (static_cast<unsigned long>(type)) {
-    case 0xEF53: return "ext4";
-    case 0x01021994: return "tmpfs";
-    case 0x9123683E: return "btrfs";
-    case 0x58465342: return "xfs";
-    case 0x794C7630: return "overlay";
-    case 0x6969: return "nfs";
-    case 0x4D44: return "vfat";
-    case 0x5346544E: return "ntfs";
-    case 0x2011BAB0: return "exfat";
-    case 0x9660: return "iso9660";
-    case 0x15013346: return "udf";
-    case 0x65735546: return "fuse";
+    case 0xEF53:
+        return "ext4";
+    case 0x01021994:
+        return "tmpfs";
+    case 0x9123683E:
+        return "btrfs";
+    case 0x58465342:
+        return "xfs";
+    case 0x794C7630:
+        return "overlay";
+    case 0x6969:
+        return "nfs";
+    case 0x4D44:
+        return "vfat";
+    case 0x5346544E:
+        return "ntfs";
+    case 0x2011BAB0:
+        return "exfat";
+    case 0x9660:
+        return "iso9660";
+    case 0x15013346:
+        return "udf";
+    case 0x65735546:
+        return "fuse";
     default: {
         char text[24];
         std::snprintf(text, sizeof text, "0x%lX", static_cast<unsigned long>(type));
@@ -43,7 +55,7 @@ std::string FileSystemName(long type) {
     }
 }
 
-}  // namespace
+} // namespace
 
 DriveType DriveTypeOf(std::string_view rootPath) {
     auto drive = LiveDrive(rootPath);
@@ -76,7 +88,7 @@ bool GetDiskSpace(std::string_view rootPath, uint64_t& totalBytes, uint64_t& fre
     struct statvfs vfs {};
     if (statvfs(drive->hostFolder.c_str(), &vfs) != 0) return false;
     totalBytes = static_cast<uint64_t>(vfs.f_blocks) * vfs.f_frsize;
-    freeBytes = static_cast<uint64_t>(vfs.f_bavail) * vfs.f_frsize;   // free to this user
+    freeBytes = static_cast<uint64_t>(vfs.f_bavail) * vfs.f_frsize; // free to this user
     return true;
 }
 
@@ -87,4 +99,4 @@ std::string LogicalDriveLetters() {
     return letters;
 }
 
-}  // namespace tq::platform
+} // namespace tq::platform

@@ -31,7 +31,7 @@ std::optional<std::string> Lookup(std::string_view name) {
     return std::nullopt;
 }
 
-}  // namespace
+} // namespace
 
 std::string GetEnvironmentVariableText(std::string_view name) {
     return Lookup(name).value_or(std::string());
@@ -77,4 +77,4 @@ std::string CurrentUserSid() {
     return {};
 }
 
-}  // namespace tq::platform
+} // namespace tq::platform

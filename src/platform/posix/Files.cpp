@@ -17,7 +17,9 @@ namespace {
 using posix::UniqueDir;
 using posix::UniqueFd;
 
-bool HasWriteBit(mode_t mode) { return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0; }
+bool HasWriteBit(mode_t mode) {
+    return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+}
 
 // Windows attributes of a host entry from its lstat data. A link is a reparse point,
 // and a folder too when it leads to one; read-only means no write permission bit at all
@@ -50,7 +52,7 @@ std::string WindowsFolderOf(const std::string& hostFolder) {
     return folder;
 }
 
-}  // namespace
+} // namespace
 
 uint32_t FileAttributesOf(std::string_view path) {
     const std::string host = ToHostPath(path);
@@ -75,10 +77,10 @@ bool ListDirectory(std::string_view folder, std::string_view mask,
     while (dirent* entry = ::readdir(dir.Get())) {
         std::string_view name = entry->d_name;
         if (name == "." || name == "..") continue;
-        if (name.find('\\') != std::string_view::npos) continue;   // cannot be named in Windows form
+        if (name.find('\\') != std::string_view::npos) continue; // cannot be named in Windows form
         if (!MatchesMask(name, mask)) continue;
         struct stat link {};
-        if (fstatat(fd, entry->d_name, &link, AT_SYMLINK_NOFOLLOW) != 0) continue;   // gone meanwhile
+        if (fstatat(fd, entry->d_name, &link, AT_SYMLINK_NOFOLLOW) != 0) continue; // gone meanwhile
         struct stat target {};
         const bool followed = S_ISLNK(link.st_mode) && fstatat(fd, entry->d_name, &target, 0) == 0;
         DirEntry e;
@@ -116,7 +118,7 @@ bool RemoveLink(std::string_view path) {
     if (host.empty()) return false;
     struct stat st {};
     if (lstat(host.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return false;
-    return ::unlink(host.c_str()) == 0;   // unlink never follows a link
+    return ::unlink(host.c_str()) == 0; // unlink never follows a link
 }
 
 bool RenameFile(std::string_view from, std::string_view to) {
@@ -129,8 +131,8 @@ bool SetReadOnly(std::string_view path, bool readOnly) {
     if (host.empty()) return false;
     struct stat st {};
     if (stat(host.c_str(), &st) != 0) return false;
-    const mode_t mode = readOnly ? (st.st_mode & ~(S_IWUSR | S_IWGRP | S_IWOTH))
-                                 : (st.st_mode | S_IWUSR);
+    const mode_t mode =
+        readOnly ? (st.st_mode & ~(S_IWUSR | S_IWGRP | S_IWOTH)) : (st.st_mode | S_IWUSR);
     return ::chmod(host.c_str(), mode & 07777) == 0;
 }
 
@@ -170,7 +172,7 @@ bool WriteWholeFile(std::string_view path, std::string_view bytes) {
         }
         done += static_cast<size_t>(n);
     }
-    return ::close(fd.Release()) == 0;   // a failed close can mean lost data
+    return ::close(fd.Release()) == 0; // a failed close can mean lost data
 }
 
 std::string TempFolder() {
@@ -189,4 +191,4 @@ std::string ExecutableFolder() {
     return WindowsFolderOf(host);
 }
 
-}  // namespace tq::platform
+} // namespace tq::platform

@@ -16,4 +16,4 @@ char RootLetter(std::string_view rootPath);
 // Letters that are mapped, in order.
 std::string MappedLetters();
 
-}  // namespace tq::platform::posix
+} // namespace tq::platform::posix

@@ -20,4 +20,4 @@ struct DirCloser {
 };
 using UniqueDir = UniqueHandle<DIR*, DirCloser>;
 
-}  // namespace tq::platform::posix
+} // namespace tq::platform::posix

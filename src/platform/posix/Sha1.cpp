@@ -11,4 +11,4 @@ std::array<uint8_t, 20> Sha1(std::string_view bytes) {
     return digest;
 }
 
-}  // namespace tq::platform
+} // namespace tq::platform

@@ -19,7 +19,8 @@ bool Spawn(const std::string& program, const std::vector<std::string>& args, boo
            pid_t& pid) {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     const int rc = searchPath
                        ? posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ)
@@ -45,7 +46,7 @@ bool IsDrivePath(std::string_view text) {
            ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z'));
 }
 
-}  // namespace
+} // namespace
 
 bool ShellOpen(std::string_view target) {
     // A leading '-' would reach the opener as an option rather than as a document.
@@ -90,4 +91,4 @@ std::string ProgramForExtension(std::string_view /*extension*/) {
     return {};
 }
 
-}  // namespace tq::platform
+} // namespace tq::platform

@@ -24,4 +24,4 @@ bool ApplyThreadPriority(uint64_t nativeThreadId, ThreadPriority priority) {
     return setpriority(PRIO_PROCESS, static_cast<id_t>(tid), nice) == 0 && policy;
 }
 
-}  // namespace tq::platform::detail
+} // namespace tq::platform::detail

@@ -6,7 +6,7 @@
 namespace tq::platform {
 
 uint32_t TickCount() {
-    return ::GetTickCount();   // 32 bits, wraps after 49.7 days, as the callers expect
+    return ::GetTickCount(); // 32 bits, wraps after 49.7 days, as the callers expect
 }
 
 double Now() {
@@ -32,9 +32,12 @@ TimeZoneInfo CurrentTimeZone() {
 int32_t TimeZoneBiasMinutes() {
     const TimeZoneInfo tz = CurrentTimeZone();
     switch (tz.mode) {
-    case TimeZoneMode::Standard: return tz.bias + tz.standardBias;
-    case TimeZoneMode::Daylight: return tz.bias + tz.daylightBias;
-    default: return tz.bias;
+    case TimeZoneMode::Standard:
+        return tz.bias + tz.standardBias;
+    case TimeZoneMode::Daylight:
+        return tz.bias + tz.daylightBias;
+    default:
+        return tz.bias;
     }
 }
 
@@ -75,7 +78,7 @@ bool ProcessHasAdminRights() {
 }
 
 void SleepMs(uint32_t ms) {
-    ::Sleep(ms);   // 0 gives up the rest of the time slice
+    ::Sleep(ms); // 0 gives up the rest of the time slice
 }
 
-}  // namespace tq::platform
+} // namespace tq::platform

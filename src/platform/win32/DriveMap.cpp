@@ -10,7 +10,11 @@ void UnmapDrive(char) {}
 void ResetDriveMap() {}
 void SetWindowsFolder(std::string_view) {}
 
-std::string ToHostPath(std::string_view windowsPath) { return std::string(windowsPath); }
-std::string FromHostPath(std::string_view hostPath) { return std::string(hostPath); }
+std::string ToHostPath(std::string_view windowsPath) {
+    return std::string(windowsPath);
+}
+std::string FromHostPath(std::string_view hostPath) {
+    return std::string(hostPath);
+}
 
-}  // namespace tq::platform
+} // namespace tq::platform

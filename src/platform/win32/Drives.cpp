@@ -39,4 +39,4 @@ std::string LogicalDriveLetters() {
     return letters;
 }
 
-}  // namespace tq::platform
+} // namespace tq::platform

@@ -16,7 +16,7 @@ struct LocalFreeCloser {
     static LPWSTR* Invalid() { return nullptr; }
     static void Close(LPWSTR* p) { ::LocalFree(p); }
 };
-}  // namespace
+} // namespace
 
 std::string ExpandEnvironment(std::string_view text) {
     const std::wstring source = Widen(text);
@@ -25,7 +25,8 @@ std::string ExpandEnvironment(std::string_view text) {
         const DWORD n = ::ExpandEnvironmentStringsW(source.c_str(), buffer.data(),
                                                     static_cast<DWORD>(buffer.size()));
         if (n == 0) return std::string(text);
-        if (n <= buffer.size()) return Narrow(std::wstring_view(buffer.data(), n - 1));   // n counts the NUL
+        if (n <= buffer.size())
+            return Narrow(std::wstring_view(buffer.data(), n - 1)); // n counts the NUL
         buffer.resize(n);
     }
 }
@@ -39,7 +40,7 @@ std::string GetEnvironmentVariableText(std::string_view name) {
                                                   static_cast<DWORD>(buffer.size()));
         if (n == 0) return {};
         if (n < buffer.size()) return Narrow(std::wstring_view(buffer.data(), n));
-        buffer.resize(n);   // n is the size needed, NUL included
+        buffer.resize(n); // n is the size needed, NUL included
     }
 }
 
@@ -55,7 +56,8 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv) {
     UniqueHandle<LPWSTR*, LocalFreeCloser> args(::CommandLineToArgvW(::GetCommandLineW(), &count));
     if (!args) return std::vector<std::string>(argv, argv + argc);
     std::vector<std::string> result;
-    for (int i = 0; i < count; ++i) result.push_back(Narrow(args.Get()[i]));
+    for (int i = 0; i < count; ++i)
+        result.push_back(Narrow(args.Get()[i]));
     return result;
 }
 
@@ -76,4 +78,4 @@ std::string CurrentUserSid() {
     return sid;
 }
 
-}  // namespace tq::platform
+} // namespace tq::platform

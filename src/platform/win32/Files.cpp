@@ -19,7 +19,7 @@ std::string WithBackslash(std::string folder) {
     return folder;
 }
 
-}  // namespace
+} // namespace
 
 uint32_t FileAttributesOf(std::string_view path) {
     std::wstring wide = Widen(path);
@@ -36,8 +36,8 @@ bool ListDirectory(std::string_view folder, std::string_view mask,
     // matches short 8.3 names ("*.htm" would find "page.html").
     const std::wstring pattern = Widen(WithBackslash(std::string(folder)) + "*");
     WIN32_FIND_DATAW data{};
-    UniqueFindHandle find(
-        ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0));
+    UniqueFindHandle find(::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data,
+                                             FindExSearchNameMatch, nullptr, 0));
     if (!find) return false;
     do {
         const std::wstring_view wide = data.cFileName;
@@ -76,7 +76,8 @@ bool RemoveLink(std::string_view path) {
     }
     if (!(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) return false;
     // Only links: other reparse points (deduplicated or cloud files) are real data.
-    if (data.dwReserved0 != IO_REPARSE_TAG_MOUNT_POINT && data.dwReserved0 != IO_REPARSE_TAG_SYMLINK)
+    if (data.dwReserved0 != IO_REPARSE_TAG_MOUNT_POINT &&
+        data.dwReserved0 != IO_REPARSE_TAG_SYMLINK)
         return false;
     // Removing a directory link removes the link, never the folder it leads to.
     if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
@@ -140,7 +141,8 @@ std::string WindowsFolder() {
     const UINT n = ::GetWindowsDirectoryW(buffer, MAX_PATH + 1);
     if (n == 0 || n > MAX_PATH) return "C:\\Windows";
     std::string folder = Narrow(std::wstring_view(buffer, n));
-    while (folder.size() > 3 && folder.back() == '\\') folder.pop_back();
+    while (folder.size() > 3 && folder.back() == '\\')
+        folder.pop_back();
     return folder;
 }
 
@@ -154,15 +156,16 @@ std::string TempFolder() {
 std::string ExecutableFolder() {
     std::vector<wchar_t> buffer(MAX_PATH);
     while (true) {
-        const DWORD n = ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        const DWORD n =
+            ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
         if (n == 0) return {};
         if (n < buffer.size()) {
             std::string path = Narrow(std::wstring_view(buffer.data(), n));
             const size_t slash = path.find_last_of("\\/");
             return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
         }
-        buffer.resize(buffer.size() * 2);   // truncated: try a bigger buffer
+        buffer.resize(buffer.size() * 2); // truncated: try a bigger buffer
     }
 }
 
-}  // namespace tq::platform
+} // namespace tq::platform

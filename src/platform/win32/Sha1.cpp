@@ -17,12 +17,13 @@ struct HashCloser {
     static BCRYPT_HASH_HANDLE Invalid() { return nullptr; }
     static void Close(BCRYPT_HASH_HANDLE h) { ::BCryptDestroyHash(h); }
 };
-}  // namespace
+} // namespace
 
 std::array<uint8_t, 20> Sha1(std::string_view bytes) {
     std::array<uint8_t, 20> digest{};
     BCRYPT_ALG_HANDLE rawAlg = nullptr;
-    if (::BCryptOpenAlgorithmProvider(&rawAlg, BCRYPT_SHA1_ALGORITHM, nullptr, 0) < 0) return digest;
+    if (::BCryptOpenAlgorithmProvider(&rawAlg, BCRYPT_SHA1_ALGORITHM, nullptr, 0) < 0)
+        return digest;
     UniqueHandle<BCRYPT_ALG_HANDLE, AlgorithmCloser> alg(rawAlg);
     BCRYPT_HASH_HANDLE rawHash = nullptr;
     if (::BCryptCreateHash(alg.Get(), &rawHash, nullptr, 0, nullptr, 0, 0) < 0) return digest;
@@ -32,8 +33,8 @@ std::array<uint8_t, 20> Sha1(std::string_view bytes) {
     while (done < bytes.size()) {
         const ULONG chunk = static_cast<ULONG>(std::min<size_t>(bytes.size() - done, 1u << 30));
         if (::BCryptHashData(hash.Get(),
-                             reinterpret_cast<PUCHAR>(const_cast<char*>(bytes.data() + done)), chunk,
-                             0) < 0)
+                             reinterpret_cast<PUCHAR>(const_cast<char*>(bytes.data() + done)),
+                             chunk, 0) < 0)
             return {};
         done += chunk;
     }
@@ -42,4 +43,4 @@ std::array<uint8_t, 20> Sha1(std::string_view bytes) {
     return digest;
 }
 
-}  // namespace tq::platform
+} // namespace tq::platform

@@ -36,12 +36,12 @@ UniqueKernelHandle StartProcess(std::string_view program, std::string_view argum
     return UniqueKernelHandle(pi.hProcess);
 }
 
-}  // namespace
+} // namespace
 
 bool ShellOpen(std::string_view target) {
     if (target.empty()) return false;
-    const auto result = reinterpret_cast<INT_PTR>(::ShellExecuteW(
-        nullptr, L"open", Widen(target).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    const auto result = reinterpret_cast<INT_PTR>(
+        ::ShellExecuteW(nullptr, L"open", Widen(target).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     return result > 32;
 }
 
@@ -64,7 +64,8 @@ int RunElevatableAndWait(std::string_view program, std::string_view arguments, s
     const std::wstring file = Widen(program);
     const std::wstring parameters = Widen(arguments);
     // The shell may hand the start to COM; it wants the thread initialised for that.
-    const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    const HRESULT com =
+        ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     SHELLEXECUTEINFOW info{};
     info.cbSize = sizeof info;
     info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC;
@@ -111,4 +112,4 @@ std::string ProgramForExtension(std::string_view extension) {
     return Narrow(buffer.data());
 }
 
-}  // namespace tq::platform
+} // namespace tq::platform

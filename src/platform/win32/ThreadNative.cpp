@@ -19,4 +19,4 @@ bool ApplyThreadPriority(uint64_t nativeThreadId, ThreadPriority priority) {
     return thread && ::SetThreadPriority(thread.Get(), level) != 0;
 }
 
-}  // namespace tq::platform::detail
+} // namespace tq::platform::detail

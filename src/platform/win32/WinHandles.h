@@ -29,4 +29,4 @@ struct FindHandleCloser {
 };
 using UniqueFindHandle = UniqueHandle<HANDLE, FindHandleCloser>;
 
-}  // namespace tq::platform::win32
+} // namespace tq::platform::win32

@@ -14,7 +14,8 @@ namespace tq {
 
 namespace {
 
-constexpr std::string_view kFileExtsPath = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FileExts";
+constexpr std::string_view kFileExtsPath =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FileExts";
 // Executable types stay registered even when their keys look empty.
 constexpr std::string_view kProtectedExtensions[] = {".htc", ".hta", ".bat", ".cpl", ".cmd",
                                                      ".dll", ".vxd", ".exe", ".cur"};
@@ -83,8 +84,8 @@ void CheckClassKeys(TRarAzuvezo& scanner, const std::string& prefix, TFastRegist
             std::string association;
             if (!lower.empty() && lower.size() <= kLongestExtension && lower.front() == '.')
                 association = Trim(FindProgramForExtension(lower));
-            const bool isProtected = InTable(lower, kProtectedExtensions) ||
-                                     InTable(defaultText, kProtectedDefaults);
+            const bool isProtected =
+                InTable(lower, kProtectedExtensions) || InTable(defaultText, kProtectedDefaults);
             if (!defaultText.empty() || !association.empty() || isProtected) continue;
             if (!IsEmptyClassKey(scanner, registry.RootKey(), path)) continue;
 

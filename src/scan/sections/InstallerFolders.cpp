@@ -110,8 +110,7 @@ int ExecutableShare(const std::vector<std::string>& texts) {
     return static_cast<int>(quotient);
 }
 
-void CheckListData(TRarAzuvezo& scanner, std::vector<std::string>& names,
-                   TFastRegistry& registry) {
+void CheckListData(TRarAzuvezo& scanner, std::vector<std::string>& names, TFastRegistry& registry) {
     size_t usable = 0;
     size_t gone = 0;
     std::vector<std::string> texts;
@@ -181,7 +180,8 @@ void CheckUserAssistKey(TRarAzuvezo& scanner, std::string keyPath) {
     }
     std::vector<std::string> subKeys;
     registry.GetKeyNames(subKeys);
-    for (const std::string& name : subKeys) CheckUserAssistKey(scanner, keyPath + name);
+    for (const std::string& name : subKeys)
+        CheckUserAssistKey(scanner, keyPath + name);
 }
 
 void CheckUserAssist(TRarAzuvezo& scanner) {

@@ -24,8 +24,7 @@ void KeepSimilarNames(std::vector<std::string>& names);
 // Do the two names look like members of one numbered series?
 bool SimilarNames(const std::string& a, const std::string& b);
 // Clears names when the group's data (read from the open key) do not qualify.
-void CheckListData(TRarAzuvezo& scanner, std::vector<std::string>& names,
-                   TFastRegistry& registry);
+void CheckListData(TRarAzuvezo& scanner, std::vector<std::string>& names, TFastRegistry& registry);
 // Rounded percentage of the texts whose file reference is a program or driver file.
 int ExecutableShare(const std::vector<std::string>& texts);
 
