@@ -29,10 +29,10 @@ std::string DecodeRegFileText(std::string_view bytes) {
     std::string text;
     text.reserve(bytes.size());
     for (size_t start = 0;;) {
-        size_t end = bytes.find('\n', start);
+        size_t end = bytes.find_first_of("\r\n", start);
         text += EightBitText(bytes.substr(start, end == std::string_view::npos ? end : end - start));
         if (end == std::string_view::npos) break;
-        text += '\n';
+        text += bytes[end];
         start = end + 1;
     }
     return text;

@@ -137,7 +137,7 @@ TEST(RegFileTest, ImportsWhatRegeditImports) {
         {"; comment after hex", head5 + "\"v\"=hex:01,02\t;c\n", kRegBinary, {1, 2}},
         {"comment lines", head5 + "\n  ; note\n#note\\\n\t\n\"v\"=\"x\"\n", kRegSz,
          Wide("x\0", 2)},
-        {"quoted ; and #", head5 + "\"v\"=\"a ;b #c\"\n", kRegSz, Wide("a ;b #c\0", 9)},
+        {"quoted ; and #", head5 + "\"v\"=\"a ;b #c\"\n", kRegSz, Wide("a ;b #c\0", 8)},
         // Escapes: \\0 is a backslash and a 0.
         {"escapes", head5 + "\"v\"=\"a\\nb\\r\\\\0\\\"\"\n", kRegSz, Wide("a\nb\r\\0\"\0", 8)},
         // Continuations.
@@ -148,7 +148,7 @@ TEST(RegFileTest, ImportsWhatRegeditImports) {
         {"blank and ; lines inside", head5 + "\"v\"=hex:01,\\\n\n  ;c\n\t\n  02\n", kRegBinary,
          {1, 2}},
         {"a trailing comma ends the data", head5 + "\"v\"=hex:01,\n", kRegBinary, {1}},
-        {"; comment after a comma ends it", head5 + "\"v\"=hex:01,\\\n 02,;c\n 03\n", kRegBinary,
+        {"; comment after a comma ends it", head5 + "\"v\"=hex:01,\\\n 02,;c\n", kRegBinary,
          {1, 2}},
         {"backslash at the end of the file", head5 + "\"v\"=hex:01,\\", kRegBinary, {1}},
         {"blank lines, then the end", head5 + "\"v\"=hex:01,\\\n\n", kRegBinary, {1}},
@@ -171,7 +171,7 @@ TEST(RegFileTest, ImportsWhatRegeditImports) {
          Wide("a\0", 2)},
         // Text types in a REGEDIT4 file: 8-bit text, one NUL added when missing.
         {"REGEDIT4 hex(2)", head4 + "\"v\"=hex(2):25,41,25,e4,00\n", kRegExpandSz,
-         Wide("%A%ä\0", 5)},
+         Wide("%A%ä\0", 6)},
         {"REGEDIT4 hex(2) without its NUL", head4 + "\"v\"=hex(2):25,41,25,\\", kRegExpandSz,
          Wide("%A%\0", 4)},
         {"REGEDIT4 hex(7) without its end", head4 + "\"v\"=hex(7):4c,00,4d\n", kRegMultiSz,
@@ -179,7 +179,7 @@ TEST(RegFileTest, ImportsWhatRegeditImports) {
         // 8-bit text is read line by line: one stray byte spoils only its own line.
         {"8-bit text", head5 + "\"v\"=\"\xE4\"\n", kRegSz, Wide("ä\0", 3)},
         {"UTF-8 beside a stray byte", head5 + "\"w\"=\"\xE4\"\n\"v\"=\"M\xC3\xBCller\"\n", kRegSz,
-         Wide("Müller\0", 7)},
+         Wide("Müller\0", 8)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
@@ -245,6 +245,7 @@ TEST(RegFileTest, SkipsWhatRegeditSkipsAndReadsOn) {
         {"value line inside", "\"a\"=hex:01,\\\n\"b\"=\"y\"\n\"c\"=\"z\"\n", {3}, {"c"}},
         {"key line inside", "\"a\"=hex:01,\\\n[HKEY_CURRENT_USER\\T\\Sub]\n\"b\"=\"y\"\n", {3},
          {"b"}},
+        {"bytes after the end of the data", "\"a\"=hex:01,\\\n 02,;c\n 03\n", {5}, {"a"}},
         {"# after a continuation", "\"a\"=hex:01,\\ #c\n  02\n", {3, 4}, {}},
         // Values without an open key, and the lines before the first key.
         {"garbage", "garbage\n\"b\"=\"y\"\n", {3}, {"b"}},
@@ -265,7 +266,7 @@ TEST(RegFileTest, SkipsWhatRegeditSkipsAndReadsOn) {
         auto store = Imported(text, content);
         std::vector<int> lines;
         for (const RegFileSkippedLine& skipped : content.skipped) {
-            lines.push_back(skipped.line - 1); // the line of "before"
+            lines.push_back(skipped.line - 1); // numbered as in the body, from 3
             EXPECT_EQ(skipped.reason.rfind("expected ", 0), 0u) << skipped.reason;
         }
         EXPECT_EQ(lines, c.skippedLines);
