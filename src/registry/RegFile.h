@@ -25,8 +25,8 @@
 //   neither blank nor a ; comment; that line must start with a byte. A backslash at the end
 //   of the file ends the data.
 // - Data of hex(1), hex(2) and hex(7) is text: in a REGEDIT4 file 8-bit text that becomes
-//   UTF-16LE, in a 5.00 file UTF-16LE whose odd last byte is dropped; either way one NUL
-//   is added when the text does not end in one.
+//   UTF-16LE, in a 5.00 file UTF-16LE. Text whose last whole character is no NUL gets one
+//   (in a 5.00 file an odd last byte is dropped first; after a NUL it stays).
 // Any other line is skipped and recorded in RegFileContent::skipped with its line number and
 // what was expected, as is a value line after a [-key] or a skipped key line, and a value
 // whose data breaks off on a continuation line (that line is taken with it). The rest of the

@@ -103,17 +103,20 @@ HexLineEnd ReadHexLine(std::string_view s, bool firstLine, RegBytes& bytes) {
     }
 }
 
-// Text data of hex(1), hex(2) and hex(7) as the registry editor stores it: UTF-16LE ending
-// in one NUL unit (unless empty).
+// Text data of hex(1), hex(2) and hex(7) as the registry editor stores it: UTF-16LE whose
+// last whole character is a NUL (unless empty). Where it is not, the editor drops an odd
+// last byte and appends a NUL; an odd byte after a NUL stays.
 RegBytes StringTypeData(RegBytes bytes, bool regedit4) {
     if (regedit4) {
         if (!bytes.empty() && bytes.back() != 0) bytes.push_back(0);
         std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         return RegStringFromUtf8(EightBitText(raw));
     }
-    if (bytes.size() % 2 != 0) bytes.pop_back();
-    if (!bytes.empty() && (bytes[bytes.size() - 2] != 0 || bytes.back() != 0))
-        AppendRegNul(bytes);
+    const size_t whole = bytes.size() / 2 * 2;
+    if (bytes.empty() || (whole > 0 && bytes[whole - 2] == 0 && bytes[whole - 1] == 0))
+        return bytes;
+    bytes.resize(whole);
+    AppendRegNul(bytes);
     return bytes;
 }
 

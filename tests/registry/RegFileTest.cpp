@@ -158,9 +158,12 @@ TEST(RegFileTest, ImportsWhatRegeditImports) {
         {"empty hex(4)", head5 + "\"v\"=hex(4):\n", kRegDword, {}},
         {"empty hex(1)", head5 + "\"v\"=hex(1):\n", kRegSz, {}},
         {"hex(0) keeps its bytes", head5 + "\"v\"=hex(0):61,00,62\n", kRegNone, {0x61, 0, 0x62}},
-        // Text types in a 5.00 file: UTF-16LE, odd byte dropped, one NUL added when missing.
+        // Text types in a 5.00 file: UTF-16LE; without a NUL at the end, an odd byte is dropped
+        // and a NUL added.
         {"hex(1) is UTF-16 text", head5 + "\"v\"=hex(1):e4,00,00,00\n", kRegSz, Wide("ä\0", 3)},
         {"hex(1) of odd length", head5 + "\"v\"=hex(1):61,00,62\n", kRegSz, Wide("a\0", 2)},
+        {"hex(1) with an odd byte after its NUL", head5 + "\"v\"=hex(1):61,00,00,00,7a\n", kRegSz,
+         {0x61, 0, 0, 0, 0x7A}},
         {"hex(2) without its NUL", head5 + "\"v\"=hex(2):25,00,41,00\n", kRegExpandSz,
          Wide("%A\0", 3)},
         {"hex(2) with a lone surrogate", head5 + "\"v\"=hex(2):00,d8,00,00\n", kRegExpandSz,
