@@ -30,7 +30,8 @@ std::string DecodeRegFileText(std::string_view bytes) {
     text.reserve(bytes.size());
     for (size_t start = 0;;) {
         size_t end = bytes.find_first_of("\r\n", start);
-        text += EightBitText(bytes.substr(start, end == std::string_view::npos ? end : end - start));
+        text +=
+            EightBitText(bytes.substr(start, end == std::string_view::npos ? end : end - start));
         if (end == std::string_view::npos) break;
         text += bytes[end];
         start = end + 1;

@@ -125,30 +125,35 @@ TEST(RegFileTest, ImportsWhatRegeditImports) {
          Wide("x\0", 2)},
         {"blanks before the head and the lines",
          " \t REGEDIT4\n\t [HKEY_CURRENT_USER\\T]\n  \"v\"  =  \"x\"  \n", kRegSz, Wide("x\0", 2)},
-        {"blanks after dword:", head5 + "\t\"v\"\t=\tdword:\t00000008\t\n", kRegDword,
+        {"blanks after dword:",
+         head5 + "\t\"v\"\t=\tdword:\t00000008\t\n",
+         kRegDword,
          {8, 0, 0, 0}},
         {"upper-case prefixes", head5 + "\"v\"=HEX:0A, 0b\n", kRegBinary, {10, 11}},
         {"empty binary", head5 + "\"v\"=hex:\n", kRegBinary, {}},
         // Comments: ; after data, and whole lines of ; or #.
-        {"; comment after a string", head5 + "\"v\"=\"x\";\"w\"=\"y\"\n", kRegSz,
-         Wide("x\0", 2)},
-        {"; comment after a dword", head5 + "\"v\"=dword:1234;5678\n", kRegDword,
+        {"; comment after a string", head5 + "\"v\"=\"x\";\"w\"=\"y\"\n", kRegSz, Wide("x\0", 2)},
+        {"; comment after a dword",
+         head5 + "\"v\"=dword:1234;5678\n",
+         kRegDword,
          {0x34, 0x12, 0, 0}},
         {"; comment after hex", head5 + "\"v\"=hex:01,02\t;c\n", kRegBinary, {1, 2}},
-        {"comment lines", head5 + "\n  ; note\n#note\\\n\t\n\"v\"=\"x\"\n", kRegSz,
-         Wide("x\0", 2)},
+        {"comment lines", head5 + "\n  ; note\n#note\\\n\t\n\"v\"=\"x\"\n", kRegSz, Wide("x\0", 2)},
         {"quoted ; and #", head5 + "\"v\"=\"a ;b #c\"\n", kRegSz, Wide("a ;b #c\0", 8)},
         // Escapes: \\0 is a backslash and a 0.
         {"escapes", head5 + "\"v\"=\"a\\nb\\r\\\\0\\\"\"\n", kRegSz, Wide("a\nb\r\\0\"\0", 8)},
         // Continuations.
         {"continued hex", head5 + "\"v\"=hex:01,  \\\n  02,\\\n\t03\n", kRegBinary, {1, 2, 3}},
         {"continued after the colon", head5 + "\"v\"=hex:\\\n  01\n", kRegBinary, {1}},
-        {"; comment after the backslash", head5 + "\"v\"=hex:01,\\ ;c\n  02\n", kRegBinary,
-         {1, 2}},
-        {"blank and ; lines inside", head5 + "\"v\"=hex:01,\\\n\n  ;c\n\t\n  02\n", kRegBinary,
+        {"; comment after the backslash", head5 + "\"v\"=hex:01,\\ ;c\n  02\n", kRegBinary, {1, 2}},
+        {"blank and ; lines inside",
+         head5 + "\"v\"=hex:01,\\\n\n  ;c\n\t\n  02\n",
+         kRegBinary,
          {1, 2}},
         {"a trailing comma ends the data", head5 + "\"v\"=hex:01,\n", kRegBinary, {1}},
-        {"; comment after a comma ends it", head5 + "\"v\"=hex:01,\\\n 02,;c\n", kRegBinary,
+        {"; comment after a comma ends it",
+         head5 + "\"v\"=hex:01,\\\n 02,;c\n",
+         kRegBinary,
          {1, 2}},
         {"backslash at the end of the file", head5 + "\"v\"=hex:01,\\", kRegBinary, {1}},
         {"blank lines, then the end", head5 + "\"v\"=hex:01,\\\n\n", kRegBinary, {1}},
@@ -162,11 +167,15 @@ TEST(RegFileTest, ImportsWhatRegeditImports) {
         // and a NUL added.
         {"hex(1) is UTF-16 text", head5 + "\"v\"=hex(1):e4,00,00,00\n", kRegSz, Wide("ä\0", 3)},
         {"hex(1) of odd length", head5 + "\"v\"=hex(1):61,00,62\n", kRegSz, Wide("a\0", 2)},
-        {"hex(1) with an odd byte after its NUL", head5 + "\"v\"=hex(1):61,00,00,00,7a\n", kRegSz,
+        {"hex(1) with an odd byte after its NUL",
+         head5 + "\"v\"=hex(1):61,00,00,00,7a\n",
+         kRegSz,
          {0x61, 0, 0, 0, 0x7A}},
         {"hex(2) without its NUL", head5 + "\"v\"=hex(2):25,00,41,00\n", kRegExpandSz,
          Wide("%A\0", 3)},
-        {"hex(2) with a lone surrogate", head5 + "\"v\"=hex(2):00,d8,00,00\n", kRegExpandSz,
+        {"hex(2) with a lone surrogate",
+         head5 + "\"v\"=hex(2):00,d8,00,00\n",
+         kRegExpandSz,
          {0, 0xD8, 0, 0}},
         {"hex(7) without its end", head5 + "\"v\"=hex(7):61,00,00,00,62,00\n", kRegMultiSz,
          Wide("a\0b\0", 4)},
@@ -197,11 +206,12 @@ TEST(RegFileTest, ImportsWhatRegeditImports) {
     // A key name may hold "]" or blanks at its end; the root name any case; "name"=- deletes
     // a value, [-key] a key with its tree.
     RegFileContent content;
-    auto store = Imported(head5 + "\"a\"=\"1\"\n\"b\"=\"2\"\n[HKEY_CURRENT_USER\\T\\x]y]  \n"
-                                  "[hkey_current_user\\T\\Blank ]\n[HKEY_CURRENT_USER\\T\\Gone\\Deep]\n"
-                                  "[-HKEY_CURRENT_USER\\T\\Gone]\n"
-                                  "[HKEY_CURRENT_USER\\T]\n\"a\"=-\n\"never\"=-\n",
-                          content);
+    auto store =
+        Imported(head5 + "\"a\"=\"1\"\n\"b\"=\"2\"\n[HKEY_CURRENT_USER\\T\\x]y]  \n"
+                         "[hkey_current_user\\T\\Blank ]\n[HKEY_CURRENT_USER\\T\\Gone\\Deep]\n"
+                         "[-HKEY_CURRENT_USER\\T\\Gone]\n"
+                         "[HKEY_CURRENT_USER\\T]\n\"a\"=-\n\"never\"=-\n",
+                 content);
     EXPECT_TRUE(content.skipped.empty());
     EXPECT_TRUE(KeyExists(store, "HKEY_CURRENT_USER\\T\\x]y"));
     EXPECT_TRUE(KeyExists(store, "HKEY_CURRENT_USER\\T\\Blank "));
@@ -246,7 +256,9 @@ TEST(RegFileTest, SkipsWhatRegeditSkipsAndReadsOn) {
         {"lone backslash", "\"a\"=hex:01,\\\n\\\n  02\n", {3, 5}, {}},
         {"# line inside", "\"a\"=hex:01,\\\n#c\n\"b\"=\"y\"\n", {3}, {"b"}},
         {"value line inside", "\"a\"=hex:01,\\\n\"b\"=\"y\"\n\"c\"=\"z\"\n", {3}, {"c"}},
-        {"key line inside", "\"a\"=hex:01,\\\n[HKEY_CURRENT_USER\\T\\Sub]\n\"b\"=\"y\"\n", {3},
+        {"key line inside",
+         "\"a\"=hex:01,\\\n[HKEY_CURRENT_USER\\T\\Sub]\n\"b\"=\"y\"\n",
+         {3},
          {"b"}},
         {"bytes after the end of the data", "\"a\"=hex:01,\\\n 02,;c\n 03\n", {5}, {"a"}},
         {"# after a continuation", "\"a\"=hex:01,\\ #c\n  02\n", {3, 4}, {}},
@@ -291,7 +303,10 @@ TEST(RegFileTest, RejectsFilesWithoutAHead) {
         "REGEDIT4 FOO" + body,
         "Windows Registry Editor Version 5" + body,
         "\r\nREGEDIT4" + body,
-        std::string("\x7F" "ELF\x02\x01\x01\0\0\0", 12) + body,
+        std::string("\x7F"
+                    "ELF\x02\x01\x01\0\0\0",
+                    12) +
+            body,
         "\xFF\xFE" + body, // UTF-16 of nothing like a head
     };
     test::TempFolder folder;
