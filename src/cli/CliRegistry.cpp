@@ -30,13 +30,30 @@ std::string FirstUserSid(const std::vector<RegFileContent>& contents) {
     return {};
 }
 
+// How many skipped lines of a file are shown one by one.
+constexpr size_t kSkippedLinesShown = 5;
+
+void NoteSkippedLines(const std::string& file, const RegFileContent& content,
+                      std::vector<std::string>& notes) {
+    const size_t count = content.skipped.size();
+    if (count == 0) return;
+    notes.push_back(file + ": " + std::to_string(count) + (count == 1 ? " line" : " lines") +
+                    " skipped, as the registry editor skips them:");
+    for (size_t i = 0; i < count && i < kSkippedLinesShown; ++i)
+        notes.push_back("  line " + std::to_string(content.skipped[i].line) + ": " +
+                        content.skipped[i].reason);
+    if (count > kSkippedLinesShown)
+        notes.push_back("  and " + std::to_string(count - kSkippedLinesShown) + " more");
+}
+
 } // namespace
 
 std::string CommandLinePath(const std::string& path) {
     return platform::FromHostPath(path);
 }
 
-bool LoadRegistryFiles(const std::vector<std::string>& files, std::string& error) {
+bool LoadRegistryFiles(const std::vector<std::string>& files, std::string& error,
+                       std::vector<std::string>& notes) {
     std::vector<RegFileContent> contents(files.size());
     for (size_t i = 0; i < files.size(); ++i) {
         std::string bytes;
@@ -45,6 +62,7 @@ bool LoadRegistryFiles(const std::vector<std::string>& files, std::string& error
             return false;
         }
         if (!ParseRegText(bytes, files[i], contents[i], error)) return false;
+        NoteSkippedLines(files[i], contents[i], notes);
     }
     std::string sid = FirstUserSid(contents);
     auto store = sid.empty() ? std::make_shared<MemoryRegistryStore>()

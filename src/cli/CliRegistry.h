@@ -12,7 +12,10 @@ namespace tq::cli {
 // with a one-line message naming the file (and line) when one cannot be read or parsed.
 // HKEY_CURRENT_USER is linked to the first user hive (HKEY_USERS\S-1-5-21-...) the files
 // hold, so that an export of a whole machine scans as that machine's user.
-bool LoadRegistryFiles(const std::vector<std::string>& files, std::string& error);
+// Lines the registry editor would skip are skipped; notes gets, for each file with such
+// lines, their number and the first few with their line numbers, as lines for standard error.
+bool LoadRegistryFiles(const std::vector<std::string>& files, std::string& error,
+                       std::vector<std::string>& notes);
 
 // A user path from the command line in the program's path form.
 std::string CommandLinePath(const std::string& path);

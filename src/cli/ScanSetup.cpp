@@ -70,11 +70,14 @@ int PrepareScan(const TScanCommandLine& commandLine, TConsole& console, TPrepare
     scan.ValuesLabel = tools.ReadLanguageString(languageFile, "Cleaner status", "2");
     scan.RowsLabel = tools.ReadLanguageString(languageFile, "Cleaner status", "3");
 
+    std::vector<std::string> notes;
     if (!commandLine.RegistryFiles.empty() &&
-        !LoadRegistryFiles(commandLine.RegistryFiles, error)) {
+        !LoadRegistryFiles(commandLine.RegistryFiles, error, notes)) {
         console.Message("tavenquist-cli: " + error);
         return kExitUsage;
     }
+    for (const std::string& note : notes)
+        console.Message("tavenquist-cli: " + note);
     scan.IgnoreList = LoadIgnoreList(scan.Env.DataDir);
 
     scan.Request.Sections = SectionsToRun(commandLine);

@@ -39,10 +39,13 @@ int RunWalkCommand(const TCommandArgs& args) {
         }
     }
     std::string error;
-    if (!files.empty() && !LoadRegistryFiles(files, error)) {
+    std::vector<std::string> notes;
+    if (!files.empty() && !LoadRegistryFiles(files, error, notes)) {
         std::fprintf(stderr, "tavenquist-cli: %s\n", error.c_str());
         return kExitUsage;
     }
+    for (const std::string& note : notes)
+        std::fprintf(stderr, "tavenquist-cli: %s\n", note.c_str());
     if (roots.empty()) roots = {"HKEY_LOCAL_MACHINE", "HKEY_CLASSES_ROOT", "HKEY_USERS"};
     if (print) {
         const std::shared_ptr<RegistryStore> store = DefaultRegistryStore();

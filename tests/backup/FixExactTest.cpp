@@ -120,7 +120,8 @@ TEST_P(FixExact, NamesThatDifferOnlyInBlanksAreFixedApart) {
 }
 
 // String data that is not clean UTF-16 is backed up as its bytes, the "unchanged since"
-// check compares the bytes, and a restore gives back the same bytes.
+// check compares the bytes, and a restore gives back the same bytes, but for the NUL the
+// registry editor appends to string data without one.
 TEST_P(FixExact, StringDataThatIsNotCleanTextComesBackByteForByte) {
     const std::string values = kTop + "\\Unclean";
     test::SeedValues(store_, values, test::UncleanStringValues());
@@ -137,7 +138,10 @@ TEST_P(FixExact, StringDataThatIsNotCleanTextComesBackByteForByte) {
     EXPECT_NE(text.find("\"OddLength\"=hex(1):61,00,62,00,00,00,7A\r\n"), std::string::npos)
         << text;
     EXPECT_NE(text.find("\"NoNulExpand\"=hex(2):25,00,58,00,25,00\r\n"), std::string::npos) << text;
-    test::ExpectSameTree(test::RestoredFromBackup(summary.EntriesFile, values), before);
+    test::TTreeState expected = before;
+    for (const test::TSeedValue& v : test::AsRegeditImports(test::UncleanStringValues()))
+        expected[""][v.name] = {v.type, v.data};
+    test::ExpectSameTree(test::RestoredFromBackup(summary.EntriesFile, values), expected);
 }
 
 // String data the registry editor cannot import as it is (one byte crashes Wine's editor,

@@ -111,6 +111,34 @@ TEST_F(CliTest, BadUsageOrInputExitsWithTwoAndOneLineOnStandardError) {
     }
 }
 
+// Lines the registry editor would skip are skipped: the scan runs on the rest, and standard
+// error tells how many there were and shows the first five with their line numbers.
+TEST_F(CliTest, SkippedRegistryLinesAreCountedAndTheScanRuns) {
+    std::string text = "Windows Registry Editor Version 5.00\r\n"
+                       "\r\n"
+                       "[HKEY_LOCAL_MACHINE\\Software\\Acme]\r\n"
+                       "\"Missing\"=\"" +
+                       RegEscaped(files_ / "missing.exe") + "\" ; fine\r\n";
+    for (int i = 0; i < 6; ++i)
+        text += "\"Broken\"=dword:zz\r\n"; // lines 5 to 10
+    text += "\"Also\"=\"" + RegEscaped(files_ / "missing.exe") + "\"#not a comment\r\n";
+    const std::string file = files_.File("skipping.reg", text);
+    const CliResult result = cli_.Run({"scan", "--registry", Host(file), "--section", "1"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.Lines(),
+              std::vector<std::string>{"HKEY_LOCAL_MACHINE\\Software\\Acme | Missing | " +
+                                       Missing("missing.exe")});
+    EXPECT_NE(result.err.find("skipping.reg: 7 lines skipped"), std::string::npos) << result.err;
+    for (int line = 5; line <= 9; ++line)
+        EXPECT_NE(result.err.find("line " + std::to_string(line) +
+                                  ": expected 1 to 8 "
+                                  "hexadecimal digits after dword:"),
+                  std::string::npos)
+            << result.err;
+    EXPECT_EQ(result.err.find("line 10:"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("and 2 more"), std::string::npos) << result.err;
+}
+
 TEST_F(CliTest, VersionAndScanHelpSucceed) {
     CliResult version = cli_.Run({"--version"});
     EXPECT_EQ(version.exitCode, 0);
