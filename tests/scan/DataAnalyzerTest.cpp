@@ -234,11 +234,11 @@ TEST(DataAnalysis, Verdicts) {
          ""},
         // A multi-string's items come one per line: the detail is the item of the file.
         {"multi-string items",
-         "{T}boot.ini.NTREM\r\nComments starting with a semicolon\r\n|Lines",
+         "{T}Gone Folder\r\nComments starting with a semicolon\r\n|Lines",
          {},
          0,
          0,
-         "{T}boot.ini.NTREM",
+         "{T}Gone Folder",
          ""},
         {"file on a removable drive", "{T}gone.exe", {}, 2, 1, "", "", "", true},
         {"removable drive first, fixed one later",
