@@ -18,12 +18,11 @@ namespace {
 class TRowFilter {
 public:
     bool IsNew(const TNewItem& item) {
-        std::string key = item.DisplayKey + "|||" + item.Entry + "|" + item.Problem + "|" +
-                          item.Key + "|" + item.ExactKey + std::string(1, '\0') + item.ExactEntry +
-                          (item.WholeKey ? "|k" : "|v");
-        for (char& c : key)
-            c = static_cast<char>(FoldAscii(static_cast<unsigned char>(c)));
-        return seen_.insert(std::move(key)).second;
+        return seen_
+            .insert(FoldCase(item.DisplayKey + "|||" + item.Entry + "|" + item.Problem + "|" +
+                             item.Key + "|" + item.ExactKey + std::string(1, '\0') +
+                             item.ExactEntry + (item.WholeKey ? "|k" : "|v")))
+            .second;
     }
 
 private:

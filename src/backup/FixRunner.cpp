@@ -168,22 +168,18 @@ TRowResult FixWholeKey(TBackupTool& tool, const TRowTarget& target) {
 using TRepairedValues = std::set<std::string>;
 
 std::string RepairedValueId(std::string_view entry, std::string_view data) {
-    std::string id;
-    id.reserve(entry.size() + 1 + data.size());
-    for (unsigned char c : entry)
-        id += static_cast<char>(FoldAscii(c));
+    std::string id = FoldCase(entry);
     id += '\0';
     id.append(data);
     return id;
 }
 
-// A key or value by its real name, ASCII case folded: the same thing reached twice.
+// A key or value by its real name, case folded as the registry compares names: the same
+// thing reached twice.
 std::string HandledId(const TRowTarget& target) {
     std::string id = target.Real.Root + "\\" + target.Real.Path;
     if (!target.WholeKey) id += std::string(1, '\0') + target.Real.Value;
-    for (char& c : id)
-        c = static_cast<char>(FoldAscii(static_cast<unsigned char>(c)));
-    return id;
+    return FoldCase(id);
 }
 
 TRowResult FixValue(TBackupTool& tool, const TRowTarget& target, const TFixOptions& options,

@@ -103,24 +103,16 @@ bool ParseFixArguments(const TCommandArgs& args, TFixCommandLine& result, std::s
     return true;
 }
 
-std::string Folded(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (unsigned char c : text)
-        out += static_cast<char>(FoldAscii(c));
-    return out;
-}
-
 // What a row of an older list (shown texts only) names.
 std::string ShownIdentity(std::string_view key, std::string_view entry, std::string_view problem) {
-    return Folded(key) + '\t' + Folded(entry) + '\t' + std::string(problem);
+    return FoldCase(key) + '\t' + FoldCase(entry) + '\t' + std::string(problem);
 }
 
 // What a row names exactly: its exact key and entry (registry names ignore case, never
 // blanks), whether it is the whole key, and its problem.
 std::string ExactIdentity(std::string_view exactKey, std::string_view exactEntry, bool wholeKey,
                           std::string_view problem) {
-    return Folded(exactKey) + '\0' + Folded(exactEntry) + '\0' + (wholeKey ? "k" : "v") + '\0' +
+    return FoldCase(exactKey) + '\0' + FoldCase(exactEntry) + '\0' + (wholeKey ? "k" : "v") + '\0' +
            std::string(problem);
 }
 
