@@ -115,8 +115,8 @@ bool TDataAnalyzer::StopRequested() const {
 
 TAnalyzerResult TDataAnalyzer::CheckDataForMissingFiles(std::string_view input) {
     TAnalyzerResult r;
-    r.Verdict = 2;
-    r.Status = 1;
+    r.Verdict = avClean;
+    r.Status = asNotExamined;
     if (input.size() < 3) return r;
     // Most registry texts hold neither a colon nor a percent sign, so neither a drive path
     // nor a variable: done without copying them (ROT13 below leaves both signs alone).
@@ -225,7 +225,7 @@ TAnalyzerResult TDataAnalyzer::CheckDataForMissingFiles(std::string_view input) 
     // A device namespace path ("C:\\?\...") is no file reference.
     if (std::string_view(text).substr(1).starts_with(":\\\\?\\")) return r;
 
-    r.Status = 0;
+    r.Status = asExamined;
     if (const TAnalyzerResult* cached = resultCache_->LookupResult(text)) return *cached;
 
     TEvaluation state;
@@ -256,11 +256,11 @@ TAnalyzerResult TDataAnalyzer::CheckDataForMissingFiles(std::string_view input) 
     }
 
     r = state.Result;
-    r.Verdict = (state.Found == 0 && state.Count > 0) ? 0 : 2;
+    r.Verdict = (state.Found == 0 && state.Count > 0) ? avMissing : avClean;
     if (r.Detail.empty()) r.Detail = std::string(before);
     // A multi-string comes as its items on lines of their own: the problem names the item.
     r.Detail = std::string(LineNamingTheFile(r.Detail));
-    if (state.Excused > 0) r.Verdict = 1;
+    if (state.Excused > 0) r.Verdict = avExcused;
 
     resultCache_->Add(text, r);
     return r;
@@ -268,7 +268,7 @@ TAnalyzerResult TDataAnalyzer::CheckDataForMissingFiles(std::string_view input) 
 
 TAnalyzerResult TDataAnalyzer::AnalyzeCandidate(std::string_view text) {
     TAnalyzerResult r;
-    r.Status = 1;
+    r.Status = asNotExamined;
     const std::string_view orig = text;
     referenceValid_ = false; // serves this analysis and the evaluation of its result only
     try {
@@ -289,24 +289,24 @@ TAnalyzerResult TDataAnalyzer::AnalyzeCandidate(std::string_view text) {
 
         if (RunTries(t) || RunPrefixWalk(t) || RunArgumentSplits(t) || verificator_->Exists(t) ||
             verificator_->Exists(orig)) {
-            r.Status = 0;
+            r.Status = asExamined;
             return r;
         }
-        r.Status = 2;
+        r.Status = asMissing;
         r.Detail = t;
 
         const std::string excuse =
             host_.FindIgnoreMatch ? host_.FindIgnoreMatch(orig) : std::string();
         if (host_.IsNotBuiltInExclusion && !host_.IsNotBuiltInExclusion(orig, {}, {})) {
             r.Match = std::string(orig);
-            r.Status = 3;
+            r.Status = asExcused;
         }
         if (!excuse.empty()) {
             r.Match = excuse;
-            r.Status = 3;
+            r.Status = asExcused;
         }
     } catch (...) {
-        r.Status = 1;
+        r.Status = asNotExamined;
     }
     return r;
 }
@@ -428,7 +428,7 @@ void TDataAnalyzer::Evaluate(const TAnalyzerResult& candidate, std::string_view 
     candidateCache_->Add(text, state.Result);
 
     switch (candidate.Status) {
-    case 2:
+    case asMissing:
         ++state.Count;
         if (!candidate.Detail.empty()) {
             state.Result.Detail = candidate.Detail;
@@ -439,10 +439,10 @@ void TDataAnalyzer::Evaluate(const TAnalyzerResult& candidate, std::string_view 
                 state.Result.Detail = WholeFileName(candidate.Detail, reference);
         }
         break;
-    case 0:
+    case asExamined:
         ++state.Found;
         break;
-    case 3:
+    case asExcused:
         if (!candidate.Detail.empty()) state.Result.Detail = candidate.Detail;
         state.Result.Match = candidate.Match;
         ++state.Excused;

@@ -68,15 +68,16 @@ public:
     TDataAnalyzer(const TDataAnalyzer&) = delete;
     TDataAnalyzer& operator=(const TDataAnalyzer&) = delete;
 
-    // Verdict 0: the text names a missing file and none of its candidates exists (Detail
-    // names it); 1: a missing file excused by the ignore list or a built-in rule (Match
-    // holds the excuse); 2: nothing to report. Status 1 when the text held no drive path to
-    // examine, 0 when it was examined. Repeated texts are answered from ResultCache.
+    // Verdict avMissing: the text names a missing file and none of its candidates exists
+    // (Detail names it); avExcused: a missing file excused by the ignore list or a built-in
+    // rule (Match holds the excuse); avClean: nothing to report. Status asNotExamined when
+    // the text held no drive path to examine, asExamined when it was examined. Repeated
+    // texts are answered from ResultCache.
     TAnalyzerResult CheckDataForMissingFiles(std::string_view text);
 
-    // Classifies one candidate text: Status 0 a candidate exists, 1 not examined, 2 missing
-    // (Detail the path), 3 missing but excused (Match the excuse). Reads CandidateCache,
-    // never writes it.
+    // Classifies one candidate text: Status asExamined a candidate exists, asNotExamined,
+    // asMissing (Detail the path), asExcused (missing but excused, Match the excuse). Reads
+    // CandidateCache, never writes it.
     TAnalyzerResult AnalyzeCandidate(std::string_view text);
 
     // Empties both caches (the scanner calls it once it has finished).

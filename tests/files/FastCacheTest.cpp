@@ -11,7 +11,7 @@ TFastCache::TDataItem Item(const std::string& key, const std::string& detail = {
     TFastCache::TDataItem item;
     item.Key = key;
     item.AnalyzerResult.Detail = detail.empty() ? key : detail;
-    item.AnalyzerResult.Status = 2;
+    item.AnalyzerResult.Status = asMissing;
     return item;
 }
 

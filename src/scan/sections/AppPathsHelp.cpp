@@ -69,7 +69,7 @@ void CheckAppPathsKey(TRarAzuvezo& scanner, RegKey root, const std::string& keyP
         const std::string* const texts[] = {&defaultFile, &folder, &extension, &ownFile};
         for (const std::string* text : texts) {
             if (!allMissing) break;
-            if (!text->empty() && scanner.CheckDataForMissingFiles(*text).Verdict != 0)
+            if (!text->empty() && scanner.CheckDataForMissingFiles(*text).Verdict != avMissing)
                 allMissing = false;
         }
         if (allMissing && defaultFile.empty() && folder.empty() && extension.empty() &&
@@ -94,7 +94,7 @@ void CheckHelpKey(TRarAzuvezo& scanner, const std::string& keyPath) {
         std::string folder = registry.ReadString(name);
         if (folder.empty()) continue;
         EnsureTrailing(folder, '\\');
-        if (scanner.CheckDataForMissingFiles(folder + name).Verdict == 0)
+        if (scanner.CheckDataForMissingFiles(folder + name).Verdict == avMissing)
             scanner.ReportInvalidItem(key, name, folder, 0, pcHelpFile, std::string(), false);
     }
 }

@@ -141,7 +141,7 @@ private:
                 if (!registry_.OpenKeyReadOnly(path) || !registry_.KeyExists(server)) continue;
                 std::string text;
                 if (!registry_.OpenKeyReadOnly(server) || !DefaultText(text)) continue;
-                if (scanner_.CheckDataForMissingFiles(text).Verdict == 0)
+                if (scanner_.CheckDataForMissingFiles(text).Verdict == avMissing)
                     ++missing;
                 else
                     ++other;
@@ -167,7 +167,7 @@ private:
                 std::string text;
                 if (!registry_.OpenKeyReadOnly("win32") || !DefaultText(text) || text.empty())
                     continue;
-                if (scanner_.CheckDataForMissingFiles(text).Verdict != 0) continue;
+                if (scanner_.CheckDataForMissingFiles(text).Verdict != avMissing) continue;
                 badTypeLibs_.push_back(AsciiLowerCase(name));
                 if (position < goodTypeLibs_.size()) goodTypeLibs_[position].clear();
                 AddFinding(path, scanner_.Language.ComTypeLibProblem);

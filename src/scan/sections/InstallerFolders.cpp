@@ -120,7 +120,7 @@ void CheckListData(TRarAzuvezo& scanner, std::vector<std::string>& names, TFastR
         const std::string path = ListedPath(data);
         if (!path.empty() && IsUsablePath(path)) {
             ++usable;
-            if (scanner.CheckDataForMissingFiles(data).Verdict == 0) ++gone;
+            if (scanner.CheckDataForMissingFiles(data).Verdict == avMissing) ++gone;
         }
         texts.push_back(std::move(data));
         // A list that touches the system's own folders is the system's business.

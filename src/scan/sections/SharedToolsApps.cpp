@@ -38,8 +38,9 @@ void Collect(TRarAzuvezo& scanner, RegKey rootKey, const std::string& keyPath,
     for (const std::string& name : names) {
         if (SectionStopping(scanner)) break;
         std::string data = registry.ReadString(name);
-        if (scanner.CheckDataForMissingFiles(data).Status != 1) found.push_back(std::move(data));
-        if (scanner.CheckDataForMissingFiles(name).Status != 1) found.push_back(name);
+        if (scanner.CheckDataForMissingFiles(data).Status != asNotExamined)
+            found.push_back(std::move(data));
+        if (scanner.CheckDataForMissingFiles(name).Status != asNotExamined) found.push_back(name);
     }
     std::vector<std::string> subkeys;
     registry.GetKeyNames(subkeys);
@@ -76,7 +77,7 @@ void CheckSharedToolsKey(TRarAzuvezo& scanner, const std::string& keyPath) {
         int missing = 0;
         int other = 0;
         for (const std::string& text : strings)
-            (scanner.CheckDataForMissingFiles(text).Verdict == 0 ? missing : other)++;
+            (scanner.CheckDataForMissingFiles(text).Verdict == avMissing ? missing : other)++;
         // One existing (or excused) path keeps the whole component.
         if (!strings.empty() && other == 0 && missing > 0)
             ReportWholeKey(scanner, "HKEY_LOCAL_MACHINE\\" + prefix + component,

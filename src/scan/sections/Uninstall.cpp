@@ -56,7 +56,8 @@ void CheckEntries(TRarAzuvezo& scanner, TFastRegistry& registry, const TListKey&
         if (registry.ValueExists("UninstallString"))
             command = registry.ReadString("UninstallString");
         // An empty command is judged as if there were none.
-        bool broken = !command.empty() && scanner.CheckDataForMissingFiles(command).Verdict != 2;
+        bool broken =
+            !command.empty() && scanner.CheckDataForMissingFiles(command).Verdict != avClean;
         if (!broken) broken = values.empty() && !registry.HasSubKeys();
         if (broken)
             ReportWholeKey(scanner, rooted + entry, OpenKeyDate(scanner, registry), pcUninstall);

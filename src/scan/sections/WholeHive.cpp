@@ -30,7 +30,7 @@ std::string OwnKeyName(const std::string& keyPath) {
 
 void CheckKeyName(TRarAzuvezo& scanner, int32_t /*tag*/, const std::string& keyPath) {
     TAnalyzerResult result = scanner.CheckDataForMissingFiles(OwnKeyName(keyPath));
-    if (result.Verdict == 0 || result.Verdict == 1) {
+    if (result.Verdict == avMissing || result.Verdict == avExcused) {
         const std::string& whole = scanner.Language.KeyEntryText;
         scanner.ReportInvalidItem(keyPath, whole, whole, KeyDate(scanner, keyPath), pcMissingFile,
                                   result.Detail, false);
@@ -48,7 +48,7 @@ void CheckValueData(TRarAzuvezo& scanner, int32_t /*tag*/, const std::string& ke
     text.reserve(data.size() + 1 + shownName.size());
     text.append(data).append(1, '|').append(shownName);
     TAnalyzerResult result = scanner.CheckDataForMissingFiles(text);
-    if (result.Verdict == 0 || result.Verdict == 1)
+    if (result.Verdict == avMissing || result.Verdict == avExcused)
         scanner.ReportInvalidItem(keyPath, valueName, data, KeyDate(scanner, keyPath),
                                   pcMissingFile, result.Detail, false);
     ++scanner.ValuesCounted;
