@@ -7,10 +7,6 @@ namespace tq {
 
 namespace {
 
-bool IsStringType(std::uint32_t type) {
-    return type == kRegSz || type == kRegExpandSz || type == kRegMultiSz;
-}
-
 // The registry editor ends string data that lacks it with a NUL character of its own.
 bool SameAsImported(std::uint32_t type, const RegBytes& backedUp, const RegBytes& live) {
     if (live == backedUp) return true;
@@ -32,6 +28,14 @@ bool ReadBackupEntries(std::string_view entriesFile, RegFileContent& content, st
     std::string why;
     if (!ParseRegText(bytes, entriesFile, content, why)) {
         error = "its registry data is damaged: " + why;
+        return false;
+    }
+    // The backup writer never writes a line the registry editor would pass over: one that
+    // the reader had to skip is damage, and the editor would silently leave its value out.
+    if (!content.skipped.empty()) {
+        const RegFileSkippedLine& first = content.skipped.front();
+        error = "its registry data is damaged: " + std::string(entriesFile) + ", line " +
+                std::to_string(first.line) + ": " + first.reason;
         return false;
     }
     return true;
