@@ -25,6 +25,8 @@ TEST_F(SoftwareKeysTest, ReportsOnlyEmptyVendorKeysOfBothRoots) {
 [HKEY_LOCAL_MACHINE\Software\Clients]
 [HKEY_LOCAL_MACHINE\Software\Classes]
 [HKEY_LOCAL_MACHINE\Software\WOW6432Node\Secure]
+[HKEY_LOCAL_MACHINE\Software\Registered Applications]
+[HKEY_LOCAL_MACHINE\Software\WOW6432Node\Registered Applications]
 [HKEY_LOCAL_MACHINE\Software\WOW6432Node\EmptyOldVendor]
 [HKEY_CURRENT_USER\Software\AppDataLow]
 [HKEY_CURRENT_USER\Software\Wow6432Node]

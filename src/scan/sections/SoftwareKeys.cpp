@@ -25,10 +25,11 @@ constexpr TVendorList kVendorLists[] = {
     {kHKeyCurrentUser, "Software", true},
 };
 
-// Keys of Windows itself that may stand empty on a healthy system; never a vendor's.
+// Keys of Windows itself that may stand empty on a healthy system; never a vendor's. Wine
+// creates its own as "Registered Applications".
 constexpr const char* kWindowsOwnKeys[] = {
-    "Classes", "Policies",    "Secure",     "RegisteredApplications",
-    "Clients", "WOW6432Node", "AppDataLow",
+    "Classes",     "Policies",   "Secure",  "RegisteredApplications", "Registered Applications",
+    "WOW6432Node", "AppDataLow", "Clients",
 };
 
 bool IsWindowsOwnKey(const std::string& name) {
