@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "backup/FixRunner.h"
 #include "files/FileFunctions.h"
 #include "support/TempFolder.h"
 #include "platform/System.h"
@@ -22,6 +23,19 @@
 #include "support/TestStores.h"
 
 namespace tq::test {
+
+// Fix's options for a test: its backups folder, the whole-key marker and the store; no drives
+// and no folders to relocate to, so only what a test puts there is ever found.
+inline TFixOptions IsolatedFixOptions(const std::string& backupsDir, std::string_view marker,
+                                      std::shared_ptr<RegistryStore> store = nullptr) {
+    TFixOptions options;
+    options.BackupsDir = backupsDir;
+    options.KeyEntryText = std::string(marker);
+    options.Store = std::move(store);
+    options.RelocationFolders.emplace();
+    options.DriveLetters.emplace();
+    return options;
+}
 
 // Names of the files in a folder, sorted.
 inline std::vector<std::string> FileNames(std::string_view folder) {

@@ -47,15 +47,7 @@ protected:
     void SetUp() override { DeleteScratch(store_); }
     void TearDown() override { DeleteScratch(store_); }
 
-    TFixOptions Options() {
-        TFixOptions options;
-        options.BackupsDir = backups_.Path();
-        options.KeyEntryText = std::string(kMarker);
-        options.Store = store_;
-        options.RelocationFolders.emplace();
-        options.DriveLetters.emplace();
-        return options;
-    }
+    TFixOptions Options() { return test::IsolatedFixOptions(backups_.Path(), kMarker, store_); }
 
     std::shared_ptr<RegistryStore> store_ = GetParam().make();
     TempFolder backups_;
@@ -237,12 +229,7 @@ TEST(FixRunnerOutcomes, ARowWhoseChangeFailsIsLeftWithItsReason) {
                      {{"Locked", kRegSz, Wide("C:\\TavenquistMissing\\l.exe\0"sv)},
                       {"Free", kRegSz, Wide("C:\\TavenquistMissing\\f.exe\0"sv)}});
     TempFolder backups;
-    TFixOptions options;
-    options.BackupsDir = backups.Path();
-    options.KeyEntryText = std::string(kMarker);
-    options.Store = store;
-    options.RelocationFolders.emplace();
-    options.DriveLetters.emplace();
+    const TFixOptions options = test::IsolatedFixOptions(backups.Path(), kMarker, store);
     const TFixSummary summary =
         RunFix({ExactRow(kTop, "Locked", false), ExactRow(kTop, "Free", false)}, options);
     EXPECT_EQ(summary.Outcomes,

@@ -46,14 +46,8 @@ protected:
     void TearDown() override { DeleteScratch(store_); }
 
     TFixOptions Options() {
-        TFixOptions options;
-        options.BackupsDir = backups_.Path();
+        TFixOptions options = test::IsolatedFixOptions(backups_.Path(), kMarker, store_);
         options.Description = "fix test";
-        options.KeyEntryText = std::string(kMarker);
-        options.Store = store_;
-        // No drives and no folders: only what a test puts there is ever found.
-        options.RelocationFolders.emplace();
-        options.DriveLetters.emplace();
         return options;
     }
 
@@ -263,11 +257,8 @@ TEST(FixRunnerRegedit, ARestoreBringsBackWhatFixChanged) {
     files.Folder("NewPlace");
     files.File("NewPlace\\gone.exe", "MZ");
 
-    TFixOptions options;
-    options.BackupsDir = backups.Path();
-    options.KeyEntryText = std::string(kMarker);
+    TFixOptions options = test::IsolatedFixOptions(backups.Path(), kMarker);
     options.RelocationFolders.emplace({files / "NewPlace"});
-    options.DriveLetters.emplace();
     const TFixSummary summary = RunFix(
         {{kTree, std::string(kMarker)}, {kValues, "Gone"}, {kValues, "@"}, {kValues, "Multi"}},
         options);
