@@ -260,6 +260,14 @@ MainThreadDispatcher& MainThreadDispatcher::Instance() {
     return *instance;
 }
 
+namespace {
+// The dispatcher takes the thread that first asks for it as the main thread. Made here,
+// while the program starts, that is the main thread: made later, the first asker might be
+// a worker (a scanner that reports before the main thread has waited for anything), whose
+// synchronised calls would then run on itself, beside the main thread's.
+[[maybe_unused]] const bool kDispatcherMade = (MainThreadDispatcher::Instance(), true);
+} // namespace
+
 MainThreadDispatcher::MainThreadDispatcher() : impl_(std::make_unique<Impl>()) {
     impl_->mainId.store(std::this_thread::get_id());
 }
