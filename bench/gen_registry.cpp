@@ -1,20 +1,26 @@
-// Writes a large, deterministic registry export shaped like a real Windows one (classes
-// with CLSIDs and ProgIDs, type libraries, interfaces, installer components, uninstall
-// entries, services and device keys, vendors' settings, user hives with MUI caches, MRU
-// lists and shell bags), for the scan and walk benchmarks. A share of the file references
-// point at files that do not exist; the others point at small files the generator creates
-// under a folder that the scan maps to drive C:.
+// Writes a large, deterministic registry export shaped like a real Windows one, for the scan
+// and walk benchmarks. Its file references are as varied as a real machine's: most name a
+// file of their own (installer components, class servers, shared DLL counts, installer
+// folders, MUI caches, compatibility records, documents in vendors' recent-file lists and
+// MRU lists), a few thousand system files are named over and over, and about one in six
+// named files is gone: some inside folders that are still there, some with their whole
+// product or download folder. The existing files are created, empty, under a folder that the
+// scan maps to drive C:.
 //
 //   bench_gen_registry OUT.reg DRIVE_C_FOLDER [SCALE]
 //
-// SCALE 1.0 (the default) gives about 700,000 keys and 1,200,000 values. Counts go to stderr.
+// SCALE 1.0 (the default) gives about 700,000 keys and 1,200,000 values. Counts go to stderr:
+// keys, values, values that name a file, distinct paths named and how many of them are gone.
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -39,6 +45,20 @@ const char* const kWords[] = {"Acme",    "Contoso",   "Fabrikam", "Northwind", "
                               "Wide",    "Blue",      "Margie"};
 const char* const kNouns[] = {"Studio", "Player", "Viewer", "Editor",  "Sync",   "Update", "Agent",
                               "Tools",  "Suite",  "Reader", "Manager", "Helper", "Office", "Cloud"};
+const char* const kSubFolders[] = {"", "\\bin", "\\lib", "\\plugins", "\\resources\\en-US",
+                                   "\\x64"};
+const char* const kProgramExts[] = {".dll", ".exe", ".ocx", ".sys", ".tlb", ".ax"};
+const char* const kDocumentExts[] = {".docx", ".xlsx", ".pdf", ".txt", ".psd", ".dwg", ".mp3"};
+
+const std::string kUser = "C:\\Users\\John";
+
+// An installed program: its folder, whether it is still there, and how many files of it
+// have been named so far (each new reference names a new file).
+struct Product {
+    std::string Folder;
+    bool Installed;
+    uint32_t Files = 0;
+};
 
 class Generator {
 public:
@@ -47,21 +67,31 @@ public:
 
     void Run() {
         out_ << "Windows Registry Editor Version 5.00\r\n";
-        MakeExistingFiles();
+        MakeSystemFiles();
+        MakeProducts();
+        MakeDocumentFolders();
         Hardware();
         Classes("HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes", 1.0);
         Classes("HKEY_LOCAL_MACHINE\\SOFTWARE\\Wow6432Node\\Classes", 0.35);
         InstallerComponents();
+        InstallerFolders();
+        SharedDlls();
         Uninstall();
-        Vendors("HKEY_LOCAL_MACHINE\\SOFTWARE", 1.0);
+        Vendors("HKEY_LOCAL_MACHINE\\SOFTWARE", 1.0, false);
         System();
         User("HKEY_USERS\\S-1-5-21-1004336348-1177238915-682003330-1001", 1.0);
         User("HKEY_USERS\\.DEFAULT", 0.1);
         User("HKEY_USERS\\S-1-5-18", 0.1);
+        WriteSections();
         // Keys created only as the parents of written ones are not counted here.
-        std::fprintf(stderr, "gen_registry: %llu key sections, %llu values, %zu files created\n",
+        std::fprintf(stderr,
+                     "gen_registry: %llu key sections, %llu values, %llu values naming a file, "
+                     "%zu distinct paths named (%llu of them gone), %llu files created\n",
                      static_cast<unsigned long long>(keys_),
-                     static_cast<unsigned long long>(values_), existing_.size());
+                     static_cast<unsigned long long>(values_),
+                     static_cast<unsigned long long>(fileValues_), named_.size(),
+                     static_cast<unsigned long long>(gone_),
+                     static_cast<unsigned long long>(created_));
     }
 
 private:
@@ -85,35 +115,142 @@ private:
     }
     std::string Word() { return kWords[random_.Below(std::size(kWords))]; }
     std::string Noun() { return kNouns[random_.Below(std::size(kNouns))]; }
-
-    // Small files that exist, under Program Files, referenced by most paths.
-    void MakeExistingFiles() {
-        uint32_t count = Count(3000);
-        for (uint32_t i = 0; i < count; ++i) {
-            std::string folder = Word() + "\\" + Noun() + std::to_string(i % 97);
-            const char* ext = (i % 3 == 0) ? ".dll" : (i % 3 == 1) ? ".exe" : ".ocx";
-            std::string windowsPath =
-                "C:\\Program Files\\" + folder + "\\file" + std::to_string(i) + ext;
-            fs::path host = driveC_ / "Program Files";
-            for (size_t start = 0, slash; start <= folder.size(); start = slash + 1) {
-                slash = folder.find('\\', start);
-                if (slash == std::string::npos) slash = folder.size();
-                host /= folder.substr(start, slash - start);
-            }
-            fs::create_directories(host);
-            std::ofstream(host / ("file" + std::to_string(i) + ext)).put('x');
-            existing_.push_back(windowsPath);
-        }
+    template <size_t N> const char* Pick(const char* const (&list)[N]) {
+        return list[random_.Below(N)];
     }
 
-    // A file reference: an existing file, or (missingPercent of the time) one that is gone.
-    std::string FilePath(uint32_t missingPercent) {
-        if (random_.Chance(missingPercent)) {
-            return "C:\\Program Files\\" + Word() + " Old\\" + Noun() + "\\gone" +
-                   std::to_string(random_.Below(50000)) + (random_.Chance(50) ? ".exe" : ".dll");
+    // --- The files -------------------------------------------------------------------------
+
+    fs::path HostPath(const std::string& windowsPath) const {
+        fs::path host = driveC_;
+        for (size_t start = 3, slash; start <= windowsPath.size(); start = slash + 1) {
+            slash = windowsPath.find('\\', start);
+            if (slash == std::string::npos) slash = windowsPath.size();
+            host /= windowsPath.substr(start, slash - start);
         }
-        return existing_[random_.Below(static_cast<uint32_t>(existing_.size()))];
+        return host;
     }
+    void CreateFolder(const std::string& windowsPath) {
+        if (folders_.insert(windowsPath).second) fs::create_directories(HostPath(windowsPath));
+    }
+    void CreateFile(const std::string& windowsPath) {
+        CreateFolder(windowsPath.substr(0, windowsPath.rfind('\\')));
+        std::ofstream(HostPath(windowsPath)).put('x');
+        ++created_;
+    }
+    // Counts a value that names path (gone: nothing is there).
+    const std::string& Named(const std::string& path, bool gone) {
+        ++fileValues_;
+        std::string folded = path;
+        for (char& c : folded)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (named_.insert(folded).second && gone) ++gone_;
+        return path;
+    }
+
+    // Files of the system, named over and over (class servers, services, icons).
+    void MakeSystemFiles() {
+        for (uint32_t i = 0, count = Count(4000); i < count; ++i) {
+            const char* folder = i % 5 == 4 ? "C:\\Windows\\SysWOW64\\" : "C:\\Windows\\System32\\";
+            std::string path = folder + Word() + std::to_string(i) + Pick(kProgramExts);
+            CreateFile(path);
+            system_.push_back(path);
+        }
+        // Driver files have a folder of their own.
+        for (uint32_t i = 0, count = Count(600); i < count; ++i) {
+            std::string path = "C:\\Windows\\System32\\drivers\\" + Noun() + std::to_string(i) + ".sys";
+            CreateFile(path);
+            drivers_.push_back(path);
+        }
+    }
+    std::string SystemFile() {
+        std::string path = system_[random_.Below(static_cast<uint32_t>(system_.size()))];
+        // A few references name a system file that an update removed.
+        if (random_.Chance(1)) return Named(path.substr(0, path.rfind('.')) + "_old.dll", true);
+        return Named(path, false);
+    }
+
+    // One in ten products is uninstalled, its folder gone with it.
+    void MakeProducts() {
+        for (uint32_t i = 0, count = Count(1500); i < count; ++i) {
+            const bool x86 = random_.Chance(30);
+            std::string folder = std::string(x86 ? "C:\\Program Files (x86)\\" : "C:\\Program Files\\") +
+                                 Word() + std::to_string(i % 211) + "\\" + Noun() + " " +
+                                 std::to_string(i);
+            const bool installed = !random_.Chance(10);
+            if (installed) CreateFolder(folder);
+            products_.push_back(Product{folder, installed});
+        }
+    }
+    Product& AnyProduct() {
+        return products_[random_.Below(static_cast<uint32_t>(products_.size()))];
+    }
+    // A file of the product that no reference named before; of an installed product, gone
+    // missingPercent of the time (its folder stays).
+    std::string ProductFile(Product& product, uint32_t missingPercent, const char* ext = nullptr) {
+        std::string path = product.Folder + Pick(kSubFolders) + "\\" + Noun() +
+                           std::to_string(product.Files++) + (ext ? ext : Pick(kProgramExts));
+        const bool gone = !product.Installed || random_.Chance(missingPercent);
+        if (!gone) {
+            CreateFile(path);
+            productFiles_.push_back(path);
+        }
+        return Named(path, gone);
+    }
+    std::string ProductFile(uint32_t missingPercent) {
+        return ProductFile(AnyProduct(), missingPercent);
+    }
+    // A product file some other reference names too.
+    std::string KnownProductFile() {
+        if (productFiles_.empty()) return ProductFile(3);
+        return Named(productFiles_[random_.Below(static_cast<uint32_t>(productFiles_.size()))], false);
+    }
+
+    // A program run once: an installer in a download or temporary folder, often gone.
+    std::string OneOffProgram() {
+        if (random_.Chance(50)) {
+            // Each in a temporary folder of its own, which went with it.
+            return Named(kUser + "\\AppData\\Local\\Temp\\" + Guid() + "\\setup.exe", true);
+        }
+        std::string path = kUser + "\\Downloads\\" + Word() + Noun() + "Setup_" +
+                           std::to_string(random_.Below(1000000)) + ".exe";
+        const bool gone = random_.Chance(60);
+        if (!gone) CreateFile(path);
+        return Named(path, gone);
+    }
+    std::string AnyProgram() {
+        const uint32_t kind = random_.Below(100);
+        if (kind < 45) return ProductFile(AnyProduct(), 5, ".exe");
+        if (kind < 60) return SystemFile();
+        return OneOffProgram();
+    }
+
+    // Project folders of the user's documents; some have been deleted or moved since.
+    void MakeDocumentFolders() {
+        for (uint32_t i = 0, count = Count(400); i < count; ++i) {
+            std::string folder = kUser + (i % 4 == 0 ? "\\Desktop\\" : "\\Documents\\") + Word() +
+                                 " " + Noun() + " " + std::to_string(i);
+            const bool gone = random_.Chance(15);
+            if (!gone) CreateFolder(folder);
+            documentFolders_.push_back(Product{folder, !gone});
+        }
+    }
+    // A document: mostly one nobody named before, sometimes one opened in two programs.
+    std::string Document() {
+        if (!documents_.empty() && random_.Chance(20)) {
+            const auto& [path, gone] = documents_[random_.Below(static_cast<uint32_t>(documents_.size()))];
+            return Named(path, gone);
+        }
+        Product& folder = documentFolders_[random_.Below(static_cast<uint32_t>(documentFolders_.size()))];
+        std::string path = folder.Folder + "\\" + Word() + " " + Noun() + " " +
+                           std::to_string(folder.Files++) + Pick(kDocumentExts);
+        const bool gone = !folder.Installed || random_.Chance(25);
+        if (!gone) CreateFile(path);
+        documents_.emplace_back(path, gone);
+        return Named(path, gone);
+    }
+
+    // --- The .reg text ---------------------------------------------------------------------
 
     static std::string Escape(const std::string& text) {
         std::string out;
@@ -124,31 +261,54 @@ private:
         return out;
     }
 
+    // Key sections are collected and written in the order an export has them (each key
+    // after its parent, siblings by name), which is also the order a loader builds fastest.
     void Key(const std::string& path) {
-        out_ << "\r\n[" << path << "]\r\n";
+        sections_.push_back(Section{path, "\r\n[" + path + "]\r\n"});
         ++keys_;
     }
+    std::string& Text() { return sections_.back().Text; }
+    void WriteSections() {
+        std::stable_sort(sections_.begin(), sections_.end(),
+                         [](const Section& a, const Section& b) {
+                             return ExportOrder(a.Path, b.Path);
+                         });
+        for (const Section& section : sections_)
+            out_ << section.Text;
+    }
+    // Name by name, ASCII letters folded; a parent before its children.
+    static bool ExportOrder(const std::string& a, const std::string& b) {
+        for (size_t i = 0;; ++i) {
+            if (i == a.size() || i == b.size()) return a.size() < b.size();
+            const auto key = [](char c) {
+                return c == '\\' ? 0 : std::tolower(static_cast<unsigned char>(c)) + 1;
+            };
+            if (key(a[i]) != key(b[i])) return key(a[i]) < key(b[i]);
+        }
+    }
     void Str(const std::string& name, const std::string& data) {
-        out_ << (name.empty() ? std::string("@") : "\"" + Escape(name) + "\"") << "=\""
-             << Escape(data) << "\"\r\n";
+        Text() += (name.empty() ? std::string("@") : "\"" + Escape(name) + "\"") + "=\"" +
+                  Escape(data) + "\"\r\n";
         ++values_;
     }
     void Dword(const std::string& name, uint32_t data) {
         char text[16];
         std::snprintf(text, sizeof text, "%08x", data);
-        out_ << "\"" << Escape(name) << "\"=dword:" << text << "\r\n";
+        Text() += "\"" + Escape(name) + "\"=dword:" + text + "\r\n";
         ++values_;
     }
     void Binary(const std::string& name, uint32_t length) {
-        out_ << "\"" << Escape(name) << "\"=hex:";
+        Text() += "\"" + Escape(name) + "\"=hex:";
         for (uint32_t i = 0; i < length; ++i) {
             char text[4];
             std::snprintf(text, sizeof text, "%02x", random_.Below(256));
-            out_ << (i ? "," : "") << text;
+            Text() += (i ? "," : "") + std::string(text);
         }
-        out_ << "\r\n";
+        Text() += "\r\n";
         ++values_;
     }
+
+    // --- The registry ----------------------------------------------------------------------
 
     void Hardware() {
         std::string base = "HKEY_LOCAL_MACHINE\\HARDWARE\\DESCRIPTION\\System";
@@ -161,6 +321,9 @@ private:
         }
     }
 
+    // Class servers: half are the system's, half a product's own.
+    std::string ServerFile() { return random_.Chance(50) ? SystemFile() : ProductFile(3); }
+
     void Classes(const std::string& root, double share) {
         std::vector<std::string> progIds;
         uint32_t classes = Count(50000 * share);
@@ -172,7 +335,7 @@ private:
             Str("", Word() + " " + Noun() + " Class");
             if (random_.Chance(30)) Str("AppID", Guid());
             Key(key + "\\InprocServer32");
-            Str("", FilePath(8));
+            Str("", ServerFile());
             Str("ThreadingModel", random_.Chance(70) ? "Apartment" : "Both");
             Key(key + "\\ProgID");
             Str("", progId + ".1");
@@ -192,10 +355,11 @@ private:
             Str("", progId + " Document");
             Key(root + "\\" + progId + "\\CLSID");
             Str("", Guid());
+            Product& product = AnyProduct();
             Key(root + "\\" + progId + "\\DefaultIcon");
-            Str("", FilePath(10) + ",0");
+            Str("", ProductFile(product, 5, ".exe") + ",0");
             Key(root + "\\" + progId + "\\shell\\open\\command");
-            Str("", "\"" + FilePath(10) + "\" \"%1\"");
+            Str("", "\"" + ProductFile(product, 5, ".exe") + "\" \"%1\"");
         }
         uint32_t extensions = Count(3000 * share);
         for (uint32_t i = 0; i < extensions; ++i) {
@@ -221,27 +385,51 @@ private:
         uint32_t typeLibs = Count(5000 * share);
         for (uint32_t i = 0; i < typeLibs; ++i) {
             std::string key = root + "\\TypeLib\\" + Guid() + "\\1.0";
+            Product& product = AnyProduct();
             Key(key);
             Str("", Word() + " Type Library");
             Key(key + "\\0\\win64");
-            Str("", FilePath(12));
+            Str("", ProductFile(product, 5, ".tlb"));
             Key(key + "\\FLAGS");
             Str("", "0");
             Key(key + "\\HELPDIR");
-            Str("", "C:\\Program Files\\" + Word());
+            Str("", product.Folder);
         }
     }
 
+    // Each component names one file of its product (as many times as products share it);
+    // some name a registry key instead.
     void InstallerComponents() {
         std::string base = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\"
                            "Installer\\UserData\\S-1-5-18\\Components";
         uint32_t components = Count(110000);
         for (uint32_t i = 0; i < components; ++i) {
             Key(base + "\\" + Hex32());
-            uint32_t products = 1 + random_.Below(6);
-            for (uint32_t p = 0; p < products; ++p)
-                Str(Hex32(), FilePath(10));
+            std::string data = random_.Chance(8) ? "02:\\SOFTWARE\\" + Word() + "\\" + Noun()
+                                                 : ProductFile(3);
+            uint32_t products = 1 + random_.Below(4);
+            for (uint32_t p = 0; p < products; ++p) {
+                if (p > 0 && data[0] != '0') Named(data, false); // counted as a value only
+                Str(Hex32(), data);
+            }
         }
+    }
+
+    // The folders the installer created, as value names, uninstalled products' too.
+    void InstallerFolders() {
+        Key("HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Installer\\Folders");
+        for (const Product& product : products_) {
+            for (const char* sub : kSubFolders) {
+                if (random_.Chance(40)) continue;
+                Str(Named(product.Folder + sub + "\\", !product.Installed), "");
+            }
+        }
+    }
+
+    void SharedDlls() {
+        Key("HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs");
+        for (uint32_t i = 0, count = Count(4000); i < count; ++i)
+            Dword(random_.Chance(70) ? KnownProductFile() : ProductFile(5), 1 + random_.Below(4));
     }
 
     void Uninstall() {
@@ -249,35 +437,47 @@ private:
             "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
         uint32_t entries = Count(1500);
         for (uint32_t i = 0; i < entries; ++i) {
-            std::string folder = FilePath(15);
+            Product& product = AnyProduct();
             Key(base + "\\" + (i % 2 ? Guid() : Word() + Noun() + std::to_string(i)));
             Str("DisplayName", Word() + " " + Noun() + " " + std::to_string(i));
-            Str("UninstallString", "\"" + FilePath(15) + "\" /uninstall");
-            Str("DisplayIcon", folder);
+            std::string cache = "C:\\ProgramData\\Package Cache\\" + Guid() + "\\setup.exe";
+            const bool cacheGone = random_.Chance(10);
+            if (!cacheGone) CreateFile(cache);
+            Str("UninstallString", "\"" + Named(cache, cacheGone) + "\" /uninstall");
+            Str("DisplayIcon", ProductFile(product, 5, ".exe"));
+            Str("InstallLocation", Named(product.Folder, !product.Installed));
             Str("Publisher", Word());
             Dword("EstimatedSize", random_.Below(500000));
         }
     }
 
-    void Vendors(const std::string& root, double share) {
+    // Vendors' settings; in a user's hive they remember documents.
+    void Vendors(const std::string& root, double share, bool user) {
         uint32_t vendors = Count(400 * share);
         for (uint32_t v = 0; v < vendors; ++v) {
             std::string vendor = root + "\\" + Word() + std::to_string(v);
             uint32_t products = 1 + random_.Below(4);
             for (uint32_t p = 0; p < products; ++p) {
+                Product& installed = AnyProduct();
                 std::string product = vendor + "\\" + Noun() + std::to_string(p);
                 Key(product);
-                Str("InstallDir", FilePath(15));
+                Str("InstallDir", Named(installed.Folder, !installed.Installed));
                 Str("Version", std::to_string(1 + random_.Below(20)) + ".0");
                 uint32_t settings = random_.Below(25);
                 for (uint32_t s = 0; s < settings; ++s) {
                     Key(product + "\\Settings" + std::to_string(s));
-                    Str("LastFile", FilePath(20));
+                    Str("LastFile", user ? Document() : ProductFile(installed, 5));
                     Dword("Flags", random_.Below(16));
                     Str("Caption", Word() + " " + Noun());
                     for (uint32_t f = 0; f < 3; ++f)
-                        Str("File" + std::to_string(f), FilePath(20));
+                        Str("File" + std::to_string(f),
+                            user ? Document() : ProductFile(installed, 5));
                     if (random_.Chance(20)) Binary("Placement", 44);
+                }
+                if (user && random_.Chance(60)) {
+                    Key(product + "\\Recent File List");
+                    for (uint32_t f = 1, files = 1 + random_.Below(10); f <= files; ++f)
+                        Str("File" + std::to_string(f), Document());
                 }
             }
         }
@@ -290,11 +490,17 @@ private:
             for (uint32_t i = 0; i < services; ++i) {
                 std::string key = base + "\\Services\\" + Word() + Noun() + std::to_string(i);
                 Key(key);
-                Str("ImagePath", FilePath(5));
+                if (random_.Chance(50)) {
+                    const std::string& driver =
+                        drivers_[random_.Below(static_cast<uint32_t>(drivers_.size()))];
+                    Str("ImagePath", "\\SystemRoot\\" + driver.substr(11));
+                } else {
+                    Str("ImagePath", "\"" + ProductFile(3) + "\" -service");
+                }
                 Dword("Start", random_.Below(5));
                 Dword("Type", 16);
                 Key(key + "\\Parameters");
-                Str("ServiceDll", FilePath(5));
+                Str("ServiceDll", SystemFile());
             }
             uint32_t devices = Count(8000);
             for (uint32_t i = 0; i < devices; ++i) {
@@ -317,7 +523,20 @@ private:
         Key(mui);
         uint32_t muiValues = Count(8000 * share);
         for (uint32_t i = 0; i < muiValues; ++i)
-            Str(FilePath(25) + ".FriendlyAppName", Noun());
+            Str(AnyProgram() + ".FriendlyAppName", Noun());
+        Key(root + "\\Software\\Microsoft\\Windows NT\\CurrentVersion\\AppCompatFlags\\"
+                   "Compatibility Assistant\\Store");
+        for (uint32_t i = 0, count = Count(5000 * share); i < count; ++i) {
+            Text() += "\"" + Escape(AnyProgram()) + "\"=hex:53,41,43,50,01,00,00,00\r\n";
+            ++values_;
+        }
+        std::string mru = root + "\\Software\\Microsoft\\Office\\16.0\\";
+        for (const char* app : {"Word", "Excel", "PowerPoint"}) {
+            Key(mru + app + "\\User MRU\\ADAL_" + Hex32() + "\\File MRU");
+            for (uint32_t i = 1, count = Count(100 * share); i <= count; ++i)
+                Str("Item " + std::to_string(i),
+                    "[F00000000][T01D9" + Hex32().substr(0, 12) + "][O00000000]*" + Document());
+        }
         std::string explorer = root + "\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer";
         Key(explorer + "\\RecentDocs");
         for (uint32_t i = 0; i < Count(150 * share); ++i)
@@ -325,6 +544,12 @@ private:
         Key(explorer + "\\ComDlg32\\OpenSavePidlMRU\\*");
         for (uint32_t i = 0; i < Count(40 * share); ++i)
             Binary(std::to_string(i), 80);
+        Key(explorer + "\\TypedPaths");
+        for (uint32_t i = 1, count = Count(25 * share); i <= count; ++i) {
+            const Product& folder =
+                documentFolders_[random_.Below(static_cast<uint32_t>(documentFolders_.size()))];
+            Str("url" + std::to_string(i), Named(folder.Folder, !folder.Installed));
+        }
         uint32_t bags = Count(6000 * share);
         for (uint32_t i = 0; i < bags; ++i) {
             std::string key = root +
@@ -335,24 +560,40 @@ private:
             Dword("Mode", 4);
             Binary("ColInfo", 40);
         }
-        Vendors(root + "\\Software", 0.8 * share);
+        Vendors(root + "\\Software", 0.8 * share, true);
         Key(root + "\\Control Panel\\Desktop");
-        Str("Wallpaper", FilePath(50));
+        Str("Wallpaper", Document());
         Key(root + "\\Environment");
         Str("TEMP", "%USERPROFILE%\\AppData\\Local\\Temp");
         std::string run = root + "\\Software\\Microsoft\\Windows\\CurrentVersion\\Run";
         Key(run);
         for (uint32_t i = 0; i < Count(20 * share); ++i)
-            Str(Noun() + std::to_string(i), "\"" + FilePath(30) + "\" /background");
+            Str(Noun() + std::to_string(i), "\"" + AnyProgram() + "\" /background");
     }
 
+    struct Section {
+        std::string Path;
+        std::string Text;
+    };
+
     std::ofstream& out_;
+    std::vector<Section> sections_;
     fs::path driveC_;
     double scale_;
     Random random_{20240611};
-    std::vector<std::string> existing_;
+    std::vector<std::string> system_;
+    std::vector<std::string> drivers_;
+    std::vector<Product> products_;
+    std::vector<std::string> productFiles_;
+    std::vector<Product> documentFolders_;
+    std::vector<std::pair<std::string, bool>> documents_;
+    std::unordered_set<std::string> folders_;
+    std::unordered_set<std::string> named_;
     uint64_t keys_ = 0;
     uint64_t values_ = 0;
+    uint64_t fileValues_ = 0;
+    uint64_t gone_ = 0;
+    uint64_t created_ = 0;
 };
 
 } // namespace
