@@ -15,6 +15,7 @@
 // - blank lines and lines starting with ; or # are comments, even when they end in \;
 // - [key] and [-key] with a long root name (HKEY_LOCAL_MACHINE ..., any case; no
 //   abbreviations), "]" as the last character; [-key] deletes the key with its tree;
+//   backslashes at the end of the path are dropped ([...\Sub\] is [...\Sub]);
 // - "name"=data or @=data for the default value, blanks allowed around =, where data is
 //   "text" (escapes \\ and \" only, also \n and \r as Wine writes them; not \0),
 //   dword: with 1 to 8 hexadecimal digits (blanks after the colon allowed), hex: or hex(N):
