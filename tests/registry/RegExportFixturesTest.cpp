@@ -69,6 +69,7 @@ std::vector<Fixture> Fixtures() {
     const std::string txtfile = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\txtfile";
     const std::string viewer = "HKEY_CURRENT_USER\\Software\\Contoso\\Viewer";
     const std::string contoso = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Contoso";
+    const std::string contosoViewer = contoso + "\\Viewer";
     return {
         {"wine-regedit-export.reg",
          {{desktop, 6}, {metrics, 3}},
@@ -84,8 +85,7 @@ std::vector<Fixture> Fixtures() {
         {"wine-regedit-export-environment.reg",
          {{environment, 7}},
          {
-             {environment, "ComSpec", kRegExpandSz,
-              Wide("%SystemRoot%\\system32\\cmd.exe\0", 30)},
+             {environment, "ComSpec", kRegExpandSz, Wide("%SystemRoot%\\system32\\cmd.exe\0", 30)},
              {environment, "TMP", kRegExpandSz, Wide("%SystemRoot%\\temp\0", 18)},
              {environment, "windir", kRegExpandSz, Wide("%SystemRoot%\0", 13)},
              {environment, "winsysdir", kRegSz, Wide("C:\\windows\\system32\0", 20)},
@@ -97,8 +97,7 @@ std::vector<Fixture> Fixtures() {
              {winebus, "Driver", kRegSz,
               Wide("{4D36E97D-E325-11CE-BFC1-08002BE10318}\\0000\0", 44)},
              // Exported without its closing NUL; regedit adds one as it imports.
-             {winebus, "HardwareId", kRegMultiSz,
-              Wide("root\\winebus\0\0C:\\windows\\inf\0", 29)},
+             {winebus, "HardwareId", kRegMultiSz, Wide("root\\winebus\0\0C:\\windows\\inf\0", 29)},
          }},
         {"windows-regedit-export.reg",
          {{txtfile, 3},
@@ -111,8 +110,8 @@ std::vector<Fixture> Fixtures() {
              {txtfile, "EditFlags", kRegDword, {0, 0, 0x21, 0}},
              {txtfile, "FriendlyTypeName", kRegExpandSz,
               Wide("@%SystemRoot%\\system32\\notepad.exe,-469\0", 40)},
-             {"HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\txtfile\\shell\\open\\command", "",
-              kRegExpandSz, Wide("%SystemRoot%\\system32\\NOTEPAD.EXE %1\0", 37)},
+             {txtfile + "\\shell\\open\\command", "", kRegExpandSz,
+              Wide("%SystemRoot%\\system32\\NOTEPAD.EXE %1\0", 37)},
              {viewer, "Path", kRegSz, Wide("C:\\Program Files\\Contoso\\viewer.exe\0", 36)},
              {viewer, "Caption", kRegSz, Wide("Say \"hi\" – Übersicht\0", 24)},
              {viewer, "Empty", kRegSz, Wide("\0", 1)},
@@ -123,22 +122,16 @@ std::vector<Fixture> Fixtures() {
              {viewer, "Count", kRegDword, {42, 0, 0, 0}},
          }},
         {"hivexregedit-export.reg",
-         {{contoso, 1}, {contoso + "\\Viewer", 7}, {contoso + "\\Viewer\\Empty", 0}},
+         {{contoso, 1}, {contosoViewer, 7}, {contosoViewer + "\\Empty", 0}},
          {
              {contoso, "", kRegSz, Wide("Contoso Tools\0", 14)},
-             {"HKEY_LOCAL_MACHINE\\SOFTWARE\\Contoso\\Viewer", "InstallDir", kRegSz,
-              Wide("C:\\Program Files\\Contoso\0", 25)},
-             {"HKEY_LOCAL_MACHINE\\SOFTWARE\\Contoso\\Viewer", "Key", kRegBinary,
-              {0xDE, 0xAD, 0xBE, 0xEF}},
-             {"HKEY_LOCAL_MACHINE\\SOFTWARE\\Contoso\\Viewer", "Nothing", kRegNone, {}},
-             {"HKEY_LOCAL_MACHINE\\SOFTWARE\\Contoso\\Viewer", "Path", kRegExpandSz,
-              Wide("%ProgramFiles%\\Contoso\0", 23)},
-             {"HKEY_LOCAL_MACHINE\\SOFTWARE\\Contoso\\Viewer", "Plugins", kRegMultiSz,
-              Wide("a.dll\0b.dll\0\0", 13)},
-             {"HKEY_LOCAL_MACHINE\\SOFTWARE\\Contoso\\Viewer", "Stamp", kRegQword,
-              {8, 7, 6, 5, 4, 3, 2, 1}},
-             {"HKEY_LOCAL_MACHINE\\SOFTWARE\\Contoso\\Viewer", "Version", kRegDword,
-              {3, 2, 1, 0}},
+             {contosoViewer, "InstallDir", kRegSz, Wide("C:\\Program Files\\Contoso\0", 25)},
+             {contosoViewer, "Key", kRegBinary, {0xDE, 0xAD, 0xBE, 0xEF}},
+             {contosoViewer, "Nothing", kRegNone, {}},
+             {contosoViewer, "Path", kRegExpandSz, Wide("%ProgramFiles%\\Contoso\0", 23)},
+             {contosoViewer, "Plugins", kRegMultiSz, Wide("a.dll\0b.dll\0\0", 13)},
+             {contosoViewer, "Stamp", kRegQword, {8, 7, 6, 5, 4, 3, 2, 1}},
+             {contosoViewer, "Version", kRegDword, {3, 2, 1, 0}},
          }},
     };
 }
@@ -146,8 +139,8 @@ std::vector<Fixture> Fixtures() {
 TEST(RegExportFixturesTest, ReadsEveryLineOfRealExports) {
     for (const Fixture& fixture : Fixtures()) {
         SCOPED_TRACE(fixture.file);
-        const std::string path = platform::FromHostPath(std::string(TQ_FIXTURES_DIR) +
-                                                        "/registry/" + fixture.file);
+        const std::string path =
+            platform::FromHostPath(std::string(TQ_FIXTURES_DIR) + "/registry/" + fixture.file);
         std::string bytes;
         ASSERT_TRUE(platform::ReadWholeFile(path, bytes));
         RegFileContent content;
