@@ -35,7 +35,8 @@ inline std::vector<RegImportCase> RegImportCases() {
          head5 + "\t\"v\"\t=\tdword:\t00000008\t\n",
          kRegDword,
          {8, 0, 0, 0}},
-        {"upper-case prefixes", head5 + "\"v\"=HEX:0A, 0b\n", kRegBinary, {10, 11}},
+        {"upper-case prefixes", head5 + "\"v\"=HEX:0A,0b\n", kRegBinary, {10, 11}},
+        {"blank after a comma", head5 + "\"v\"=hex:0a, 0b,\t0c\n", kRegBinary, {10, 11, 12}},
         {"empty binary", head5 + "\"v\"=hex:\n", kRegBinary, {}},
         // Comments: ; after data, and whole lines of ; or #.
         {"; comment after a string", head5 + "\"v\"=\"x\";\"w\"=\"y\"\n", kRegSz, Wide("x\0", 2)},
