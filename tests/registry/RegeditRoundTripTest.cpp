@@ -11,6 +11,7 @@
 //   UTF-16, as our reader does;
 // - the cases in kWineDiffers and kWineDiffersInEveryForm below, for the reasons given there.
 // A UTF-8 BOM is no part of it: Wine's regedit refuses such a file (it sees no head).
+// The real exports of tests/fixtures/registry go through both as well.
 
 #ifdef _WIN32
 
@@ -64,11 +65,13 @@ bool HasTextHexData(const test::RegImportCase& c) {
     return IsStringType(c.type) && c.text.find("hex(") != std::string::npos;
 }
 
-// The file with its key HKEY_CURRENT_USER\T (root name in any case) moved to
-// HKEY_CURRENT_USER\<kRoundTrip>\<name>.
-std::string MovedBelow(std::string text, const std::string& name) {
-    const std::string from = "HKEY_CURRENT_USER\\T";
-    const std::string to = std::string("HKEY_CURRENT_USER\\") + kRoundTrip + "\\" + name;
+std::string Below(const std::string& name) {
+    return std::string("HKEY_CURRENT_USER\\") + kRoundTrip + "\\" + name;
+}
+
+// The text with every key path that starts with `from` (in any case, followed by \ or ])
+// starting with `to` instead.
+std::string WithKeysMoved(std::string text, const std::string& from, const std::string& to) {
     for (size_t at = 0; at + from.size() < text.size();) {
         const char next = text[at + from.size()];
         if (EqualsIgnoreAsciiCase(std::string_view(text).substr(at, from.size()), from) &&
@@ -82,6 +85,11 @@ std::string MovedBelow(std::string text, const std::string& name) {
     return text;
 }
 
+// A case's file with its key HKEY_CURRENT_USER\T moved below kRoundTrip as `name`.
+std::string MovedBelow(const std::string& text, const std::string& name) {
+    return WithKeysMoved(text, "HKEY_CURRENT_USER\\T", Below(name));
+}
+
 struct RoundTripFile {
     std::string name; // the case's key below kRoundTrip
     std::string title;
@@ -91,8 +99,8 @@ struct RoundTripFile {
 // Every case that goes through both, in the forms it goes in.
 std::vector<RoundTripFile> RoundTripFiles() {
     std::vector<RoundTripFile> files;
-    auto add = [&files](const std::string& name, const std::string& title,
-                        const std::string& text, bool eightBit, bool utf16) {
+    auto add = [&files](const std::string& name, const std::string& title, const std::string& text,
+                        bool eightBit, bool utf16) {
         if (kWineDiffersInEveryForm.count(title)) return;
         if (eightBit && !kWineDiffers.count(title))
             files.push_back({name + " 8-bit", title, MovedBelow(text, name + " 8-bit")});
@@ -111,6 +119,19 @@ std::vector<RoundTripFile> RoundTripFiles() {
     for (const test::RegSkipCase& c : test::RegSkipCases())
         add("skip " + std::to_string(++n), c.title, test::RegSkipCaseText(c), true, true);
     add("keys and deletions", "keys and deletions", test::RegKeysAndDeletionsText(), true, true);
+    // The real exports, as UTF-16LE as regedit writes them (hivexregedit's 8-bit text with
+    // UTF-16 hex(1) data too: see above), their roots moved below kRoundTrip.
+    for (const char* fixture :
+         {"wine-regedit-export.reg", "wine-regedit-export-environment.reg", "wine-reg-export.reg",
+          "windows-regedit-export.reg", "hivexregedit-export.reg"}) {
+        std::string bytes;
+        EXPECT_TRUE(platform::ReadWholeFile(
+            platform::FromHostPath(std::string(TQ_FIXTURES_DIR) + "/registry/" + fixture), bytes));
+        std::string text = WithKeysMoved(DecodeRegFileText(bytes), "HKEY_CURRENT_USER",
+                                         Below(std::string(fixture) + "\\HKCU"));
+        text = WithKeysMoved(text, "HKEY_LOCAL_MACHINE", Below(std::string(fixture) + "\\HKLM"));
+        files.push_back({fixture, fixture, EncodeRegFileText(text)});
+    }
     return files;
 }
 
