@@ -5,8 +5,9 @@
 // it skips.
 //
 // The file: the first line is the head "Windows Registry Editor Version 5.00" or "REGEDIT4"
-// (exact case, blanks around it allowed). A file without one of them is no .reg file: it
-// fails with an error naming the file, line 1 and the heads expected, and nothing is applied.
+// (exact case, blanks around it allowed; not after a blank line, which regedit refuses too).
+// A file without one of them is no .reg file: it fails with an error naming the file, line 1
+// and the heads expected, and nothing is applied.
 // Encodings: UTF-16LE after a BOM; otherwise 8-bit text, with or without a UTF-8 BOM, decoded
 // line by line: a line that is valid UTF-8 is read as UTF-8, any other line as Windows-1252
 // (so one stray byte spoils one line, not every name in the file).
