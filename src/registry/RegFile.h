@@ -5,8 +5,9 @@
 // it skips.
 //
 // The file: the first line is the head "Windows Registry Editor Version 5.00" or "REGEDIT4"
-// (exact case, blanks around it allowed). A file without one of them is no .reg file: it
-// fails with an error naming the file, line 1 and the heads expected, and nothing is applied.
+// (exact case, blanks around it allowed; not after a blank line, which regedit refuses too).
+// A file without one of them is no .reg file: it fails with an error naming the file, line 1
+// and the heads expected, and nothing is applied.
 // Encodings: UTF-16LE after a BOM; otherwise 8-bit text, with or without a UTF-8 BOM, decoded
 // line by line: a line that is valid UTF-8 is read as UTF-8, any other line as Windows-1252
 // (so one stray byte spoils one line, not every name in the file).
@@ -15,6 +16,7 @@
 // - blank lines and lines starting with ; or # are comments, even when they end in \;
 // - [key] and [-key] with a long root name (HKEY_LOCAL_MACHINE ..., any case; no
 //   abbreviations), "]" as the last character; [-key] deletes the key with its tree;
+//   backslashes at the end of the path are dropped ([...\Sub\] is [...\Sub]);
 // - "name"=data or @=data for the default value, blanks allowed around =, where data is
 //   "text" (escapes \\ and \" only, also \n and \r as Wine writes them; not \0),
 //   dword: with 1 to 8 hexadecimal digits (blanks after the colon allowed), hex: or hex(N):

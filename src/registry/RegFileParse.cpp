@@ -179,8 +179,12 @@ private:
             return false;
         }
         key.root = RootKeyFromText(root);
-        key.path =
-            slash == std::string_view::npos ? std::string() : std::string(inner.substr(slash + 1));
+        // Backslashes at the end name no key of their own: [...\Sub\] is [...\Sub].
+        std::string_view path =
+            slash == std::string_view::npos ? std::string_view() : inner.substr(slash + 1);
+        while (!path.empty() && path.back() == '\\')
+            path.remove_suffix(1);
+        key.path = std::string(path);
         if (key.remove && key.path.empty()) {
             reason = "a key below the root: a root key cannot be deleted";
             return false;
@@ -237,7 +241,7 @@ private:
             return false;
         }
         rest = TrimLeft(rest.substr(1));
-        if (TrimRight(rest) == "-") {
+        if (!rest.empty() && rest.front() == '-' && OnlyCommentLeft(rest.substr(1))) {
             value.remove = true;
             return true;
         }

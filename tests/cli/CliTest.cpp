@@ -90,7 +90,9 @@ TEST_F(CliTest, BadUsageOrInputExitsWithTwoAndOneLineOnStandardError) {
         {{"scan", "--drive", "C=relative/folder"}, "absolute folder"},
         {{"scan", "--drive", "C=/tmp:floppy"}, "unknown drive type"},
         {{"scan", "--registry", Host(files_ / "absent.reg")}, "cannot read the registry file"},
-        {{"scan", "--registry", malformed}, "malformed.reg"},
+        // A file without the head is no .reg file: the file, the line and what was expected.
+        {{"scan", "--registry", malformed},
+         "malformed.reg, line 1: expected the head \"Windows Registry Editor Version 5.00\""},
         {{"scan", "--registry", regFile, "--lang", Host(files_ / "Klingon.lng")},
          "language file not found"},
         {{"scan", "--registry", regFile, "--root", "HKEY_LOCAL_MACHINE\\Software\\Nowhere"},

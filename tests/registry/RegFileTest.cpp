@@ -5,6 +5,7 @@
 #include <set>
 
 #include "../support/TempFolder.h"
+#include "RegFileCases.h"
 #include "RegistryTestSupport.h"
 #include "platform/System.h"
 #include "registry/RegFile.h"
@@ -13,6 +14,7 @@ namespace tq {
 namespace {
 
 using test::Bytes;
+using test::ValueOf;
 using test::Wide;
 
 std::string FixturePath(const std::string& name) {
@@ -21,16 +23,6 @@ std::string FixturePath(const std::string& name) {
 
 std::shared_ptr<RegistryStore> NewStore() {
     return std::make_shared<MemoryRegistryStore>();
-}
-
-// Type and data of one value, or type 0xFFFFFFFF when it does not exist.
-std::pair<std::uint32_t, RegBytes> ValueOf(const std::shared_ptr<RegistryStore>& store,
-                                           const std::string& rootedKey, const std::string& name) {
-    TFastRegistry reg(store);
-    std::uint32_t type = 0xFFFFFFFF;
-    RegBytes data;
-    if (reg.OpenKeyReadOnly(rootedKey)) reg.GetRawValue(name, type, data);
-    return {type, data};
 }
 
 bool KeyExists(const std::shared_ptr<RegistryStore>& store, const std::string& rootedKey) {
@@ -109,91 +101,7 @@ std::set<std::string> NamesOf(const std::shared_ptr<RegistryStore>& store,
 // What the registry editor stores for each line form (Wine's conformance tests of regedit
 // state it for Windows case by case).
 TEST(RegFileTest, ImportsWhatRegeditImports) {
-    struct Case {
-        const char* title;
-        std::string text; // the lines after [HKEY_CURRENT_USER\T], or a whole file
-        std::uint32_t type;
-        RegBytes data; // of the value "v"
-    };
-    const std::string head5 = "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\T]\n";
-    const std::string head4 = "REGEDIT4\n[HKEY_CURRENT_USER\\T]\n";
-    const std::vector<Case> cases = {
-        // Line ends, blanks and the head.
-        {"LF line ends", head5 + "\"v\"=\"x\"\n", kRegSz, Wide("x\0", 2)},
-        {"CR line ends",
-         "Windows Registry Editor Version 5.00\r[HKEY_CURRENT_USER\\T]\r\"v\"=\"x\"", kRegSz,
-         Wide("x\0", 2)},
-        {"blanks before the head and the lines",
-         " \t REGEDIT4\n\t [HKEY_CURRENT_USER\\T]\n  \"v\"  =  \"x\"  \n", kRegSz, Wide("x\0", 2)},
-        {"blanks after dword:",
-         head5 + "\t\"v\"\t=\tdword:\t00000008\t\n",
-         kRegDword,
-         {8, 0, 0, 0}},
-        {"upper-case prefixes", head5 + "\"v\"=HEX:0A, 0b\n", kRegBinary, {10, 11}},
-        {"empty binary", head5 + "\"v\"=hex:\n", kRegBinary, {}},
-        // Comments: ; after data, and whole lines of ; or #.
-        {"; comment after a string", head5 + "\"v\"=\"x\";\"w\"=\"y\"\n", kRegSz, Wide("x\0", 2)},
-        {"; comment after a dword",
-         head5 + "\"v\"=dword:1234;5678\n",
-         kRegDword,
-         {0x34, 0x12, 0, 0}},
-        {"; comment after hex", head5 + "\"v\"=hex:01,02\t;c\n", kRegBinary, {1, 2}},
-        {"comment lines", head5 + "\n  ; note\n#note\\\n\t\n\"v\"=\"x\"\n", kRegSz, Wide("x\0", 2)},
-        {"quoted ; and #", head5 + "\"v\"=\"a ;b #c\"\n", kRegSz, Wide("a ;b #c\0", 8)},
-        // Escapes: \\0 is a backslash and a 0.
-        {"escapes", head5 + "\"v\"=\"a\\nb\\r\\\\0\\\"\"\n", kRegSz, Wide("a\nb\r\\0\"\0", 8)},
-        // Continuations.
-        {"continued hex", head5 + "\"v\"=hex:01,  \\\n  02,\\\n\t03\n", kRegBinary, {1, 2, 3}},
-        {"continued after the colon", head5 + "\"v\"=hex:\\\n  01\n", kRegBinary, {1}},
-        {"; comment after the backslash", head5 + "\"v\"=hex:01,\\ ;c\n  02\n", kRegBinary, {1, 2}},
-        {"blank and ; lines inside",
-         head5 + "\"v\"=hex:01,\\\n\n  ;c\n\t\n  02\n",
-         kRegBinary,
-         {1, 2}},
-        {"a trailing comma ends the data", head5 + "\"v\"=hex:01,\n", kRegBinary, {1}},
-        {"; comment after a comma ends it",
-         head5 + "\"v\"=hex:01,\\\n 02,;c\n",
-         kRegBinary,
-         {1, 2}},
-        {"backslash at the end of the file", head5 + "\"v\"=hex:01,\\", kRegBinary, {1}},
-        {"blank lines, then the end", head5 + "\"v\"=hex:01,\\\n\n", kRegBinary, {1}},
-        // Every value type.
-        {"hex(100)", head5 + "\"v\"=hex(100):56,00\n", 0x100, {0x56, 0}},
-        {"hex(ffffffff)", head5 + "\"v\"=hex(ffffffff):01\n", 0xFFFFFFFF, {1}},
-        {"empty hex(4)", head5 + "\"v\"=hex(4):\n", kRegDword, {}},
-        {"empty hex(1)", head5 + "\"v\"=hex(1):\n", kRegSz, {}},
-        {"hex(0) keeps its bytes", head5 + "\"v\"=hex(0):61,00,62\n", kRegNone, {0x61, 0, 0x62}},
-        // Text types in a 5.00 file: UTF-16LE; without a NUL at the end, an odd byte is dropped
-        // and a NUL added.
-        {"hex(1) is UTF-16 text", head5 + "\"v\"=hex(1):e4,00,00,00\n", kRegSz, Wide("ä\0", 3)},
-        {"hex(1) of odd length", head5 + "\"v\"=hex(1):61,00,62\n", kRegSz, Wide("a\0", 2)},
-        {"hex(1) with an odd byte after its NUL",
-         head5 + "\"v\"=hex(1):61,00,00,00,7a\n",
-         kRegSz,
-         {0x61, 0, 0, 0, 0x7A}},
-        {"hex(2) without its NUL", head5 + "\"v\"=hex(2):25,00,41,00\n", kRegExpandSz,
-         Wide("%A\0", 3)},
-        {"hex(2) with a lone surrogate",
-         head5 + "\"v\"=hex(2):00,d8,00,00\n",
-         kRegExpandSz,
-         {0, 0xD8, 0, 0}},
-        {"hex(7) without its end", head5 + "\"v\"=hex(7):61,00,00,00,62,00\n", kRegMultiSz,
-         Wide("a\0b\0", 4)},
-        {"hex(7) ending in one NUL", head5 + "\"v\"=hex(7):61,00,00,00\n", kRegMultiSz,
-         Wide("a\0", 2)},
-        // Text types in a REGEDIT4 file: 8-bit text, one NUL added when missing.
-        {"REGEDIT4 hex(2)", head4 + "\"v\"=hex(2):25,41,25,e4,00\n", kRegExpandSz,
-         Wide("%A%ä\0", 6)},
-        {"REGEDIT4 hex(2) without its NUL", head4 + "\"v\"=hex(2):25,41,25,\\", kRegExpandSz,
-         Wide("%A%\0", 4)},
-        {"REGEDIT4 hex(7) without its end", head4 + "\"v\"=hex(7):4c,00,4d\n", kRegMultiSz,
-         Wide("L\0M\0", 4)},
-        // 8-bit text is read line by line: one stray byte spoils only its own line.
-        {"8-bit text", head5 + "\"v\"=\"\xE4\"\n", kRegSz, Wide("ä\0", 3)},
-        {"UTF-8 beside a stray byte", head5 + "\"w\"=\"\xE4\"\n\"v\"=\"M\xC3\xBCller\"\n", kRegSz,
-         Wide("Müller\0", 8)},
-    };
-    for (const Case& c : cases) {
+    for (const test::RegImportCase& c : test::RegImportCases()) {
         SCOPED_TRACE(c.title);
         RegFileContent content;
         auto store = Imported(c.text, content);
@@ -203,80 +111,30 @@ TEST(RegFileTest, ImportsWhatRegeditImports) {
         EXPECT_EQ(data, c.data);
     }
 
-    // A key name may hold "]" or blanks at its end; the root name any case; "name"=- deletes
-    // a value, [-key] a key with its tree.
+    // A key name may hold "]" or blanks at its end, and loses backslashes there; the root
+    // name any case; "name"=- deletes a value, [-key] a key with its tree.
     RegFileContent content;
-    auto store =
-        Imported(head5 + "\"a\"=\"1\"\n\"b\"=\"2\"\n[HKEY_CURRENT_USER\\T\\x]y]  \n"
-                         "[hkey_current_user\\T\\Blank ]\n[HKEY_CURRENT_USER\\T\\Gone\\Deep]\n"
-                         "[-HKEY_CURRENT_USER\\T\\Gone]\n"
-                         "[HKEY_CURRENT_USER\\T]\n\"a\"=-\n\"never\"=-\n",
-                 content);
+    auto store = Imported(test::RegKeysAndDeletionsText(), content);
     EXPECT_TRUE(content.skipped.empty());
     EXPECT_TRUE(KeyExists(store, "HKEY_CURRENT_USER\\T\\x]y"));
     EXPECT_TRUE(KeyExists(store, "HKEY_CURRENT_USER\\T\\Blank "));
     EXPECT_FALSE(KeyExists(store, "HKEY_CURRENT_USER\\T\\Gone"));
     EXPECT_EQ(NamesOf(store, "HKEY_CURRENT_USER\\T"), std::set<std::string>{"b"});
+    EXPECT_EQ(NamesOf(store, "HKEY_CURRENT_USER\\T\\Trail"), std::set<std::string>{"t"});
+    TFastRegistry reg(store);
+    std::vector<std::string> subkeys;
+    ASSERT_TRUE(reg.OpenKeyReadOnly("HKEY_CURRENT_USER\\T"));
+    reg.GetKeyNames(subkeys);
+    EXPECT_EQ(std::set<std::string>(subkeys.begin(), subkeys.end()),
+              (std::set<std::string>{"x]y", "Blank ", "Trail"}));
 }
 
 // Lines the registry editor skips: each is recorded with its line number, and the lines
 // around it are read as usual.
 TEST(RegFileTest, SkipsWhatRegeditSkipsAndReadsOn) {
-    struct Case {
-        const char* title;
-        std::string body; // from line 3, after the head and [HKEY_CURRENT_USER\T]
-        std::vector<int> skippedLines;
-        std::set<std::string> names; // in HKEY_CURRENT_USER\T besides "before" and "after"
-    };
-    const std::vector<Case> cases = {
-        // Data lines the editor refuses.
-        {"# after a string", "\"a\"=\"x\"#c\n", {3}, {}},
-        {"# after a dword", "\"a\"=dword:1 #c\n", {3}, {}},
-        {"# after hex", "\"a\"=hex:01  #c\n", {3}, {}},
-        {"\\0 escape", "\"a\"=\"x\\0\"\n", {3}, {}},
-        {"unknown escape", "\"a\"=\"C:\\Path\"\n", {3}, {}},
-        {"no closing quote", "\"a\"=\"x\n", {3}, {}},
-        {"two strings", "\"a\"=\"x\"\"y\"\n", {3}, {}},
-        {"no =", "\"a\" \"x\"\n", {3}, {}},
-        {"no data", "\"a\"=\n", {3}, {}},
-        {"unknown data", "\"a\"=word:1\n", {3}, {}},
-        {"dword of 9 digits", "\"a\"=dword:000000001\n", {3}, {}},
-        {"dword with 0x", "\"a\"=dword:0x12\n", {3}, {}},
-        {"dword in two parts", "\"a\"=dword:1234 5678\n", {3}, {}},
-        {"empty dword", "\"a\"=dword:\n", {3}, {}},
-        {"hex(N) of 9 digits", "\"a\"=hex(100000000):01\n", {3}, {}},
-        {"hex(0x2)", "\"a\"=hex(0x2):01\n", {3}, {}},
-        {"three-digit byte", "\"a\"=hex:100\n", {3}, {}},
-        {"two commas", "\"a\"=hex:01,,02\n", {3}, {}},
-        {"leading comma", "\"a\"=hex:,01\n", {3}, {}},
-        {"backslash without a comma", "\"a\"=hex:01\\\n\"b\"=\"y\"\n", {3}, {"b"}},
-        {"backslash inside the bytes", "\"a\"=hex:01,\\02\n", {3}, {}},
-        // Continuations the editor refuses take their bad line with them.
-        {"continued with a comma", "\"a\"=hex:01,\\\n  ,02\n\"b\"=\"y\"\n", {3}, {"b"}},
-        {"lone backslash", "\"a\"=hex:01,\\\n\\\n  02\n", {3, 5}, {}},
-        {"# line inside", "\"a\"=hex:01,\\\n#c\n\"b\"=\"y\"\n", {3}, {"b"}},
-        {"value line inside", "\"a\"=hex:01,\\\n\"b\"=\"y\"\n\"c\"=\"z\"\n", {3}, {"c"}},
-        {"key line inside",
-         "\"a\"=hex:01,\\\n[HKEY_CURRENT_USER\\T\\Sub]\n\"b\"=\"y\"\n",
-         {3},
-         {"b"}},
-        {"bytes after the end of the data", "\"a\"=hex:01,\\\n 02,;c\n 03\n", {5}, {"a"}},
-        {"# after a continuation", "\"a\"=hex:01,\\ #c\n  02\n", {3, 4}, {}},
-        // Values without an open key, and the lines before the first key.
-        {"garbage", "garbage\n\"b\"=\"y\"\n", {3}, {"b"}},
-        {"key line without ]", "[HKEY_CURRENT_USER\\T\\Sub\n\"a\"=\"x\"\n", {3, 4}, {}},
-        {"unknown root", "[HKEY_CURRENT_USERS\\T]\n\"a\"=\"x\"\n", {3, 4}, {}},
-        {"blank after [", "[ HKEY_CURRENT_USER\\T]\n\"a\"=\"x\"\n", {3, 4}, {}},
-        {"root deletion", "[-HKEY_CURRENT_USER]\n\"a\"=\"x\"\n", {3, 4}, {}},
-        {"value after a deletion", "[-HKEY_CURRENT_USER\\T\\Gone]\n\"a\"=\"x\"\n", {4}, {}},
-    };
-    const std::string head = "Windows Registry Editor Version 5.00\r\n"
-                             "[HKEY_CURRENT_USER\\T]\r\n";
-    for (const Case& c : cases) {
+    for (const test::RegSkipCase& c : test::RegSkipCases()) {
         SCOPED_TRACE(c.title);
-        // Before and after the case: reading goes on around what is skipped.
-        const std::string text = head + "\"before\"=\"1\"\r\n" + c.body +
-                                 "[HKEY_CURRENT_USER\\T]\r\n\"after\"=\"2\"\r\n";
+        const std::string text = test::RegSkipCaseText(c);
         RegFileContent content;
         auto store = Imported(text, content);
         std::vector<int> lines;
@@ -302,7 +160,7 @@ TEST(RegFileTest, RejectsFilesWithoutAHead) {
         "regedit4" + body,
         "REGEDIT4 FOO" + body,
         "Windows Registry Editor Version 5" + body,
-        "\r\nREGEDIT4" + body,
+        "\r\nREGEDIT4" + body, // regedit too wants the head on the first line
         std::string("\x7F"
                     "ELF\x02\x01\x01\0\0\0",
                     12) +

@@ -46,6 +46,17 @@ inline RegBytes Wide(const char* utf8, size_t size) {
     return Wide(std::string_view(utf8, size));
 }
 
+// Type and data of one value, or type 0xFFFFFFFF when it does not exist.
+inline std::pair<std::uint32_t, RegBytes> ValueOf(const std::shared_ptr<RegistryStore>& store,
+                                                  const std::string& rootedKey,
+                                                  const std::string& name) {
+    TFastRegistry reg(store);
+    std::uint32_t type = 0xFFFFFFFF;
+    RegBytes data;
+    if (reg.OpenKeyReadOnly(rootedKey)) reg.GetRawValue(name, type, data);
+    return {type, data};
+}
+
 // Everything below a key: "sub\path" -> sorted "name|type|hex bytes" lines; the key
 // itself is "". Value names are folded so that the two stores' value orders compare.
 using TreeSnapshot = std::map<std::string, std::vector<std::string>>;
