@@ -45,7 +45,7 @@ const char* const kWords[] = {"Acme",    "Contoso",   "Fabrikam", "Northwind", "
                               "Wide",    "Blue",      "Margie"};
 const char* const kNouns[] = {"Studio", "Player", "Viewer", "Editor",  "Sync",   "Update", "Agent",
                               "Tools",  "Suite",  "Reader", "Manager", "Helper", "Office", "Cloud"};
-const char* const kSubFolders[] = {"", "\\bin", "\\lib", "\\plugins", "\\resources\\en-US",
+const char* const kSubFolders[] = {"",     "\\bin", "\\lib", "\\plugins", "\\resources\\en-US",
                                    "\\x64"};
 const char* const kProgramExts[] = {".dll", ".exe", ".ocx", ".sys", ".tlb", ".ax"};
 const char* const kDocumentExts[] = {".docx", ".xlsx", ".pdf", ".txt", ".psd", ".dwg", ".mp3"};
@@ -84,14 +84,13 @@ public:
         User("HKEY_USERS\\S-1-5-18", 0.1);
         WriteSections();
         // Keys created only as the parents of written ones are not counted here.
-        std::fprintf(stderr,
-                     "gen_registry: %llu key sections, %llu values, %llu values naming a file, "
-                     "%zu distinct paths named (%llu of them gone), %llu files created\n",
-                     static_cast<unsigned long long>(keys_),
-                     static_cast<unsigned long long>(values_),
-                     static_cast<unsigned long long>(fileValues_), named_.size(),
-                     static_cast<unsigned long long>(gone_),
-                     static_cast<unsigned long long>(created_));
+        std::fprintf(
+            stderr,
+            "gen_registry: %llu key sections, %llu values, %llu values naming a file, "
+            "%zu distinct paths named (%llu of them gone), %llu files created\n",
+            static_cast<unsigned long long>(keys_), static_cast<unsigned long long>(values_),
+            static_cast<unsigned long long>(fileValues_), named_.size(),
+            static_cast<unsigned long long>(gone_), static_cast<unsigned long long>(created_));
     }
 
 private:
@@ -158,7 +157,8 @@ private:
         }
         // Driver files have a folder of their own.
         for (uint32_t i = 0, count = Count(600); i < count; ++i) {
-            std::string path = "C:\\Windows\\System32\\drivers\\" + Noun() + std::to_string(i) + ".sys";
+            std::string path =
+                "C:\\Windows\\System32\\drivers\\" + Noun() + std::to_string(i) + ".sys";
             CreateFile(path);
             drivers_.push_back(path);
         }
@@ -174,9 +174,9 @@ private:
     void MakeProducts() {
         for (uint32_t i = 0, count = Count(1500); i < count; ++i) {
             const bool x86 = random_.Chance(30);
-            std::string folder = std::string(x86 ? "C:\\Program Files (x86)\\" : "C:\\Program Files\\") +
-                                 Word() + std::to_string(i % 211) + "\\" + Noun() + " " +
-                                 std::to_string(i);
+            std::string folder =
+                std::string(x86 ? "C:\\Program Files (x86)\\" : "C:\\Program Files\\") + Word() +
+                std::to_string(i % 211) + "\\" + Noun() + " " + std::to_string(i);
             const bool installed = !random_.Chance(10);
             if (installed) CreateFolder(folder);
             products_.push_back(Product{folder, installed});
@@ -203,7 +203,8 @@ private:
     // A product file some other reference names too.
     std::string KnownProductFile() {
         if (productFiles_.empty()) return ProductFile(3);
-        return Named(productFiles_[random_.Below(static_cast<uint32_t>(productFiles_.size()))], false);
+        return Named(productFiles_[random_.Below(static_cast<uint32_t>(productFiles_.size()))],
+                     false);
     }
 
     // A program run once: an installer in a download or temporary folder, often gone.
@@ -238,10 +239,12 @@ private:
     // A document: mostly one nobody named before, sometimes one opened in two programs.
     std::string Document() {
         if (!documents_.empty() && random_.Chance(20)) {
-            const auto& [path, gone] = documents_[random_.Below(static_cast<uint32_t>(documents_.size()))];
+            const auto& [path, gone] =
+                documents_[random_.Below(static_cast<uint32_t>(documents_.size()))];
             return Named(path, gone);
         }
-        Product& folder = documentFolders_[random_.Below(static_cast<uint32_t>(documentFolders_.size()))];
+        Product& folder =
+            documentFolders_[random_.Below(static_cast<uint32_t>(documentFolders_.size()))];
         std::string path = folder.Folder + "\\" + Word() + " " + Noun() + " " +
                            std::to_string(folder.Files++) + Pick(kDocumentExts);
         const bool gone = !folder.Installed || random_.Chance(25);
@@ -269,10 +272,9 @@ private:
     }
     std::string& Text() { return sections_.back().Text; }
     void WriteSections() {
-        std::stable_sort(sections_.begin(), sections_.end(),
-                         [](const Section& a, const Section& b) {
-                             return ExportOrder(a.Path, b.Path);
-                         });
+        std::stable_sort(
+            sections_.begin(), sections_.end(),
+            [](const Section& a, const Section& b) { return ExportOrder(a.Path, b.Path); });
         for (const Section& section : sections_)
             out_ << section.Text;
     }
@@ -405,8 +407,8 @@ private:
         uint32_t components = Count(110000);
         for (uint32_t i = 0; i < components; ++i) {
             Key(base + "\\" + Hex32());
-            std::string data = random_.Chance(8) ? "02:\\SOFTWARE\\" + Word() + "\\" + Noun()
-                                                 : ProductFile(3);
+            std::string data =
+                random_.Chance(8) ? "02:\\SOFTWARE\\" + Word() + "\\" + Noun() : ProductFile(3);
             uint32_t products = 1 + random_.Below(4);
             for (uint32_t p = 0; p < products; ++p) {
                 if (p > 0 && data[0] != '0') Named(data, false); // counted as a value only

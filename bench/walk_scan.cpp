@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "files/FileAttributeMemo.h"
 #include "platform/DriveMap.h"
 #include "platform/Thread.h"
 #include "registry/MemoryRegistryStore.h"
@@ -64,6 +65,8 @@ void ScanSections(benchmark::State& state) {
         tq::TScanOptions options;
         // Idle priority would measure whatever else the machine is doing.
         options.IdlePriority = false;
+        // One set of file answers for the scan, as the scan controller gives its scanners.
+        options.FileAnswers = std::make_shared<tq::TFileAttributeMemo>();
         for (int32_t section = 1; section <= 5; ++section) {
             options.Section = section;
             auto* scanner = new tq::TRarAzuvezo(options);

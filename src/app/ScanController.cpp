@@ -4,6 +4,7 @@
 #include <atomic>
 #include <unordered_set>
 
+#include "files/FileAttributeMemo.h"
 #include "platform/CaseFold.h"
 #include "platform/System.h"
 #include "platform/Thread.h"
@@ -63,8 +64,11 @@ size_t TScanController::Start(const TScanRequest& request) {
     End();
     auto run = std::make_shared<TRun>();
     current_ = run;
+    // The scanners of one scan ask about the same files: they share the answers.
+    auto answers = std::make_shared<TFileAttributeMemo>();
     auto create = [&](int32_t section, const std::string& customRoot) {
         TScanOptions options = request.Options;
+        options.FileAnswers = answers;
         options.Section = section;
         options.CustomRoot = customRoot;
         auto* scanner = new TRarAzuvezo(options);

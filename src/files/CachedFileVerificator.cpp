@@ -60,54 +60,20 @@ std::string TCachedFileVerificator::CleanPath(std::string_view text) {
 bool TCachedFileVerificator::Exists(std::string_view text) {
     const std::string_view path = CleanView(text);
     if (path.empty()) return false;
+    // Only valid paths are remembered (and a path valid in one letter case is valid in
+    // every other): a remembered path needs no second look at its characters.
+    const uint64_t hash = HashIgnoreAsciiCase{}(path);
+    if (const auto* known = memo_.Find(path, hash)) return known->Answer != 0;
     const bool driveForm = path.size() > 2 && path[1] == ':' && path[2] == '\\';
     if (driveForm && !IsValidFilePath(path, true)) return false;
-
-    const uint64_t hash = HashIgnoreAsciiCase{}(path);
-    if (const TEntry* known = Find(path, hash)) return known->Exists;
     bool exists = false;
     try {
         exists = probe_(path);
     } catch (...) {
         exists = false;
     }
-    Remember(path, hash, exists);
+    memo_.Add(path, hash, exists ? 1 : 0);
     return exists;
-}
-
-const TCachedFileVerificator::TEntry* TCachedFileVerificator::Find(std::string_view path,
-                                                                   uint64_t hash) const {
-    if (slots_.empty()) return nullptr;
-    const size_t mask = slots_.size() - 1;
-    const uint32_t high = static_cast<uint32_t>(hash >> 32);
-    for (size_t i = static_cast<size_t>(hash) & mask;; i = (i + 1) & mask) {
-        const TSlot slot = slots_[i];
-        if (slot.Index == 0) return nullptr;
-        if (slot.HashHigh != high) continue;
-        const TEntry& entry = entries_[slot.Index - 1];
-        if (EqualsIgnoreAsciiCase(entry.Path, path)) return &entry;
-    }
-}
-
-void TCachedFileVerificator::Remember(std::string_view path, uint64_t hash, bool exists) {
-    entries_.push_back(TEntry{std::string(path), hash, exists});
-    // At most half full: free slots end every probe run early.
-    if (entries_.size() * 2 > slots_.size()) {
-        slots_.assign(slots_.empty() ? 1024 : slots_.size() * 2, TSlot{0, 0});
-        for (uint32_t index = 0; index < entries_.size(); ++index)
-            Place(index);
-    } else {
-        Place(static_cast<uint32_t>(entries_.size() - 1));
-    }
-}
-
-void TCachedFileVerificator::Place(uint32_t index) {
-    const uint64_t hash = entries_[index].Hash;
-    const size_t mask = slots_.size() - 1;
-    size_t i = static_cast<size_t>(hash) & mask;
-    while (slots_[i].Index != 0)
-        i = (i + 1) & mask;
-    slots_[i] = TSlot{static_cast<uint32_t>(hash >> 32), index + 1};
 }
 
 } // namespace tq

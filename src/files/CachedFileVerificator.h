@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/TextAnswerTable.h"
 #include "platform/CaseFold.h"
 
 namespace tq {
@@ -30,7 +31,7 @@ public:
     bool Exists(std::string_view text);
 
     // Number of remembered answers.
-    size_t MemoSize() const { return entries_.size(); }
+    size_t MemoSize() const { return memo_.Size(); }
 
     // The default probe: a file, or failing that a folder, at the path.
     static bool PlatformExists(std::string_view path);
@@ -41,26 +42,16 @@ private:
     // The cleaning step without a copy.
     static std::string_view CleanView(std::string_view text);
 
-    // The memo: answers in the order they were found, and an open-addressing table over
-    // them hashed on ASCII-folded text, so "c:\windows" and "C:\WINDOWS" share one entry.
-    // (The scan looks paths up tens of millions of times; a flat table with a power-of-two
-    // size keeps each look-up to one or two cache lines.)
-    struct TEntry {
-        std::string Path;
-        uint64_t Hash;
-        bool Exists;
+    // The memo, hashed on ASCII-folded text, so "c:\windows" and "C:\WINDOWS" share one
+    // entry; the answer is 1 for "exists".
+    struct TFoldedEqual {
+        bool operator()(std::string_view a, std::string_view b) const {
+            return EqualsIgnoreAsciiCase(a, b);
+        }
     };
-    struct TSlot {
-        uint32_t HashHigh; // upper half of the entry's hash, to skip most comparisons
-        uint32_t Index;    // entry index + 1; 0 for a free slot
-    };
-    const TEntry* Find(std::string_view path, uint64_t hash) const;
-    void Remember(std::string_view path, uint64_t hash, bool exists);
-    void Place(uint32_t index);
 
     TExistsProbe probe_;
-    std::vector<TEntry> entries_;
-    std::vector<TSlot> slots_;
+    TTextAnswerTable<TFoldedEqual> memo_;
 };
 
 } // namespace tq

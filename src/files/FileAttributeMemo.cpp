@@ -39,14 +39,35 @@ uint32_t TFileAttributeMemo::AttributesOf(std::string_view path) {
     return Lookup(path, false);
 }
 
+size_t TFileAttributeMemo::Size() const {
+    size_t size = 0;
+    for (const TShard& shard : shards_) {
+        std::lock_guard lock(shard.Lock);
+        size += shard.Answers.Size();
+    }
+    return size;
+}
+
+TFileAttributeMemo::TShard& TFileAttributeMemo::ShardOf(uint64_t hash) {
+    // Bits the table inside the shard does not start from.
+    return shards_[(hash >> 26) % kShards];
+}
+
 uint32_t TFileAttributeMemo::Lookup(std::string_view path, bool asFolder) {
-    if (auto found = memo_.find(path); found != memo_.end()) return found->second;
+    const uint64_t hash = std::hash<std::string_view>{}(path);
+    TShard& shard = ShardOf(hash);
+    {
+        std::lock_guard lock(shard.Lock);
+        if (const auto* known = shard.Answers.Find(path, hash)) return known->Answer;
+    }
 
     // Nothing can be inside a folder that is not there, nor inside a file. Folders answered
     // that way are kept (few, and asked for again with every path below them); other paths
     // are answered again from their folder.
     // A trailing backslash names the entry before it (the platform layers differ in what
     // they make of a file written so): asked as it is.
+    uint32_t attributes = platform::kInvalidAttributes;
+    bool known = false;
     const size_t slash = path.rfind('\\');
     if (slash != std::string_view::npos && slash > 2 && slash + 1 < path.size()) {
         const std::string_view folder = path.substr(0, slash);
@@ -54,20 +75,26 @@ uint32_t TFileAttributeMemo::Lookup(std::string_view path, bool asFolder) {
             const uint32_t parent = Lookup(folder, true);
             if (parent == platform::kInvalidAttributes ||
                 (parent & platform::kAttrDirectory) == 0) {
-                if (asFolder) memo_.emplace(path, platform::kInvalidAttributes);
-                return platform::kInvalidAttributes;
+                if (!asFolder) return platform::kInvalidAttributes;
+                known = true;
             }
         }
     }
-    const uint32_t attributes = AskPlatform(path);
-    memo_.emplace(path, attributes);
+    if (!known) attributes = AskPlatform(path);
+    std::lock_guard lock(shard.Lock);
+    // Another thread may have kept its answer meanwhile: the same one.
+    if (!shard.Answers.Find(path, hash)) shard.Answers.Add(path, hash, attributes);
     return attributes;
 }
 
 DriveType TFileAttributeMemo::DriveTypeOf(char letter) {
-    int& known = driveTypes_[static_cast<unsigned char>(letter)];
-    if (known == 0) known = static_cast<int>(GetDriveTypeOf(std::string_view(&letter, 1))) + 1;
-    return static_cast<DriveType>(known - 1);
+    std::atomic<int>& known = driveTypes_[static_cast<unsigned char>(letter)];
+    int type = known.load(std::memory_order_relaxed);
+    if (type == 0) {
+        type = static_cast<int>(GetDriveTypeOf(std::string_view(&letter, 1))) + 1;
+        known.store(type, std::memory_order_relaxed);
+    }
+    return static_cast<DriveType>(type - 1);
 }
 
 bool TFileAttributeMemo::FileExists(std::string_view path) {

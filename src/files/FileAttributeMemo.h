@@ -1,18 +1,24 @@
 #pragma once
-// Remembered file attributes for one scanner thread. A whole-hive scan asks about the same
-// paths, and about many paths in the same missing folders, hundreds of thousands of times:
-// every answer the platform gives is kept, and a path whose parent folder is known to be
-// missing (or to be a file) is answered "absent" without asking again. Like the verificator
-// it assumes the file system does not change during the scan. Not shared, no lock.
+// Remembered file attributes for one scan. A whole-hive scan asks about the same paths, and
+// about many paths in the same missing folders, hundreds of thousands of times, and its
+// scanner threads ask about the same ones (two of them walk the same user hive, all of them
+// name the same system folders): every answer the platform gives is kept for all of them,
+// and a path whose parent folder is known to be missing (or to be a file) is answered
+// "absent" without asking again. Like the verificator it assumes the file system does not
+// change during the scan. Safe to share between threads: the answers are split over
+// shards, each with its own lock, held only for a table look-up (never while the platform
+// is asked; two threads asking about one new path at once both ask, and get one answer).
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "files/DriveInfo.h"
+#include "files/TextAnswerTable.h"
 
 namespace tq {
 
@@ -29,20 +35,23 @@ public:
     bool Exists(std::string_view path);
 
     // Number of platform answers kept.
-    size_t Size() const { return memo_.size(); }
+    size_t Size() const;
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    // Exact text: on a case-sensitive host two spellings may name different entries.
+    struct TShard {
+        mutable std::mutex Lock;
+        TTextAnswerTable<std::equal_to<>> Answers;
     };
+    static constexpr size_t kShards = 64;
 
     uint32_t Lookup(std::string_view path, bool asFolder);
+    TShard& ShardOf(uint64_t hash);
     DriveType DriveTypeOf(char letter);
 
-    // Exact text: on a case-sensitive host two spellings may name different entries.
-    std::unordered_map<std::string, uint32_t, Hash, std::equal_to<>> memo_;
-    std::array<int, 256> driveTypes_{}; // drive type + 1 per letter byte, 0 not asked yet
+    std::array<TShard, kShards> shards_;
+    // Drive type + 1 per letter byte, 0 not asked yet.
+    std::array<std::atomic<int>, 256> driveTypes_{};
 };
 
 } // namespace tq

@@ -1,6 +1,7 @@
 #include "registry/MemoryRegistryStore.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <vector>
@@ -81,6 +82,9 @@ struct MemoryRegistryStore::Node {
     bool deleted = false;
     bool pinned = false;    // a root or the target of a linked root: never deleted
     Node* parent = nullptr; // the key holding this one; null for roots
+    // Where the next search of a value by name starts (readers on several threads move it:
+    // only a hint).
+    std::atomic<std::uint32_t> valueHint{0};
 
     std::vector<SubKey>::iterator LowerBound(std::string_view name) {
         return std::lower_bound(
@@ -107,9 +111,21 @@ struct MemoryRegistryStore::Node {
         lastWrite = NowFileTime();
     }
 
+    // Names are unique within a key, so the search may start anywhere: it starts where the
+    // last one ended. A walk reads a key's values one after the other, each by name, and
+    // finds each at once instead of comparing every name before it (keys with thousands of
+    // values, such as the MUI cache, made that quadratic).
     Value* FindValue(std::string_view name) {
-        for (Value& v : values)
-            if (EqualsIgnoreCase(v.name, name)) return &v;
+        const size_t count = values.size();
+        size_t at = valueHint.load(std::memory_order_relaxed);
+        if (at >= count) at = 0;
+        for (size_t step = 0; step < count; ++step, ++at) {
+            if (at == count) at = 0;
+            if (EqualsIgnoreCase(values[at].name, name)) {
+                valueHint.store(static_cast<std::uint32_t>(at + 1), std::memory_order_relaxed);
+                return &values[at];
+            }
+        }
         return nullptr;
     }
 };

@@ -88,7 +88,8 @@ struct TDataAnalyzer::TEvaluation {
 TDataAnalyzer::TDataAnalyzer(TAnalysisHost host) : TDataAnalyzer(std::move(host), {}) {}
 
 TDataAnalyzer::TDataAnalyzer(TAnalysisHost host, TAnalysisFileLayer files)
-    : host_(std::move(host)), attributes_(std::make_shared<TFileAttributeMemo>()),
+    : host_(std::move(host)),
+      attributes_(files.Answers ? files.Answers : std::make_shared<TFileAttributeMemo>()),
       files_(WithDefaults(std::move(files), attributes_)),
       resultCache_(std::make_unique<TFastCache>(kCacheCapacity)),
       candidateCache_(std::make_unique<TFastCache>(kCacheCapacity)),

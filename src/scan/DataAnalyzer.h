@@ -56,6 +56,9 @@ struct TAnalysisFileLayer {
     std::function<bool(std::string_view path)> DirectoryExists;
     // A file or a folder at a cleaned path (the verificator's probe; answers are memoised).
     std::function<bool(std::string_view path)> Exists;
+    // The remembered answers behind the default tests: one per scan, shared by its scanner
+    // threads; null gives the analysis one of its own.
+    std::shared_ptr<TFileAttributeMemo> Answers;
 };
 
 class TDataAnalyzer {

@@ -15,15 +15,17 @@ TRarAzuvezo::TRarAzuvezo(const TScanOptions& options) : platform::TThread(true),
     if (options.ExtraRules) ExtraRules = *options.ExtraRules;
     Options.IgnoreList = &IgnoreList;
     Options.ExtraRules = &ExtraRules;
-    analyzer_ = std::make_unique<TDataAnalyzer>(TAnalysisHost{
-        .FindIgnoreMatch = [this](std::string_view text) { return FindIgnoreMatch(text); },
-        .IsNotBuiltInExclusion =
-            [](std::string_view key, std::string_view entry, std::string_view data) {
-                return IsNotBuiltInExclusion(key, entry, data);
-            },
-        .RemovableDrives = [this]() -> std::string_view { return RemovableDrives; },
-        .StopRequested = [this] { return StopRequested(); },
-    });
+    analyzer_ = std::make_unique<TDataAnalyzer>(
+        TAnalysisHost{
+            .FindIgnoreMatch = [this](std::string_view text) { return FindIgnoreMatch(text); },
+            .IsNotBuiltInExclusion =
+                [](std::string_view key, std::string_view entry, std::string_view data) {
+                    return IsNotBuiltInExclusion(key, entry, data);
+                },
+            .RemovableDrives = [this]() -> std::string_view { return RemovableDrives; },
+            .StopRequested = [this] { return StopRequested(); },
+        },
+        TAnalysisFileLayer{.Answers = Options.FileAnswers});
 }
 
 TRarAzuvezo::~TRarAzuvezo() = default;

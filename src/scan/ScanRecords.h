@@ -3,12 +3,15 @@
 // hands out (TNewItem) or collects before reporting (TInvalidItem). All are passed by value.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/RegistryTypes.h"
 
 namespace tq {
+
+class TFileAttributeMemo;
 
 using TStringList = std::vector<std::string>;
 
@@ -34,6 +37,9 @@ struct TScanOptions {
     bool SkipSettingsKeys = true;
     // Deliver only items carrying the test-data marker.
     bool TestDataMode = false;
+    // The file system answers shared by the scanners of one scan; null: each scanner
+    // remembers its own.
+    std::shared_ptr<TFileAttributeMemo> FileAnswers;
 };
 
 // The translated texts a scanner needs (copied into each scanner with SetLanguage).
