@@ -111,10 +111,11 @@ struct MemoryRegistryStore::Node {
         lastWrite = NowFileTime();
     }
 
-    // Names are unique within a key, so the search may start anywhere: it starts where the
-    // last one ended. A walk reads a key's values one after the other, each by name, and
-    // finds each at once instead of comparing every name before it (keys with thousands of
-    // values, such as the MUI cache, made that quadratic).
+    // Names are unique within a key, so the search may start anywhere: it starts at the
+    // value found last. A walk reads a key's values one after the other, each by name (its
+    // type, then its data), and finds each within two comparisons instead of comparing
+    // every name before it (keys with thousands of values, such as the MUI cache, made that
+    // quadratic).
     Value* FindValue(std::string_view name) {
         const size_t count = values.size();
         size_t at = valueHint.load(std::memory_order_relaxed);
@@ -122,7 +123,7 @@ struct MemoryRegistryStore::Node {
         for (size_t step = 0; step < count; ++step, ++at) {
             if (at == count) at = 0;
             if (EqualsIgnoreCase(values[at].name, name)) {
-                valueHint.store(static_cast<std::uint32_t>(at + 1), std::memory_order_relaxed);
+                valueHint.store(static_cast<std::uint32_t>(at), std::memory_order_relaxed);
                 return &values[at];
             }
         }

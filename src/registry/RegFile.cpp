@@ -29,7 +29,11 @@ std::string DecodeRegFileText(std::string_view bytes) {
     std::string text;
     text.reserve(bytes.size());
     for (size_t start = 0;;) {
-        size_t end = bytes.find_first_of("\r\n", start);
+        // (find_first_of would call memchr once per character.)
+        size_t end = start;
+        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
+            ++end;
+        if (end == bytes.size()) end = std::string_view::npos;
         text +=
             EightBitText(bytes.substr(start, end == std::string_view::npos ? end : end - start));
         if (end == std::string_view::npos) break;
