@@ -14,8 +14,7 @@
 
 namespace tq {
 
-template <class TEqual>
-class TTextAnswerTable {
+template <class TEqual> class TTextAnswerTable {
 public:
     struct TEntry {
         std::string Text;
