@@ -56,8 +56,8 @@ std::vector<std::string> ReadAll(const tq::TIniFile& ini, const TProbes& probes)
 void CheckCut(std::string_view text) {
     const std::string cut = tq::CutToCharacters(text, 5);
     Require(text.substr(0, cut.size()) == cut, "a cut text is a prefix");
-    Require(cut.size() == text.size() || (static_cast<unsigned char>(text[cut.size()]) & 0xC0) !=
-                                             0x80,
+    Require(cut.size() == text.size() ||
+                (static_cast<unsigned char>(text[cut.size()]) & 0xC0) != 0x80,
             "a cut never splits a character");
 }
 

@@ -15,8 +15,8 @@
 
 namespace {
 
-using tq::fuzz::Require;
 using tq::cli::TListedRow;
+using tq::fuzz::Require;
 
 bool SameRow(const TListedRow& a, const TListedRow& b) {
     return a.Key == b.Key && a.Entry == b.Entry && a.Problem == b.Problem && a.Exact == b.Exact &&

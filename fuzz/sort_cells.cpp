@@ -26,9 +26,8 @@ struct TDateFormat {
     bool Seconds;
 };
 // The result list's, the backup list's and the scan's default.
-constexpr TDateFormat kFormats[] = {{"DD.MM.YYYY, HH:NN", false},
-                                    {"DD.MM.YYYY HH:NN:SS", true},
-                                    {"yyyy-mm-dd hh:nn:ss", true}};
+constexpr TDateFormat kFormats[] = {
+    {"DD.MM.YYYY, HH:NN", false}, {"DD.MM.YYYY HH:NN:SS", true}, {"yyyy-mm-dd hh:nn:ss", true}};
 
 int DaysIn(int year, int month) {
     static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -47,8 +46,8 @@ void CheckDateRoundTrip(const uint8_t* b) {
     for (const TDateFormat& f : kFormats) {
         const std::string text = tq::FormatDateTimeText(dateTime, f.Format);
         Require(tq::HasDateShape(text, f.Format), "a formatted date has the format's shape");
-        const double expected = tq::platform::EncodeDateTime(year, month, day, hour, minute,
-                                                             f.Seconds ? second : 0);
+        const double expected =
+            tq::platform::EncodeDateTime(year, month, day, hour, minute, f.Seconds ? second : 0);
         Require(tq::ReadDateWithFormat(text, f.Format, "N/A") == expected,
                 "a formatted date reads back");
     }
