@@ -232,7 +232,10 @@ int ReadIniInteger(std::string_view filePath, std::string_view section, std::str
                    int defaultValue) {
     const std::string text = Trim(ReadIniString(filePath, section, key));
     std::string_view digits = text;
-    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+    if (!digits.empty() && digits.front() == '+') {
+        digits.remove_prefix(1);
+        if (!digits.empty() && digits.front() == '-') return defaultValue; // "+-5" is no number
+    }
     int value = 0;
     auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())

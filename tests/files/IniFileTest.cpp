@@ -119,6 +119,23 @@ TEST_F(IniFiles, WriteThenRead) {
     EXPECT_EQ(FindFiles(folder.Path(), false, false), std::vector<std::string>{"Settings.dat"});
 }
 
+TEST_F(IniFiles, IntegersAreWholeNumbersOrTheDefault) {
+    const struct {
+        const char* value;
+        int expected;
+    } cases[] = {
+        {"12", 12},  {" +40 ", 40},      {"-7", -7},   {"-2147483648", -2147483647 - 1},
+        {"+-5", -1}, {"++1", -1},        {"12px", -1}, {"", -1},
+        {"- 3", -1}, {"2147483648", -1},
+    };
+    const std::string path = folder / "Settings.dat";
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WriteIniString(path, "Columns", "MainForm0", c.value));
+        EXPECT_EQ(ReadIniInteger(path, "Columns", "MainForm0", -1), c.expected) << c.value;
+    }
+    EXPECT_EQ(ReadIniInteger(folder / "Missing.dat", "Columns", "MainForm0", -1), -1);
+}
+
 TEST_F(IniFiles, LongTextsAreCutTo255Characters) {
     const std::string path = folder / "Settings.dat";
     const std::string value(300, 'v');
