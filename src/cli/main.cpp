@@ -6,8 +6,6 @@
 #include "platform/Thread.h"
 
 int main(int argc, char** argv) {
-    // Scanners hand their rows to this thread, which alone writes them out.
-    tq::platform::MainThreadDispatcher::Instance().BindToCurrentThread();
     int status = tq::cli::kExitFailure;
     try {
         std::vector<std::string> args = tq::platform::CommandLineArguments(argc, argv);

@@ -33,10 +33,8 @@ std::string DecodeRegFileText(std::string_view bytes) {
         size_t end = start;
         while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
             ++end;
-        if (end == bytes.size()) end = std::string_view::npos;
-        text +=
-            EightBitText(bytes.substr(start, end == std::string_view::npos ? end : end - start));
-        if (end == std::string_view::npos) break;
+        text += EightBitText(bytes.substr(start, end - start));
+        if (end == bytes.size()) break;
         text += bytes[end];
         start = end + 1;
     }

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/CaseFold.h"
 #include "platform/Utf.h"
 
 namespace tq::regtext {
@@ -13,10 +14,8 @@ inline constexpr std::string_view kHead4 = "REGEDIT4";
 
 inline bool IsValidUtf8(std::string_view text) {
     // Plain ASCII, nearly every line of an export, is UTF-8 as it stands.
-    bool ascii = true;
-    for (char c : text)
-        ascii &= static_cast<unsigned char>(c) < 0x80;
-    return ascii || platform::Utf16ToUtf8(platform::Utf8ToUtf16(text)) == text;
+    return case_fold_detail::IsAscii(text) ||
+           platform::Utf16ToUtf8(platform::Utf8ToUtf16(text)) == text;
 }
 
 // Windows-1252 for text that is not UTF-8 (what an 8-bit regedit file usually is).

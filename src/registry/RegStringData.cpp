@@ -1,5 +1,6 @@
 #include "registry/RegStringData.h"
 
+#include "platform/CaseFold.h"
 #include "platform/Utf.h"
 
 namespace tq {
@@ -12,16 +13,16 @@ std::u16string RegStringUnits(std::span<const std::uint8_t> bytes) {
 }
 
 RegBytes RegStringFromUtf8(std::string_view utf8) {
-    // ASCII, most registry text, is one unit per byte.
-    RegBytes bytes(utf8.size() * 2, 0);
-    size_t i = 0;
-    for (; i < utf8.size() && static_cast<unsigned char>(utf8[i]) < 0x80; ++i)
-        bytes[2 * i] = static_cast<std::uint8_t>(utf8[i]);
-    if (i == utf8.size()) return bytes;
-
+    if (case_fold_detail::IsAscii(utf8)) {
+        // Most registry text: one unit per byte.
+        RegBytes bytes(utf8.size() * 2, 0);
+        for (size_t i = 0; i < utf8.size(); ++i)
+            bytes[2 * i] = static_cast<std::uint8_t>(utf8[i]);
+        return bytes;
+    }
     const std::u16string units = platform::Utf8ToUtf16(utf8);
-    bytes.assign(units.size() * 2, 0);
-    for (i = 0; i < units.size(); ++i) {
+    RegBytes bytes(units.size() * 2);
+    for (size_t i = 0; i < units.size(); ++i) {
         bytes[2 * i] = static_cast<std::uint8_t>(units[i] & 0xFF);
         bytes[2 * i + 1] = static_cast<std::uint8_t>(units[i] >> 8);
     }
