@@ -80,10 +80,13 @@ uint32_t TFileAttributeMemo::Lookup(std::string_view path, bool asFolder) {
             }
         }
     }
-    if (!known) attributes = AskPlatform(path);
+    // Asked under the shard's lock (no other lock is held here: the folder's answer is in):
+    // a second thread that wants the same new path, as the two scanners of one user hive
+    // often do at the same moment, waits for this answer instead of asking as well.
     std::lock_guard lock(shard.Lock);
-    // Another thread may have kept its answer meanwhile: the same one.
-    if (!shard.Answers.Find(path, hash)) shard.Answers.Add(path, hash, attributes);
+    if (const auto* kept = shard.Answers.Find(path, hash)) return kept->Answer;
+    if (!known) attributes = AskPlatform(path);
+    shard.Answers.Add(path, hash, attributes);
     return attributes;
 }
 

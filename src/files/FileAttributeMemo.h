@@ -6,8 +6,8 @@
 // and a path whose parent folder is known to be missing (or to be a file) is answered
 // "absent" without asking again. Like the verificator it assumes the file system does not
 // change during the scan. Safe to share between threads: the answers are split over
-// shards, each with its own lock, held only for a table look-up (never while the platform
-// is asked; two threads asking about one new path at once both ask, and get one answer).
+// shards, each with its own lock, held for a look-up and while the platform is asked about
+// a new path (so each path is asked once; a thread never holds two shard locks).
 
 #include <array>
 #include <atomic>

@@ -222,9 +222,12 @@ void TThread::Run() {
 // ---- MainThreadDispatcher ------------------------------------------------------------
 
 namespace {
+// A sender waits on its own condition: with one shared condition every finished call
+// would wake every waiting sender, only for all but one to sleep again.
 struct PendingCall {
     bool done = false;
     std::exception_ptr error;
+    std::condition_variable finished;
 };
 struct QueuedCall {
     std::function<void()> owned;                     // Post
@@ -236,7 +239,6 @@ struct QueuedCall {
 struct MainThreadDispatcher::Impl {
     std::mutex mutex;
     std::condition_variable arrived; // the main thread waits for calls here
-    std::condition_variable done;    // senders wait for their call here
     std::deque<QueuedCall> queue;
     bool woken = false;
     std::function<void()> wake;
@@ -288,7 +290,7 @@ void MainThreadDispatcher::SendAndWait(const std::function<void()>& fn) {
     PendingCall pending;
     impl_->Queue(QueuedCall{{}, &fn, &pending});
     std::unique_lock lock(impl_->mutex);
-    impl_->done.wait(lock, [&] { return pending.done; });
+    pending.finished.wait(lock, [&] { return pending.done; });
     if (pending.error) std::rethrow_exception(pending.error);
 }
 
@@ -324,7 +326,9 @@ int MainThreadDispatcher::RunPending() {
             std::lock_guard lock(impl_->mutex);
             call.pending->error = std::move(error); // the sender holds the only reference
             call.pending->done = true;
-            impl_->done.notify_all();
+            // Under the lock: the sender cannot return (and end its PendingCall) before
+            // this notification is out.
+            call.pending->finished.notify_one();
         }
         ++ran;
     }

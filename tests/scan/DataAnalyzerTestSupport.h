@@ -66,6 +66,7 @@ struct TestHost {
                     ++fileSystemCalls;
                     return TCachedFileVerificator::PlatformExists(p);
                 },
+            .Answers = nullptr, // counted here, so never answered from a shared memo
         };
     }
 };
