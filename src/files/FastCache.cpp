@@ -1,6 +1,5 @@
 #include "files/FastCache.h"
 
-#include <iterator>
 #include <vector>
 
 #include "files/FileExistence.h"
@@ -11,16 +10,6 @@ TFastCache::TFastCache(int32_t capacity) : capacity_(capacity) {}
 
 TFastCache::~TFastCache() {
     Clear();
-}
-
-bool TFastCache::TKeyOrder::operator()(const TTreeNode* a, const TTreeNode* b) const {
-    return CompareTextAscii(a->Data.Key, b->Data.Key) < 0;
-}
-bool TFastCache::TKeyOrder::operator()(const TTreeNode* a, std::string_view b) const {
-    return CompareTextAscii(a->Data.Key, b) < 0;
-}
-bool TFastCache::TKeyOrder::operator()(std::string_view a, const TTreeNode* b) const {
-    return CompareTextAscii(a, b->Data.Key) < 0;
 }
 
 TFastCache::TTreeNode* TFastCache::Find(std::string_view key) const {
@@ -90,23 +79,15 @@ void TFastCache::Insert(TTreeNode* node) {
     ++count_;
     RecomputeAverage();
 
-    // Walking down from the root, a new key (never equal to a stored one) ends below its
-    // in-order predecessor when that has no right child, and below its successor otherwise
-    // (the successor is then the leftmost node of the predecessor's right subtree).
     const std::string& key = node->Data.Key;
-    const auto successor = ordered_.lower_bound(std::string_view(key));
-    TTreeNode* parent = nullptr;
     TTreeNode** link = &root_;
-    if (successor != ordered_.begin() && (*std::prev(successor))->Right == nullptr) {
-        parent = *std::prev(successor);
-        link = &parent->Right;
-    } else if (successor != ordered_.end()) {
-        parent = *successor;
-        link = &parent->Left;
+    TTreeNode* parent = nullptr;
+    while (*link != nullptr) {
+        parent = *link;
+        link = CompareTextAscii(key, parent->Data.Key) > 0 ? &parent->Right : &parent->Left;
     }
     node->Parent = parent;
     *link = node;
-    ordered_.insert(successor, node);
     index_.emplace(key, node);
 }
 
@@ -115,17 +96,12 @@ void TFastCache::Insert(TTreeNode* node) {
 // the entries end up where swapping the nodes would have put them.
 void TFastCache::Unlink(TTreeNode* node) {
     index_.erase(node->Data.Key);
-    auto place = ordered_.find(node);
-    place = ordered_.erase(place);
     if (node->Left != nullptr && node->Right != nullptr) {
         TTreeNode* predecessor = node->Left;
         while (predecessor->Right != nullptr)
             predecessor = predecessor->Right;
-        // The predecessor's entry stands just before the removed one in key order.
-        place = ordered_.erase(std::prev(place));
         node->Data = std::move(predecessor->Data);
         index_.find(node->Data.Key)->second = node;
-        ordered_.insert(place, node);
         node = predecessor;
     }
     TTreeNode* child = node->Left != nullptr ? node->Left : node->Right;
@@ -187,7 +163,6 @@ void TFastCache::Clear() {
     }
     root_ = nullptr;
     index_.clear();
-    ordered_.clear();
     count_ = 0;
     totalHits_ = 0;
     averageHits_ = 0;

@@ -5,13 +5,10 @@
 //
 // The entries form an unbalanced binary search tree ordered by CompareTextAscii; the order
 // in which a prune visits them (post-order) decides which of equally hit entries go. Every
-// walk is iterative, so a degenerate tree (sorted insertions) cannot exhaust the stack, and
-// a new entry finds its place through its neighbours in key order (the node a walk down the
-// tree would end at is one of them), so sorted insertions do not walk the whole chain.
+// walk is iterative, so a degenerate tree (sorted insertions) cannot exhaust the stack.
 // One cache belongs to one scanner thread; no locking.
 
 #include <cstdint>
-#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -62,14 +59,6 @@ private:
         TDataItem Data;
     };
 
-    // The nodes in key order, for finding where a new key goes without walking the tree.
-    struct TKeyOrder {
-        using is_transparent = void;
-        bool operator()(const TTreeNode* a, const TTreeNode* b) const;
-        bool operator()(const TTreeNode* a, std::string_view b) const;
-        bool operator()(std::string_view a, const TTreeNode* b) const;
-    };
-
     TTreeNode* Find(std::string_view key) const;
     void Insert(TTreeNode* node);
     void CountHit(TTreeNode* node);
@@ -81,7 +70,6 @@ private:
     // Every entry by its key, for look-ups in constant time; the tree alone decides the
     // order of insertion points and of pruning.
     std::unordered_map<std::string, TTreeNode*, HashIgnoreAsciiCase, EqualIgnoreAsciiCase> index_;
-    std::set<TTreeNode*, TKeyOrder> ordered_;
     int32_t count_ = 0;
     int32_t totalHits_ = 0;
     int32_t averageHits_ = 0;

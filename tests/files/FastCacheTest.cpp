@@ -1,12 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <random>
 #include <string>
-#include <vector>
 
 #include "files/FastCache.h"
-#include "files/FileExistence.h"
 
 namespace tq {
 namespace {
@@ -157,136 +153,6 @@ TEST(FastCache, LongRunStaysWithinCapacity) {
         ASSERT_LE(cache.Count(), 500);
     }
     EXPECT_TRUE(cache.Lookup(Key(0), out)); // the entry used all along survived
-}
-
-// The cache as first written: every insertion walks down from the root. The cache finds the
-// same places another way; which entries a prune removes depends on the tree's shape, so
-// both must keep the same entries through any mix of sorted runs, random keys and hits.
-class WalkingTreeModel {
-public:
-    explicit WalkingTreeModel(int capacity) : capacity_(capacity) {}
-
-    bool Lookup(const std::string& key) {
-        TNode* node = Find(key);
-        if (node != nullptr) Hit(node);
-        return node != nullptr;
-    }
-    void Add(const std::string& key) {
-        if (TNode* node = Find(key)) return Hit(node);
-        if (count_ >= capacity_) Prune((count_ + 1) / 2);
-        nodes_.push_back(std::make_unique<TNode>());
-        TNode* node = nodes_.back().get();
-        node->key = key;
-        node->hits = 1;
-        ++total_;
-        ++count_;
-        TNode** link = &root_;
-        while (*link != nullptr) {
-            node->parent = *link;
-            link = CompareTextAscii(key, (*link)->key) > 0 ? &(*link)->right : &(*link)->left;
-        }
-        *link = node;
-    }
-
-private:
-    struct TNode {
-        std::string key;
-        int hits = 0;
-        TNode* left = nullptr;
-        TNode* right = nullptr;
-        TNode* parent = nullptr;
-    };
-    TNode* Find(const std::string& key) {
-        for (TNode* n = root_; n != nullptr;) {
-            const int c = CompareTextAscii(key, n->key);
-            if (c == 0) return n;
-            n = c > 0 ? n->right : n->left;
-        }
-        return nullptr;
-    }
-    void Hit(TNode* node) {
-        ++node->hits;
-        ++total_;
-    }
-    int Average() const { return count_ > 0 ? (total_ + count_ - 1) / count_ : 0; }
-    void PostOrder(TNode* n, std::vector<TNode*>& out) {
-        if (n == nullptr) return;
-        PostOrder(n->left, out);
-        PostOrder(n->right, out);
-        out.push_back(n);
-    }
-    void Prune(int target) {
-        int removed = 0;
-        for (int factor = 8; root_ != nullptr; ++factor) {
-            const int threshold = (Average() * factor + 9) / 10;
-            // A removal only rewrites the removed node and its predecessor, which lies in
-            // its left subtree and so was visited before it: the walk's order stands.
-            std::vector<TNode*> order;
-            PostOrder(root_, order);
-            for (TNode* n : order) {
-                if (n->hits >= threshold) continue;
-                total_ -= n->hits;
-                --count_;
-                Remove(n);
-                if (++removed == target) return;
-            }
-        }
-    }
-    void Remove(TNode* n) {
-        if (n->left != nullptr && n->right != nullptr) {
-            TNode* p = n->left;
-            while (p->right != nullptr)
-                p = p->right;
-            n->key = p->key;
-            n->hits = p->hits;
-            n = p;
-        }
-        TNode* child = n->left != nullptr ? n->left : n->right;
-        if (child != nullptr) child->parent = n->parent;
-        if (n->parent == nullptr)
-            root_ = child;
-        else if (n->parent->left == n)
-            n->parent->left = child;
-        else
-            n->parent->right = child;
-    }
-
-    std::vector<std::unique_ptr<TNode>> nodes_;
-    TNode* root_ = nullptr;
-    int capacity_;
-    int count_ = 0;
-    int total_ = 0;
-};
-
-TEST(FastCache, KeepsTheEntriesOfATreeBuiltByWalkingDown) {
-    constexpr int kCapacity = 40;
-    TFastCache cache(kCapacity);
-    WalkingTreeModel model(kCapacity);
-    std::mt19937 random(20261214);
-    std::vector<std::string> universe;
-    for (int i = 0; i < 300; ++i)
-        universe.push_back(Key(i));
-    TFastCache::TDataItem out;
-    int next = 0;
-    for (int step = 0; step < 6000; ++step) {
-        const unsigned roll = random() % 10;
-        std::string key;
-        if (roll < 4) {
-            key = universe[static_cast<size_t>(next++ % 300)]; // a sorted run
-        } else {
-            key = universe[random() % 300];
-            if (roll == 9) key[0] = 'c'; // the same key in another case
-        }
-        if (roll < 7) {
-            cache.Add(Item(key));
-            model.Add(key);
-        } else {
-            ASSERT_EQ(cache.Lookup(key, out), model.Lookup(key)) << "step " << step;
-        }
-        if (step % 500 != 499) continue;
-        for (const std::string& each : universe)
-            ASSERT_EQ(cache.Lookup(each, out), model.Lookup(each)) << each << ", step " << step;
-    }
 }
 
 } // namespace
