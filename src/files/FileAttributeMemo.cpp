@@ -53,6 +53,24 @@ TFileAttributeMemo::TShard& TFileAttributeMemo::ShardOf(uint64_t hash) {
     return shards_[(hash >> 26) % kShards];
 }
 
+const TFileAttributeMemo::TShard& TFileAttributeMemo::ShardOf(uint64_t hash) const {
+    return shards_[(hash >> 26) % kShards];
+}
+
+bool TFileAttributeMemo::NamesNothing(std::string_view text) const {
+    const uint64_t hash = std::hash<std::string_view>{}(text);
+    const TShard& shard = ShardOf(hash);
+    std::lock_guard lock(shard.Lock);
+    return shard.NothingTexts.Find(text, hash) != nullptr;
+}
+
+void TFileAttributeMemo::KeepNamesNothing(std::string_view text) {
+    const uint64_t hash = std::hash<std::string_view>{}(text);
+    TShard& shard = ShardOf(hash);
+    std::lock_guard lock(shard.Lock);
+    if (!shard.NothingTexts.Find(text, hash)) shard.NothingTexts.Add(text, hash, 1);
+}
+
 uint32_t TFileAttributeMemo::Lookup(std::string_view path, bool asFolder) {
     const uint64_t hash = std::hash<std::string_view>{}(path);
     TShard& shard = ShardOf(hash);

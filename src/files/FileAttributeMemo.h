@@ -37,16 +37,25 @@ public:
     // Number of platform answers kept.
     size_t Size() const;
 
+    // Texts of registry data in which the analysis found nothing that exists (no cut-off,
+    // prefix or split of the text is a file or a folder): a fact about the file system like
+    // the attributes, kept for the other scanners of the scan, which meet the same texts
+    // (two of them walk the same user hive).
+    bool NamesNothing(std::string_view text) const;
+    void KeepNamesNothing(std::string_view text);
+
 private:
     // Exact text: on a case-sensitive host two spellings may name different entries.
     struct TShard {
         mutable std::mutex Lock;
         TTextAnswerTable<std::equal_to<>> Answers;
+        TTextAnswerTable<std::equal_to<>> NothingTexts;
     };
     static constexpr size_t kShards = 64;
 
     uint32_t Lookup(std::string_view path, bool asFolder);
     TShard& ShardOf(uint64_t hash);
+    const TShard& ShardOf(uint64_t hash) const;
     DriveType DriveTypeOf(char letter);
 
     std::array<TShard, kShards> shards_;

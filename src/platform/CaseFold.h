@@ -306,12 +306,13 @@ inline size_t FindIgnoreCase(std::string_view hay, std::string_view needle, size
 // under which names equal ignoring case meet.
 inline std::string FoldCase(std::string_view text) {
     std::string out;
-    out.reserve(text.size());
     if (case_fold_detail::IsAscii(text)) {
-        for (char c : text)
-            out += static_cast<char>(FoldAscii(static_cast<unsigned char>(c)));
+        out.resize(text.size());
+        for (size_t i = 0; i < text.size(); ++i)
+            out[i] = static_cast<char>(FoldAscii(static_cast<unsigned char>(text[i])));
         return out;
     }
+    out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
         const case_fold_detail::TFolded f = case_fold_detail::FoldedAt(text, i);
         if (f.Code >= 0x110000u)

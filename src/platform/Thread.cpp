@@ -3,8 +3,10 @@
 #include <condition_variable>
 #include <deque>
 #include <map>
+#include <memory>
 #include <exception>
 #include <mutex>
+#include <semaphore>
 #include <thread>
 
 #include "platform/ThreadNative.h"
@@ -222,17 +224,18 @@ void TThread::Run() {
 // ---- MainThreadDispatcher ------------------------------------------------------------
 
 namespace {
-// A sender waits on its own condition: with one shared condition every finished call
-// would wake every waiting sender, only for all but one to sleep again.
+// A sender waits on its own semaphore, without the dispatcher's lock: a scanner hands over
+// every row this way, and a shared lock and condition made each hand-over several system
+// calls (both sides contending for the lock, every waiting sender woken by every finished
+// call). Shared by sender and main thread, so it outlives whichever lets go of it last.
 struct PendingCall {
-    bool done = false;
     std::exception_ptr error;
-    std::condition_variable finished;
+    std::binary_semaphore finished{0};
 };
 struct QueuedCall {
     std::function<void()> owned;                     // Post
     const std::function<void()>* borrowed = nullptr; // SendAndWait: lives in the waiting caller
-    PendingCall* pending = nullptr;                  // SendAndWait only
+    std::shared_ptr<PendingCall> pending;            // SendAndWait only
 };
 } // namespace
 
@@ -287,11 +290,10 @@ void MainThreadDispatcher::SendAndWait(const std::function<void()>& fn) {
         fn();
         return;
     }
-    PendingCall pending;
-    impl_->Queue(QueuedCall{{}, &fn, &pending});
-    std::unique_lock lock(impl_->mutex);
-    pending.finished.wait(lock, [&] { return pending.done; });
-    if (pending.error) std::rethrow_exception(pending.error);
+    const auto pending = std::make_shared<PendingCall>();
+    impl_->Queue(QueuedCall{{}, &fn, pending});
+    pending->finished.acquire();
+    if (pending->error) std::rethrow_exception(pending->error);
 }
 
 void MainThreadDispatcher::Post(std::function<void()> fn) {
@@ -323,12 +325,8 @@ int MainThreadDispatcher::RunPending() {
             error = std::current_exception(); // handed to the waiting sender, or dropped
         }
         if (call.pending) {
-            std::lock_guard lock(impl_->mutex);
-            call.pending->error = std::move(error); // the sender holds the only reference
-            call.pending->done = true;
-            // Under the lock: the sender cannot return (and end its PendingCall) before
-            // this notification is out.
-            call.pending->finished.notify_one();
+            call.pending->error = std::move(error); // read by the sender after the release
+            call.pending->finished.release();
         }
         ++ran;
     }

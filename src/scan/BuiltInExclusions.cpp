@@ -80,11 +80,6 @@ public:
         for (std::string_view text : table)
             texts_.push_back(Lower(text));
     }
-    bool FoundIn(std::string_view loweredHay) const {
-        for (const std::string& text : texts_)
-            if (!text.empty() && loweredHay.find(text) != std::string_view::npos) return true;
-        return false;
-    }
     // The same, for a hay that is part of the text the filter was filled from.
     bool FoundIn(std::string_view loweredHay, const TPairFilter& filter) const {
         for (const std::string& text : texts_)
@@ -220,11 +215,6 @@ bool CombinedRuleHolds(const TRuleTexts& t, const std::vector<TLoweredClause>& r
     return !rule.empty();
 }
 
-bool MatchesProtectedList(std::string_view loweredKey) {
-    const TRuleSet& rules = Rules();
-    return rules.ProtectedContains.FoundIn(loweredKey) || rules.ProtectedEquals.Equals(loweredKey);
-}
-
 bool MatchesProtectedList(std::string_view loweredKey, const TPairFilter& filter) {
     const TRuleSet& rules = Rules();
     return rules.ProtectedContains.FoundIn(loweredKey, filter) ||
@@ -240,15 +230,23 @@ bool IsProtectedKey(std::string_view key, std::string_view lowered, const TPairF
     if (key.size() <= 2) return false;
     // A root key itself is never an item to remove.
     if (key.find('\\') == std::string_view::npos) return true;
-    if (filter ? MatchesProtectedList(lowered, *filter) : MatchesProtectedList(lowered))
-        return true;
+    TPairFilter ownPairs;
+    if (filter == nullptr) {
+        ownPairs.Fill(lowered);
+        filter = &ownPairs;
+    }
+    if (MatchesProtectedList(lowered, *filter)) return true;
     // HKEY_CLASSES_ROOT shows HKEY_LOCAL_MACHINE\Software\Classes: protect both spellings.
     if (lowered.starts_with(kMachineClasses) &&
         (lowered.size() == kMachineClasses.size() || lowered[kMachineClasses.size()] == '\\')) {
         if (lowered.size() == kMachineClasses.size()) return true;
         std::string classesRoot(kClassesRoot);
         classesRoot.append(lowered.substr(kMachineClasses.size()));
-        return MatchesProtectedList(classesRoot);
+        // Most keys a scan reports lie below the machine's classes: their own pair filter
+        // spares the full search of every protected text.
+        TPairFilter classesPairs;
+        classesPairs.Fill(classesRoot);
+        return MatchesProtectedList(classesRoot, classesPairs);
     }
     return false;
 }

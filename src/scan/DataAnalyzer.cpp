@@ -288,10 +288,15 @@ TAnalyzerResult TDataAnalyzer::AnalyzeCandidate(std::string_view text) {
         t = CutToFirstPath(t, true);
         if (t.size() < 3) return r;
 
-        if (RunTries(t) || RunPrefixWalk(t) || RunArgumentSplits(t) || verificator_->Exists(t) ||
-            verificator_->Exists(orig)) {
-            r.Status = asExamined;
-            return r;
+        // Whether anything in the text exists depends on the text alone: another scanner of
+        // this scan may have found out already that nothing does.
+        if (!attributes_->NamesNothing(orig)) {
+            if (RunTries(t) || RunPrefixWalk(t) || RunArgumentSplits(t) ||
+                verificator_->Exists(t) || verificator_->Exists(orig)) {
+                r.Status = asExamined;
+                return r;
+            }
+            attributes_->KeepNamesNothing(orig);
         }
         r.Status = asMissing;
         r.Detail = t;
