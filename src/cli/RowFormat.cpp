@@ -42,25 +42,30 @@ std::string FormatRowText(const TNewItem& item) {
 
 std::string EscapeTsvField(std::string_view text) {
     std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
+    out.reserve(text.size() + text.size() / 8);
+    size_t plain = 0; // start of the characters not written yet
+    for (size_t i = 0; i < text.size(); ++i) {
+        std::string_view escaped;
+        switch (text[i]) {
         case '\\':
-            out += "\\\\";
+            escaped = "\\\\";
             break;
         case '\t':
-            out += "\\t";
+            escaped = "\\t";
             break;
         case '\r':
-            out += "\\r";
+            escaped = "\\r";
             break;
         case '\n':
-            out += "\\n";
+            escaped = "\\n";
             break;
         default:
-            out += c;
+            continue;
         }
+        out.append(text.substr(plain, i - plain)).append(escaped);
+        plain = i + 1;
     }
+    out.append(text.substr(plain));
     return out;
 }
 
