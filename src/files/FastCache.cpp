@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "files/FileExistence.h"
-#include "platform/CaseFold.h"
 
 namespace tq {
 
@@ -81,15 +80,11 @@ void TFastCache::Insert(TTreeNode* node) {
     RecomputeAverage();
 
     const std::string& key = node->Data.Key;
-    node->Folded.resize(key.size());
-    for (size_t i = 0; i < key.size(); ++i)
-        node->Folded[i] = static_cast<char>(FoldAscii(static_cast<unsigned char>(key[i])));
-    const std::string_view folded = node->Folded;
     TTreeNode** link = &root_;
     TTreeNode* parent = nullptr;
     while (*link != nullptr) {
         parent = *link;
-        link = folded.compare(parent->Folded) > 0 ? &parent->Right : &parent->Left;
+        link = CompareTextAscii(key, parent->Data.Key) > 0 ? &parent->Right : &parent->Left;
     }
     node->Parent = parent;
     *link = node;
@@ -106,7 +101,6 @@ void TFastCache::Unlink(TTreeNode* node) {
         while (predecessor->Right != nullptr)
             predecessor = predecessor->Right;
         node->Data = std::move(predecessor->Data);
-        node->Folded = std::move(predecessor->Folded);
         index_.find(node->Data.Key)->second = node;
         node = predecessor;
     }

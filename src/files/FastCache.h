@@ -57,9 +57,6 @@ private:
         TTreeNode* Right = nullptr;
         TTreeNode* Parent = nullptr;
         TDataItem Data;
-        // Data.Key with a-z folded onto A-Z: byte order of these is CompareTextAscii's order
-        // of the keys, and a plain comparison skips the letter folding on every step down.
-        std::string Folded;
     };
 
     TTreeNode* Find(std::string_view key) const;
