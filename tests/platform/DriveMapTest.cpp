@@ -60,6 +60,8 @@ TEST_F(DriveMapTest, DefaultMapIsZForTheWholeHost) {
     EXPECT_EQ(ToHostPath("Z:\\etc\\hosts"), "/etc/hosts");
     EXPECT_EQ(ToHostPath("z:/etc/hosts"), "/etc/hosts");
     EXPECT_EQ(ToHostPath("Z:\\"), "/");
+    EXPECT_EQ(ToHostPath("Z:\\etc\\..\\..\\tmp"), "/tmp");
+    EXPECT_EQ(ToHostPath("Z:\\etc\\.."), "/");
     EXPECT_EQ(ToHostPath("C:\\Windows"), ""); // C: is not mapped by default
     EXPECT_EQ(FromHostPath("/etc/hosts"), "Z:\\etc\\hosts");
     EXPECT_EQ(FromHostPath("/"), "Z:\\");
@@ -87,6 +89,8 @@ TEST_F(DriveMapTest, PathsTranslateThroughTheMappedFolder) {
         {"\\a\\b", ""},
         {"D:\\a", ""},
         {"rel\\a.txt", "rel/a.txt"},
+        {"C:\\a\\b\\..\\..\\..\\c\\.\\d", "/srv/c/c/d"},
+        {"rel\\..\\..\\x\\y\\..", "x"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ToHostPath(c.windows), c.host) << c.windows;

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "DataAnalyzerTestSupport.h"
 #include "files/FastCache.h"
+#include "files/FileAttributeMemo.h"
 #include "files/FileExistence.h"
 #include "support/TempFolder.h"
 #include "files/TextFunctions.h"
@@ -368,6 +370,32 @@ TEST(DataAnalysis, RepeatedTextsComeFromTheCache) {
     analyzer.Clear();
     EXPECT_EQ(analyzer.ResultCache().Count(), 0);
     EXPECT_EQ(analyzer.CandidateCache().Count(), 0);
+}
+
+TEST(DataAnalysis, ScannersOfOneScanShareWhatNamesNothing) {
+    // Two scanners of one scan meet the same texts (two of them walk the same user hive):
+    // a text in which the first found nothing existing costs the second none of the tries,
+    // and gives it the same verdict.
+    const Layout t({"App\\app.exe"});
+    const auto shared = std::make_shared<TFileAttributeMemo>();
+    TestHost firstHost;
+    TestHost secondHost;
+    TAnalysisFileLayer firstFiles = firstHost.Files();
+    TAnalysisFileLayer secondFiles = secondHost.Files();
+    firstFiles.Answers = shared;
+    secondFiles.Answers = shared;
+    TDataAnalyzer first(firstHost.Host(), std::move(firstFiles));
+    TDataAnalyzer second(secondHost.Host(), std::move(secondFiles));
+    const std::string gone = t("{T}App\\Sub Folder\\gone tool.exe -x /y");
+    const TAnalyzerResult verdict = first.CheckDataForMissingFiles(gone);
+    EXPECT_EQ(verdict.Verdict, avMissing);
+    EXPECT_EQ(second.CheckDataForMissingFiles(gone), verdict);
+    EXPECT_LT(secondHost.fileSystemCalls * 2, firstHost.fileSystemCalls);
+
+    // What exists is still looked for by each.
+    const std::string present = t("\"{T}App\\app.exe\" %1");
+    EXPECT_EQ(first.CheckDataForMissingFiles(present).Verdict, avClean);
+    EXPECT_EQ(second.CheckDataForMissingFiles(present).Verdict, avClean);
 }
 
 TEST(DataAnalysis, TextAnalysedBeforeCountsAsExistingWhenResultCacheForgotIt) {

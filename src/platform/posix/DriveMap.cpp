@@ -42,24 +42,29 @@ bool IsSeparator(char c) {
 
 // Splits the part after "X:" into components, dropping "." and folding "..", never
 // climbing above the root (Windows does the same when it makes a path absolute).
-std::vector<std::string_view> Components(std::string_view rest) {
-    std::vector<std::string_view> parts;
+// Appends the components of a Windows path to a host path, joined by "/": empty ones and
+// "." left out, ".." taking the last one off again, never the first floor characters (the
+// drive's folder). Asked for every file the scan looks at: no list of parts is built.
+void AppendComponents(std::string& host, size_t floor, std::string_view rest) {
     size_t i = 0;
     while (i < rest.size()) {
         while (i < rest.size() && IsSeparator(rest[i]))
             ++i;
-        size_t start = i;
+        const size_t start = i;
         while (i < rest.size() && !IsSeparator(rest[i]))
             ++i;
-        std::string_view part = rest.substr(start, i - start);
+        const std::string_view part = rest.substr(start, i - start);
         if (part.empty() || part == ".") continue;
         if (part == "..") {
-            if (!parts.empty()) parts.pop_back();
+            if (host.size() > floor) {
+                const size_t slash = host.rfind('/');
+                host.resize(slash == std::string::npos || slash < floor ? floor : slash);
+            }
             continue;
         }
-        parts.push_back(part);
+        if (host.size() > 0 && host.back() != '/') host.push_back('/');
+        host.append(part);
     }
-    return parts;
 }
 
 // A host path as the host resolves it: relative to the working folder, ".." climbing
@@ -157,20 +162,16 @@ std::string ToHostPath(std::string_view path) {
     if (path.size() >= 2 && path[1] == ':') {
         auto mapping = posix::MappingOf(path[0]);
         if (!mapping) return {};
-        std::string host = mapping->hostFolder;
-        for (std::string_view part : Components(path.substr(2))) {
-            if (host.back() != '/') host.push_back('/');
-            host.append(part);
-        }
+        std::string host;
+        host.reserve(mapping->hostFolder.size() + path.size());
+        host = mapping->hostFolder;
+        AppendComponents(host, host.size(), path.substr(2));
         return host;
     }
     if (!path.empty() && IsSeparator(path[0])) return {}; // UNC, or rooted without a drive
     // A relative path stays relative to the working folder.
     std::string host;
-    for (std::string_view part : Components(path)) {
-        if (!host.empty()) host.push_back('/');
-        host.append(part);
-    }
+    AppendComponents(host, 0, path);
     return host;
 }
 
