@@ -6,7 +6,6 @@
 #include <memory>
 #include <exception>
 #include <mutex>
-#include <semaphore>
 #include <thread>
 
 #include "platform/ThreadNative.h"
@@ -224,13 +223,17 @@ void TThread::Run() {
 // ---- MainThreadDispatcher ------------------------------------------------------------
 
 namespace {
-// A sender waits on its own semaphore, without the dispatcher's lock: a scanner hands over
-// every row this way, and a shared lock and condition made each hand-over several system
-// calls (both sides contending for the lock, every waiting sender woken by every finished
-// call). Shared by sender and main thread, so it outlives whichever lets go of it last.
+// A sender waits on a condition of its own, outside the dispatcher's lock: a scanner hands
+// over every row this way, and a shared lock and condition made each hand-over several
+// system calls (both sides contending for the lock, every waiting sender woken by every
+// finished call). Shared by sender and main thread, so it outlives whichever lets go of it
+// last, and the main thread may notify after unlocking. (Not std::binary_semaphore: the
+// MinGW runtime's atomic wait never woke its waiter.)
 struct PendingCall {
+    std::mutex lock;
+    std::condition_variable finished;
+    bool done = false;
     std::exception_ptr error;
-    std::binary_semaphore finished{0};
 };
 struct QueuedCall {
     std::function<void()> owned;                     // Post
@@ -292,7 +295,10 @@ void MainThreadDispatcher::SendAndWait(const std::function<void()>& fn) {
     }
     const auto pending = std::make_shared<PendingCall>();
     impl_->Queue(QueuedCall{{}, &fn, pending});
-    pending->finished.acquire();
+    {
+        std::unique_lock lock(pending->lock);
+        pending->finished.wait(lock, [&] { return pending->done; });
+    }
     if (pending->error) std::rethrow_exception(pending->error);
 }
 
@@ -325,8 +331,12 @@ int MainThreadDispatcher::RunPending() {
             error = std::current_exception(); // handed to the waiting sender, or dropped
         }
         if (call.pending) {
-            call.pending->error = std::move(error); // read by the sender after the release
-            call.pending->finished.release();
+            {
+                std::lock_guard lock(call.pending->lock);
+                call.pending->error = std::move(error);
+                call.pending->done = true;
+            }
+            call.pending->finished.notify_one();
         }
         ++ran;
     }
