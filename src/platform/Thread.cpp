@@ -1,5 +1,6 @@
 #include "platform/Thread.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -233,6 +234,7 @@ struct PendingCall {
     std::mutex lock;
     std::condition_variable finished;
     bool done = false;
+    std::atomic<bool> ran{false}; // done, readable without the lock
     std::exception_ptr error;
 };
 struct QueuedCall {
@@ -288,6 +290,10 @@ bool MainThreadDispatcher::IsMainThread() const {
     return impl_->mainId.load() == std::this_thread::get_id();
 }
 
+namespace {
+constexpr int kYieldsBeforeSleep = 16;
+} // namespace
+
 void MainThreadDispatcher::SendAndWait(const std::function<void()>& fn) {
     if (IsMainThread()) {
         fn();
@@ -295,7 +301,11 @@ void MainThreadDispatcher::SendAndWait(const std::function<void()>& fn) {
     }
     const auto pending = std::make_shared<PendingCall>();
     impl_->Queue(QueuedCall{{}, &fn, pending});
-    {
+    // Most calls (a row added to a list) take the main thread a few microseconds: giving up
+    // the processor a few times first is cheaper than sleeping and being woken.
+    for (int i = 0; i < kYieldsBeforeSleep && !pending->ran.load(std::memory_order_acquire); ++i)
+        std::this_thread::yield();
+    if (!pending->ran.load(std::memory_order_acquire)) {
         std::unique_lock lock(pending->lock);
         pending->finished.wait(lock, [&] { return pending->done; });
     }
@@ -335,6 +345,7 @@ int MainThreadDispatcher::RunPending() {
                 std::lock_guard lock(call.pending->lock);
                 call.pending->error = std::move(error);
                 call.pending->done = true;
+                call.pending->ran.store(true, std::memory_order_release);
             }
             call.pending->finished.notify_one();
         }
