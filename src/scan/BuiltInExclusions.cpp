@@ -242,8 +242,7 @@ bool IsProtectedKey(std::string_view key, std::string_view lowered, const TPairF
         if (lowered.size() == kMachineClasses.size()) return true;
         std::string classesRoot(kClassesRoot);
         classesRoot.append(lowered.substr(kMachineClasses.size()));
-        // Most keys a scan reports lie below the machine's classes: their own pair filter
-        // spares the full search of every protected text.
+        // Searched through a pair filter of its own, as every other protected-list search.
         TPairFilter classesPairs;
         classesPairs.Fill(classesRoot);
         return MatchesProtectedList(classesRoot, classesPairs);
