@@ -233,8 +233,7 @@ namespace {
 struct PendingCall {
     std::mutex lock;
     std::condition_variable finished;
-    bool done = false;
-    std::atomic<bool> ran{false}; // done, readable without the lock
+    std::atomic<bool> ran{false}; // set under the lock; read without it while yielding
     std::exception_ptr error;
 };
 struct QueuedCall {
@@ -307,7 +306,7 @@ void MainThreadDispatcher::SendAndWait(const std::function<void()>& fn) {
         std::this_thread::yield();
     if (!pending->ran.load(std::memory_order_acquire)) {
         std::unique_lock lock(pending->lock);
-        pending->finished.wait(lock, [&] { return pending->done; });
+        pending->finished.wait(lock, [&] { return pending->ran.load(); });
     }
     if (pending->error) std::rethrow_exception(pending->error);
 }
@@ -344,7 +343,6 @@ int MainThreadDispatcher::RunPending() {
             {
                 std::lock_guard lock(call.pending->lock);
                 call.pending->error = std::move(error);
-                call.pending->done = true;
                 call.pending->ran.store(true, std::memory_order_release);
             }
             call.pending->finished.notify_one();

@@ -40,11 +40,10 @@ bool IsSeparator(char c) {
     return c == '\\' || c == '/';
 }
 
-// Splits the part after "X:" into components, dropping "." and folding "..", never
-// climbing above the root (Windows does the same when it makes a path absolute).
 // Appends the components of a Windows path to a host path, joined by "/": empty ones and
-// "." left out, ".." taking the last one off again, never the first floor characters (the
-// drive's folder). Asked for every file the scan looks at: no list of parts is built.
+// "." left out, ".." taking the last one off again but never the first floor characters
+// (the drive's folder: Windows never climbs above a drive's root when it makes a path
+// absolute). Asked for every file the scan looks at, so no list of parts is built.
 void AppendComponents(std::string& host, size_t floor, std::string_view rest) {
     size_t i = 0;
     while (i < rest.size()) {
