@@ -55,11 +55,16 @@ public:
         for (size_t i = 0; i + 1 < text.size(); ++i)
             Set(Slot(text[i], text[i + 1]));
     }
-    bool MayContain(std::string_view needle) const {
-        for (size_t i = 0; i + 1 < needle.size(); ++i) {
-            const unsigned slot = Slot(needle[i], needle[i + 1]);
+    // The slots of a needle's pairs, worked out once per rule text.
+    static std::vector<uint16_t> SlotsOf(std::string_view needle) {
+        std::vector<uint16_t> slots;
+        for (size_t i = 0; i + 1 < needle.size(); ++i)
+            slots.push_back(static_cast<uint16_t>(Slot(needle[i], needle[i + 1])));
+        return slots;
+    }
+    bool MayContain(const std::vector<uint16_t>& slots) const {
+        for (const unsigned slot : slots)
             if (((bits_[slot / 64] >> (slot % 64)) & 1u) == 0) return false;
-        }
         return true;
     }
 
@@ -74,35 +79,43 @@ private:
 
 // A rule table lower-cased once: every case-ignoring test is then a plain search over
 // texts lower-cased once per item (most items pass every rule, so all tables are read).
+// A rule text with the pair-filter slots of its lowered form.
+struct TNeedle {
+    explicit TNeedle(std::string text)
+        : Text(std::move(text)), Slots(TPairFilter::SlotsOf(Lower(Text))) {}
+    std::string Text;
+    std::vector<uint16_t> Slots;
+};
+
 class TLoweredTable {
 public:
     explicit TLoweredTable(std::span<const std::string_view> table) {
         for (std::string_view text : table)
-            texts_.push_back(Lower(text));
+            texts_.emplace_back(Lower(text));
     }
     // The same, for a hay that is part of the text the filter was filled from.
     bool FoundIn(std::string_view loweredHay, const TPairFilter& filter) const {
-        for (const std::string& text : texts_)
-            if (!text.empty() && filter.MayContain(text) &&
-                loweredHay.find(text) != std::string_view::npos)
+        for (const TNeedle& needle : texts_)
+            if (!needle.Text.empty() && filter.MayContain(needle.Slots) &&
+                loweredHay.find(needle.Text) != std::string_view::npos)
                 return true;
         return false;
     }
     bool Equals(std::string_view loweredText) const {
-        for (const std::string& text : texts_)
-            if (loweredText == text) return true;
+        for (const TNeedle& needle : texts_)
+            if (loweredText == needle.Text) return true;
         return false;
     }
 
 private:
-    std::vector<std::string> texts_;
+    std::vector<TNeedle> texts_;
 };
 
 struct TLoweredClause {
     int Group;
     TField Field;
     TMatch Match;
-    std::string Text; // lower-cased unless Match is ExactEquals
+    TNeedle Text; // lower-cased unless Match is ExactEquals
 };
 
 struct TRuleSet {
@@ -117,18 +130,19 @@ struct TRuleSet {
     TLoweredTable ClassEquals{ClassKeyEquals()};
     TLoweredTable ClassContains{ClassKeyContains()};
     std::vector<std::vector<TLoweredClause>> Rule7;
-    // Rule 3's exact-case texts lowered, for the pair filter over the lowered item.
-    std::vector<std::string> Rule3ExactLowered;
+    // Rule 3's exact-case texts, with the slots of their lowered form for the pair filter
+    // over the lowered item.
+    std::vector<TNeedle> Rule3Exact;
 
     TRuleSet() {
         for (std::string_view text : Rule3FullContainsExactCase())
-            Rule3ExactLowered.push_back(Lower(text));
+            Rule3Exact.emplace_back(std::string(text));
         for (std::span<const TClause> rule : Rule7Combined()) {
             std::vector<TLoweredClause>& lowered = Rule7.emplace_back();
             for (const TClause& c : rule)
-                lowered.push_back(
-                    {c.Group, c.Field, c.Match,
-                     c.Match == TMatch::ExactEquals ? std::string(c.Text) : Lower(c.Text)});
+                lowered.push_back({c.Group, c.Field, c.Match,
+                                   TNeedle(c.Match == TMatch::ExactEquals ? std::string(c.Text)
+                                                                          : Lower(c.Text))});
         }
     }
 };
@@ -138,11 +152,13 @@ const TRuleSet& Rules() {
     return rules;
 }
 
-// The texts of one item, as given and lower-cased.
+// The texts of one item, as given and lower-cased. Every lowered text is a part of
+// LowFull ("key\\entry : data"), which is lowered byte by byte.
 struct TRuleTexts {
     std::string_view Key, Entry, Data;
     std::string Full;
-    std::string LowKey, LowEntry, LowData, LowFull, LowEntryData;
+    std::string LowFull;
+    std::string_view LowKey, LowEntry, LowData, LowEntryData;
     TPairFilter Pairs; // of LowFull, which holds every other lowered text
 
     TRuleTexts(std::string_view key, std::string_view entry, std::string_view data)
@@ -150,12 +166,15 @@ struct TRuleTexts {
         Full.reserve(key.size() + entry.size() + data.size() + 4);
         Full.append(key).append("\\").append(entry).append(" : ").append(data);
         LowFull = Lower(Full);
-        LowKey = LowFull.substr(0, key.size());
-        LowEntry = Lower(entry);
-        LowData = Lower(data);
-        LowEntryData = LowFull.substr(key.size() + 1);
+        const std::string_view low = LowFull;
+        LowKey = low.substr(0, key.size());
+        LowEntryData = low.substr(key.size() + 1);
+        LowEntry = LowEntryData.substr(0, entry.size());
+        LowData = LowEntryData.substr(entry.size() + 3);
         Pairs.Fill(LowFull);
     }
+    TRuleTexts(const TRuleTexts&) = delete;
+    TRuleTexts& operator=(const TRuleTexts&) = delete;
 
     std::string_view Lowered(TField field) const {
         switch (field) {
@@ -192,12 +211,12 @@ struct TRuleTexts {
 bool ClauseHolds(const TRuleTexts& t, const TLoweredClause& clause) {
     switch (clause.Match) {
     case TMatch::Contains:
-        return !clause.Text.empty() && t.Pairs.MayContain(clause.Text) &&
-               t.Lowered(clause.Field).find(clause.Text) != std::string_view::npos;
+        return !clause.Text.Text.empty() && t.Pairs.MayContain(clause.Text.Slots) &&
+               t.Lowered(clause.Field).find(clause.Text.Text) != std::string_view::npos;
     case TMatch::Equals:
-        return t.Lowered(clause.Field) == clause.Text;
+        return t.Lowered(clause.Field) == clause.Text.Text;
     case TMatch::ExactEquals:
-        return t.AsGiven(clause.Field) == clause.Text;
+        return t.AsGiven(clause.Field) == clause.Text.Text;
     }
     return false;
 }
@@ -264,9 +283,8 @@ bool IsNotBuiltInExclusion(std::string_view key, std::string_view entry, std::st
     if (rules.Rule1.Equals(t.LowKey)) return false;
     if (rules.Rule2.FoundIn(t.LowKey, t.Pairs)) return false;
     if (rules.Rule3.FoundIn(t.LowFull, t.Pairs)) return false;
-    for (size_t i = 0; i < Rule3FullContainsExactCase().size(); ++i)
-        if (t.Pairs.MayContain(rules.Rule3ExactLowered[i]) &&
-            t.Full.find(Rule3FullContainsExactCase()[i]) != std::string::npos)
+    for (const TNeedle& needle : rules.Rule3Exact)
+        if (t.Pairs.MayContain(needle.Slots) && t.Full.find(needle.Text) != std::string::npos)
             return false;
     if (rules.Rule4.FoundIn(t.LowEntryData, t.Pairs)) return false;
     if (rules.Rule5.FoundIn(t.LowEntry, t.Pairs)) return false;

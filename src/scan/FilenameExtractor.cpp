@@ -181,8 +181,11 @@ int LetterCase(unsigned char c) {
 }
 
 std::string_view FolderPart(std::string_view path) {
-    size_t last = path.find_last_of("\\:");
-    return last == npos ? std::string_view() : path.substr(0, last + 1);
+    // Backwards to the last backslash or colon (asked for nearly every candidate name).
+    size_t end = path.size();
+    while (end > 0 && path[end - 1] != '\\' && path[end - 1] != ':')
+        --end;
+    return path.substr(0, end);
 }
 
 std::string_view FileNamePart(std::string_view path) {

@@ -1,5 +1,7 @@
 #include "scan/ReferenceText.h"
 
+#include <algorithm>
+
 #include "scan/FilenameExtractor.h"
 
 namespace tq {
@@ -57,10 +59,14 @@ std::string_view LineNamingTheFile(std::string_view text) {
     const size_t drive = text.find(":\\");
     size_t start = first;
     if (drive != npos) {
-        const size_t before = text.find_last_of("\r\n", drive);
-        start = before == npos ? 0 : before + 1;
+        // The line the drive path is on starts after the last break before it.
+        start = drive;
+        while (start > 0 && !IsLineBreak(text[start - 1]))
+            --start;
     }
-    const size_t end = text.find_first_of("\r\n", start);
+    // Asked for every analysed text, nearly all of one line: two byte searches, not a
+    // search for either byte at every position.
+    const size_t end = std::min(text.find('\r', start), text.find('\n', start));
     if (start == 0 && end == npos) return text;
     return text.substr(start, end == npos ? npos : end - start);
 }
