@@ -100,8 +100,10 @@ void TFastCache::Unlink(TTreeNode* node) {
         TTreeNode* predecessor = node->Left;
         while (predecessor->Right != nullptr)
             predecessor = predecessor->Right;
+        // The entry moves house: its index key is a view of the key it leaves behind.
+        index_.erase(predecessor->Data.Key);
         node->Data = std::move(predecessor->Data);
-        index_.find(node->Data.Key)->second = node;
+        index_.emplace(node->Data.Key, node);
         node = predecessor;
     }
     TTreeNode* child = node->Left != nullptr ? node->Left : node->Right;

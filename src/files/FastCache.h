@@ -68,8 +68,9 @@ private:
 
     TTreeNode* root_ = nullptr;
     // Every entry by its key, for look-ups in constant time; the tree alone decides the
-    // order of insertion points and of pruning.
-    std::unordered_map<std::string, TTreeNode*, HashIgnoreAsciiCase, EqualIgnoreAsciiCase> index_;
+    // order of insertion points and of pruning. The keys are views of the nodes' own keys.
+    std::unordered_map<std::string_view, TTreeNode*, HashIgnoreAsciiCase, EqualIgnoreAsciiCase>
+        index_;
     int32_t count_ = 0;
     int32_t totalHits_ = 0;
     int32_t averageHits_ = 0;

@@ -172,7 +172,11 @@ std::string BestOf(const std::vector<std::string>& list) {
 
 std::string ExtractFileReference(std::string_view text, const TFileProbe& fileExists) {
     if (fileExists(text)) return std::string(text);
-    std::vector<std::string> candidates = ExtractPathCandidates(text);
+    return FileReferenceFromCandidates(text, ExtractPathCandidates(text));
+}
+
+std::string FileReferenceFromCandidates(std::string_view text,
+                                        const std::vector<std::string>& candidates) {
     if (!candidates.empty()) return BestOf(candidates);
     const std::string rooted = "c:\\" + std::string(text);
     if (IsValidFilePath(rooted, false) && FileNamePart(text) == text && !ExtensionOf(text).empty())
