@@ -239,7 +239,7 @@ TAnalyzerResult TDataAnalyzer::CheckDataForMissingFiles(std::string_view input) 
                 if (files_.FileExists(candidate) || files_.DirectoryExists(candidate)) return true;
             return false;
         };
-        if (state.Found == 0 && state.Excused == 0 && anyExists(PathCandidatesOf(text)))
+        if (state.Found == 0 && state.Excused == 0 && anyExists(ExtractPathCandidates(text)))
             ++state.Found;
         if (state.Found == 0 && state.Excused == 0 && anyExists(ExtractFileNames(text)))
             ++state.Found;
@@ -374,23 +374,11 @@ const std::string& TDataAnalyzer::FileReferenceOf(std::string_view text) {
     // Asked for the same text by the second try and again by Evaluate when that text turns
     // out to be missing: the answer is the same.
     if (!referenceValid_ || referenceInput_ != text) {
-        referenceOutput_ = files_.FileExists(text)
-                               ? std::string(text)
-                               : FileReferenceFromCandidates(text, PathCandidatesOf(text));
+        referenceOutput_ = ExtractFileReference(text, files_.FileExists);
         referenceInput_ = text;
         referenceValid_ = true;
     }
     return referenceOutput_;
-}
-
-const std::vector<std::string>& TDataAnalyzer::PathCandidatesOf(std::string_view text) {
-    if (!candidatesValid_ || candidatesInput_ != text) {
-        candidatesValid_ = false;
-        candidatesOutput_ = ExtractPathCandidates(text);
-        candidatesInput_ = text;
-        candidatesValid_ = true;
-    }
-    return candidatesOutput_;
 }
 
 bool TDataAnalyzer::RunPrefixWalk(const std::string& t) {

@@ -100,9 +100,6 @@ private:
     // runs for it exists.
     bool ExistsAsProgram(std::string_view candidate);
     const std::string& FileReferenceOf(std::string_view text);
-    // ExtractPathCandidates of the text, remembered for the next question about the same
-    // text (the file reference of a missing text and the evaluation after it ask both).
-    const std::vector<std::string>& PathCandidatesOf(std::string_view text);
     bool IsRemovableDrive(char letter) const;
     bool StopRequested() const;
 
@@ -117,10 +114,6 @@ private:
     std::string referenceInput_;
     std::string referenceOutput_;
     bool referenceValid_ = false;
-    // The last PathCandidatesOf asked and its answer (which depends on the text alone).
-    std::string candidatesInput_;
-    std::vector<std::string> candidatesOutput_;
-    bool candidatesValid_ = false;
 };
 
 } // namespace tq

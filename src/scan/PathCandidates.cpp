@@ -172,11 +172,7 @@ std::string BestOf(const std::vector<std::string>& list) {
 
 std::string ExtractFileReference(std::string_view text, const TFileProbe& fileExists) {
     if (fileExists(text)) return std::string(text);
-    return FileReferenceFromCandidates(text, ExtractPathCandidates(text));
-}
-
-std::string FileReferenceFromCandidates(std::string_view text,
-                                        const std::vector<std::string>& candidates) {
+    std::vector<std::string> candidates = ExtractPathCandidates(text);
     if (!candidates.empty()) return BestOf(candidates);
     const std::string rooted = "c:\\" + std::string(text);
     if (IsValidFilePath(rooted, false) && FileNamePart(text) == text && !ExtensionOf(text).empty())

@@ -33,10 +33,6 @@ std::string BestOf(const std::vector<std::string>& list);
 // (asked through fileExists), else the best path candidate, else the text when it is a bare
 // file name with an extension; empty otherwise.
 std::string ExtractFileReference(std::string_view text, const TFileProbe& fileExists);
-// The part after the existence test: the best of the text's path candidates (as
-// ExtractPathCandidates gives them), else the bare file name.
-std::string FileReferenceFromCandidates(std::string_view text,
-                                        const std::vector<std::string>& candidates);
 // The same, asking SafeFileExists.
 std::string ExtractFileReference(std::string_view text);
 
