@@ -1,6 +1,7 @@
 #include "files/FileExistence.h"
 
 #include <array>
+#include <cstdint>
 
 #include "files/DriveInfo.h"
 #include "platform/System.h"
@@ -28,19 +29,25 @@ bool IsValidFilePath(std::string_view path, bool rejectControlChars) {
     if (!IsAsciiLetter(path[0]) || path[1] != ':' || path[2] != '\\') return false;
     // One pass (the scan asks this for every candidate it builds): none of * ? < > | / "
     // LF CR NUL, no "\\", no further colon, and with rejectControlChars nothing below 32.
-    static constexpr auto kForbidden = [] {
-        std::array<bool, 256> table{};
+    // One table look-up a byte: the backslash is marked too, and only a marked byte is
+    // looked at again.
+    enum : uint8_t { kBad = 1, kControl = 2, kBackslash = 4 };
+    static constexpr auto kMarks = [] {
+        std::array<uint8_t, 256> table{};
+        for (unsigned c = 1; c < 32; ++c)
+            table[c] = kControl;
         for (unsigned char c : std::string_view("*?<>|/\"\n\r:", 10))
-            table[c] = true;
-        table[0] = true;
+            table[c] = kBad;
+        table[0] = kBad;
+        table[static_cast<unsigned char>('\\')] = kBackslash;
         return table;
     }();
-    char previous = path[2];
+    const uint8_t refused = rejectControlChars ? (kBad | kControl) : kBad;
     for (size_t i = 3; i < path.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(path[i]);
-        if (kForbidden[c] || (rejectControlChars && c < 32)) return false;
-        if (c == '\\' && previous == '\\') return false;
-        previous = static_cast<char>(c);
+        const uint8_t mark = kMarks[static_cast<unsigned char>(path[i])];
+        if (mark == 0) continue;
+        if ((mark & refused) != 0) return false;
+        if (mark == kBackslash && path[i - 1] == '\\') return false;
     }
     return true;
 }

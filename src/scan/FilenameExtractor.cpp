@@ -4,6 +4,7 @@
 #include "scan/FilenameExtractor.h"
 
 #include <algorithm>
+#include <array>
 
 #include "files/TextFunctions.h"
 #include "scan/ExtractorTables.h"
@@ -247,15 +248,28 @@ std::vector<std::string> ExtractFileNames(std::string_view text) {
 }
 
 std::string CutToFirstPath(std::string_view text, bool cutDoubleBackslash) {
-    for (char c : {'?', '*', '"', '/', '<', '>', '|'}) {
-        size_t at = text.find(c);
-        if (at != npos) text = text.substr(0, at);
+    // Up to the first of ? * " / < > |, or a colon from the third character on (a second
+    // drive path starts with one), or with cutDoubleBackslash "\\": cutting at each in
+    // turn ends at the first of them all, so one pass finds it.
+    static constexpr auto kStops = [] {
+        std::array<bool, 256> table{};
+        for (unsigned char c : std::string_view("?*\"/<>|:\\"))
+            table[c] = true;
+        return table;
+    }();
+    size_t end = 0;
+    for (; end < text.size(); ++end) {
+        const char c = text[end];
+        if (!kStops[static_cast<unsigned char>(c)]) continue;
+        if (c == ':') {
+            if (end >= 2) break;
+        } else if (c == '\\') {
+            if (cutDoubleBackslash && end + 1 < text.size() && text[end + 1] == '\\') break;
+        } else {
+            break;
+        }
     }
-    if (size_t at = text.find(":\\", 2); at != npos && text.size() > 2) text = text.substr(0, at);
-    if (size_t at = text.find(':', 2); at != npos && text.size() > 2) text = text.substr(0, at);
-    if (cutDoubleBackslash)
-        if (size_t at = text.find("\\\\"); at != npos) text = text.substr(0, at);
-    return std::string(text);
+    return std::string(text.substr(0, end));
 }
 
 } // namespace tq

@@ -25,6 +25,8 @@ TEST(FileExistence, IsValidFilePath) {
         {"C:\\a:b", false, false},
         {"\\\\server\\share", false, false},
         {"C:\\a\\\\b", false, false},
+        {"C:\\\\a", false, false},
+        {"C:\\a\\b\\", true, true},
         {"C:/a", false, false},
         {"C:\\a/b", false, false},
         {"C:\\a*", false, false},

@@ -1,12 +1,35 @@
-// Wildcard masks, command-line quoting and date encoding: pure text rules shared by both
-// builds.
+// Wildcard masks, command-line quoting, date encoding and UTF-16 to UTF-8: pure text rules
+// shared by both builds.
 #include <gtest/gtest.h>
 
 #include "platform/CommandLine.h"
 #include "platform/System.h"
+#include "platform/Utf.h"
 
 namespace tq::platform {
 namespace {
+
+TEST(Utf16ToUtf8, AsciiRunsAndWhatFollowsThem) {
+    struct Case {
+        std::u16string text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {u"", ""},
+        {u"C:\\Windows", "C:\\Windows"},
+        {u"C:\\\u00e4\u00f6.txt", "C:\\\xC3\xA4\xC3\xB6.txt"},
+        {u"\u20ac1", "\xE2\x82\xAC"
+                     "1"},
+        {u"a\U0001F600b", "a\xF0\x9F\x98\x80"
+                          "b"},
+        // A surrogate without its partner becomes the replacement character.
+        {std::u16string(u"ab") + char16_t(0xD800) + u"c", "ab\xEF\xBF\xBD"
+                                                          "c"},
+        {std::u16string(u"x") + char16_t(0xDC00), "x\xEF\xBF\xBD"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Utf16ToUtf8(c.text), c.expected);
+}
 
 TEST(MatchesMask, WildcardsAndCase) {
     struct Case {

@@ -132,6 +132,10 @@ TEST(CutToFirstPath, CutsAtTheFirstNonPathCharacter) {
         {"C:\\a\\\\b\\c", true, "C:\\a"},
         {"C:", false, "C:"},
         {"", true, ""},
+        // A colon before the third character is no second drive path.
+        {":x:y", false, ":x"},
+        {"C:\\a\\\\b|c", true, "C:\\a"},
+        {"C:\\a|b\\\\c", true, "C:\\a"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CutToFirstPath(c.text, c.cutDoubleBackslash), c.expected) << c.text;
