@@ -1,5 +1,6 @@
 #include "files/FastCache.h"
 
+#include <utility>
 #include <vector>
 
 #include "files/FileExistence.h"
@@ -54,7 +55,7 @@ void TFastCache::Add(const TDataItem& item) {
         CountHit(existing); // as a look-up would
         return;
     }
-    auto* node = new TTreeNode;
+    TTreeNode* node = TakeNode();
     node->Data = item;
     node->Data.Hits = hits;
     node->Data.NotFound = false;
@@ -66,11 +67,20 @@ void TFastCache::Add(std::string_view key, const TAnalyzerResult& result) {
         CountHit(existing);
         return;
     }
-    auto* node = new TTreeNode;
-    node->Data.Key = std::string(key);
+    TTreeNode* node = TakeNode();
+    node->Data.Key.assign(key);
     node->Data.AnalyzerResult = result;
     node->Data.Hits = 1;
+    node->Data.NotFound = false;
     Insert(node);
+}
+
+TFastCache::TTreeNode* TFastCache::TakeNode() {
+    if (spare_.empty()) return new TTreeNode;
+    TTreeNode* node = spare_.back();
+    spare_.pop_back();
+    node->Left = node->Right = node->Parent = nullptr;
+    return node;
 }
 
 void TFastCache::Insert(TTreeNode* node) {
@@ -102,7 +112,7 @@ void TFastCache::Unlink(TTreeNode* node) {
             predecessor = predecessor->Right;
         // The entry moves house: its index key is a view of the key it leaves behind.
         index_.erase(predecessor->Data.Key);
-        node->Data = std::move(predecessor->Data);
+        std::swap(node->Data, predecessor->Data);
         index_.emplace(node->Data.Key, node);
         node = predecessor;
     }
@@ -114,7 +124,7 @@ void TFastCache::Unlink(TTreeNode* node) {
         node->Parent->Left = child;
     else
         node->Parent->Right = child;
-    delete node;
+    spare_.push_back(node);
 }
 
 // Evicts `target` entries: post-order walks remove every entry hit less often than a share
@@ -163,6 +173,9 @@ void TFastCache::Clear() {
         if (node->Right != nullptr) pending.push_back(node->Right);
         delete node;
     }
+    for (TTreeNode* node : spare_)
+        delete node;
+    spare_.clear();
     root_ = nullptr;
     index_.clear();
     count_ = 0;

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "files/AnalyzerResult.h"
 #include "platform/CaseFold.h"
@@ -60,6 +61,8 @@ private:
     };
 
     TTreeNode* Find(std::string_view key) const;
+    // A node off the spare list (its texts keep their room), or a new one; unlinked.
+    TTreeNode* TakeNode();
     void Insert(TTreeNode* node);
     void CountHit(TTreeNode* node);
     void Prune(int factorTenths, int32_t target);
@@ -67,6 +70,9 @@ private:
     void RecomputeAverage();
 
     TTreeNode* root_ = nullptr;
+    // Nodes of pruned entries, for the entries after them: a full cache prunes 250 and
+    // then adds 250, so no node or text is allocated again.
+    std::vector<TTreeNode*> spare_;
     // Every entry by its key, for look-ups in constant time; the tree alone decides the
     // order of insertion points and of pruning. The keys are views of the nodes' own keys.
     std::unordered_map<std::string_view, TTreeNode*, HashIgnoreAsciiCase, EqualIgnoreAsciiCase>
