@@ -1,5 +1,6 @@
 #include "scan/BuiltInExclusions.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -55,11 +56,15 @@ public:
         for (size_t i = 0; i + 1 < text.size(); ++i)
             Set(Slot(text[i], text[i + 1]));
     }
-    // The slots of a needle's pairs, worked out once per rule text.
+    // The slots of a needle's pairs, worked out once per rule text: last pair first, each
+    // slot once. Rule texts begin like the keys they are searched in ("software\\..."),
+    // so their ends tell sooner that they are not there.
     static std::vector<uint16_t> SlotsOf(std::string_view needle) {
         std::vector<uint16_t> slots;
-        for (size_t i = 0; i + 1 < needle.size(); ++i)
-            slots.push_back(static_cast<uint16_t>(Slot(needle[i], needle[i + 1])));
+        for (size_t i = needle.size(); i >= 2; --i) {
+            const auto slot = static_cast<uint16_t>(Slot(needle[i - 2], needle[i - 1]));
+            if (std::find(slots.begin(), slots.end(), slot) == slots.end()) slots.push_back(slot);
+        }
         return slots;
     }
     bool MayContain(const std::vector<uint16_t>& slots) const {
