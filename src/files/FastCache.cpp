@@ -1,9 +1,11 @@
 #include "files/FastCache.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
 #include "files/FileExistence.h"
+#include "platform/CaseFold.h"
 
 namespace tq {
 
@@ -13,10 +15,36 @@ TFastCache::~TFastCache() {
     Clear();
 }
 
-TFastCache::TTreeNode* TFastCache::Find(std::string_view key) const {
+namespace {
+
+// CompareTextAscii of a key and a node's key that are known to agree (folded) in their
+// first `from` bytes; also gives how many bytes they agree in.
+struct TComparison {
+    int Order;
+    size_t Common;
+};
+
+TComparison CompareFrom(std::string_view a, std::string_view b, size_t from) {
+    const size_t n = a.size() < b.size() ? a.size() : b.size();
+    size_t i = from + EqualWords(a.substr(from), b.substr(from), n - from);
+    for (; i < n; ++i) {
+        const unsigned char x = FoldAscii(static_cast<unsigned char>(a[i]));
+        const unsigned char y = FoldAscii(static_cast<unsigned char>(b[i]));
+        if (x != y) return {x < y ? -1 : 1, i};
+    }
+    return {a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1), n};
+}
+
+} // namespace
+
+uint64_t TFastCache::HashOf(std::string_view key) {
+    return HashIgnoreAsciiCase{}(key);
+}
+
+TFastCache::TTreeNode* TFastCache::Find(std::string_view key, uint64_t hash) const {
     // The same node a walk down the tree would reach: keys are unique ignoring ASCII case.
-    const auto found = index_.find(key);
-    return found == index_.end() ? nullptr : found->second;
+    return index_.Find(
+        hash, [key](const TTreeNode& node) { return EqualsIgnoreAsciiCase(node.Data.Key, key); });
 }
 
 void TFastCache::CountHit(TTreeNode* node) {
@@ -31,7 +59,7 @@ void TFastCache::RecomputeAverage() {
 }
 
 bool TFastCache::Lookup(std::string_view key, TDataItem& item) {
-    TTreeNode* node = Find(key);
+    TTreeNode* node = Find(key, HashOf(key));
     if (node == nullptr) {
         item.NotFound = true;
         return false;
@@ -43,7 +71,7 @@ bool TFastCache::Lookup(std::string_view key, TDataItem& item) {
 }
 
 const TAnalyzerResult* TFastCache::LookupResult(std::string_view key) {
-    TTreeNode* node = Find(key);
+    TTreeNode* node = Find(key, HashOf(key));
     if (node == nullptr) return nullptr;
     CountHit(node);
     return &node->Data.AnalyzerResult;
@@ -51,11 +79,13 @@ const TAnalyzerResult* TFastCache::LookupResult(std::string_view key) {
 
 void TFastCache::Add(const TDataItem& item) {
     const int32_t hits = item.Hits < 1 ? 1 : item.Hits;
-    if (TTreeNode* existing = Find(item.Key)) {
+    const uint64_t hash = HashOf(item.Key);
+    if (TTreeNode* existing = Find(item.Key, hash)) {
         CountHit(existing); // as a look-up would
         return;
     }
     TTreeNode* node = TakeNode();
+    node->Hash = hash;
     node->Data = item;
     node->Data.Hits = hits;
     node->Data.NotFound = false;
@@ -63,11 +93,13 @@ void TFastCache::Add(const TDataItem& item) {
 }
 
 void TFastCache::Add(std::string_view key, const TAnalyzerResult& result) {
-    if (TTreeNode* existing = Find(key)) {
+    const uint64_t hash = HashOf(key);
+    if (TTreeNode* existing = Find(key, hash)) {
         CountHit(existing);
         return;
     }
     TTreeNode* node = TakeNode();
+    node->Hash = hash;
     node->Data.Key.assign(key);
     node->Data.AnalyzerResult = result;
     node->Data.Hits = 1;
@@ -89,31 +121,44 @@ void TFastCache::Insert(TTreeNode* node) {
     ++count_;
     RecomputeAverage();
 
+    // Down the tree as CompareTextAscii orders it. Every key below a node lies between the
+    // nearest keys the walk passed on its right and on its left, so it shares with the new key
+    // at least the shorter of their common beginnings with it: the comparison starts there
+    // (the keys are paths that mostly begin alike).
     const std::string& key = node->Data.Key;
     TTreeNode** link = &root_;
     TTreeNode* parent = nullptr;
+    size_t commonBelow = 0; // with the nearest key passed that is lower than the new one
+    size_t commonAbove = 0; // with the nearest key passed that is not lower
     while (*link != nullptr) {
         parent = *link;
-        link = CompareTextAscii(key, parent->Data.Key) > 0 ? &parent->Right : &parent->Left;
+        const TComparison c =
+            CompareFrom(key, parent->Data.Key, std::min(commonBelow, commonAbove));
+        if (c.Order > 0) {
+            commonBelow = c.Common;
+            link = &parent->Right;
+        } else {
+            commonAbove = c.Common;
+            link = &parent->Left;
+        }
     }
     node->Parent = parent;
     *link = node;
-    index_.emplace(key, node);
+    index_.Add(node->Hash, node);
 }
 
 // Removes one node from the tree. A node with two children takes over the entry of its
 // in-order predecessor, whose own node (with at most a left child) is unlinked instead;
 // the entries end up where swapping the nodes would have put them.
 void TFastCache::Unlink(TTreeNode* node) {
-    index_.erase(node->Data.Key);
+    index_.Remove(node->Hash, node);
     if (node->Left != nullptr && node->Right != nullptr) {
         TTreeNode* predecessor = node->Left;
         while (predecessor->Right != nullptr)
             predecessor = predecessor->Right;
-        // The entry moves house: its index key is a view of the key it leaves behind.
-        index_.erase(predecessor->Data.Key);
+        index_.Move(predecessor->Hash, predecessor, node);
         std::swap(node->Data, predecessor->Data);
-        index_.emplace(node->Data.Key, node);
+        std::swap(node->Hash, predecessor->Hash);
         node = predecessor;
     }
     TTreeNode* child = node->Left != nullptr ? node->Left : node->Right;
@@ -163,6 +208,20 @@ void TFastCache::Prune(int factorTenths, int32_t target) {
     }
 }
 
+std::vector<std::string> TFastCache::KeysInPreOrder() const {
+    std::vector<std::string> keys;
+    std::vector<const TTreeNode*> pending;
+    if (root_ != nullptr) pending.push_back(root_);
+    while (!pending.empty()) {
+        const TTreeNode* node = pending.back();
+        pending.pop_back();
+        keys.push_back(node->Data.Key);
+        if (node->Right != nullptr) pending.push_back(node->Right);
+        if (node->Left != nullptr) pending.push_back(node->Left);
+    }
+    return keys;
+}
+
 void TFastCache::Clear() {
     std::vector<TTreeNode*> pending;
     if (root_ != nullptr) pending.push_back(root_);
@@ -177,7 +236,7 @@ void TFastCache::Clear() {
         delete node;
     spare_.clear();
     root_ = nullptr;
-    index_.clear();
+    index_.Clear();
     count_ = 0;
     totalHits_ = 0;
     averageHits_ = 0;

@@ -11,11 +11,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "files/AnalyzerResult.h"
-#include "platform/CaseFold.h"
+#include "files/HashSlots.h"
 
 namespace tq {
 
@@ -51,16 +50,21 @@ public:
     int32_t TotalHits() const { return totalHits_; }
     int32_t AverageHits() const { return averageHits_; }
     int32_t Capacity() const { return capacity_; }
+    // The keys root first, each before its left and then its right subtree: the shape the
+    // insertions and prunes gave the tree, which decides what the next prune removes.
+    std::vector<std::string> KeysInPreOrder() const;
 
 private:
     struct TTreeNode {
         TTreeNode* Left = nullptr;
         TTreeNode* Right = nullptr;
         TTreeNode* Parent = nullptr;
+        uint64_t Hash = 0; // of Data.Key, ignoring ASCII case
         TDataItem Data;
     };
 
-    TTreeNode* Find(std::string_view key) const;
+    static uint64_t HashOf(std::string_view key);
+    TTreeNode* Find(std::string_view key, uint64_t hash) const;
     // A node off the spare list (its texts keep their room), or a new one; unlinked.
     TTreeNode* TakeNode();
     void Insert(TTreeNode* node);
@@ -74,9 +78,8 @@ private:
     // then adds 250, so no node or text is allocated again.
     std::vector<TTreeNode*> spare_;
     // Every entry by its key, for look-ups in constant time; the tree alone decides the
-    // order of insertion points and of pruning. The keys are views of the nodes' own keys.
-    std::unordered_map<std::string_view, TTreeNode*, HashIgnoreAsciiCase, EqualIgnoreAsciiCase>
-        index_;
+    // order of insertion points and of pruning.
+    THashSlots<TTreeNode> index_;
     int32_t count_ = 0;
     int32_t totalHits_ = 0;
     int32_t averageHits_ = 0;

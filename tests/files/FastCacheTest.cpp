@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "files/FastCache.h"
+#include "files/FileExistence.h"
 
 namespace tq {
 namespace {
@@ -153,6 +157,59 @@ TEST(FastCache, LongRunStaysWithinCapacity) {
         ASSERT_LE(cache.Count(), 500);
     }
     EXPECT_TRUE(cache.Lookup(Key(0), out)); // the entry used all along survived
+}
+
+// The tree the plain rule builds: from the root, right while the key compares higher, else
+// left; the cache must give the same shape however it shortens its comparisons.
+struct TModelNode {
+    std::string Key;
+    std::unique_ptr<TModelNode> Left, Right;
+};
+
+void ModelInsert(std::unique_ptr<TModelNode>& root, const std::string& key) {
+    std::unique_ptr<TModelNode>* link = &root;
+    while (*link)
+        link = CompareTextAscii(key, (*link)->Key) > 0 ? &(*link)->Right : &(*link)->Left;
+    *link = std::make_unique<TModelNode>();
+    (*link)->Key = key;
+}
+
+void ModelPreOrder(const TModelNode* node, std::vector<std::string>& keys) {
+    if (node == nullptr) return;
+    keys.push_back(node->Key);
+    ModelPreOrder(node->Left.get(), keys);
+    ModelPreOrder(node->Right.get(), keys);
+}
+
+TEST(FastCache, TreeShapeOfPathsThatBeginAlike) {
+    // Paths sharing long beginnings in mixed letter case, differing early, late, in length,
+    // and at the folded letters themselves ("_" lies between the capitals and the small ones).
+    const std::vector<std::string> stems = {"C:\\Program Files\\Vendor\\App\\",
+                                            "c:\\PROGRAM FILES\\vendor\\app\\",
+                                            "C:\\Program Files\\Vendor\\",
+                                            "C:\\Program Files (x86)\\Vendor\\",
+                                            "C:\\Windows\\System32\\",
+                                            "C:\\Windows\\",
+                                            "D:\\"};
+    const std::vector<std::string> names = {"a.dll", "B.DLL", "b.dll|File1", "_x.exe",
+                                            "Z",     "",      "app.exe,0",   "App.exe /s",
+                                            "a",     "ab",    "abc"};
+    std::mt19937 random(20261214);
+    for (int round = 0; round < 20; ++round) {
+        TFastCache cache(1000);
+        std::unique_ptr<TModelNode> model;
+        for (int i = 0; i < 300; ++i) {
+            std::string key = stems[random() % stems.size()] + names[random() % names.size()];
+            if (random() % 3 == 0) key += std::to_string(random() % 50);
+            TFastCache::TDataItem out;
+            if (cache.Lookup(key, out)) continue; // present in some letter case
+            cache.Add(Item(key));
+            ModelInsert(model, key);
+        }
+        std::vector<std::string> expected;
+        ModelPreOrder(model.get(), expected);
+        ASSERT_EQ(cache.KeysInPreOrder(), expected) << "round " << round;
+    }
 }
 
 } // namespace
