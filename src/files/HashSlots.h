@@ -10,12 +10,10 @@
 
 namespace tq {
 
-template <class TEntry>
-class THashSlots {
+template <class TEntry> class THashSlots {
 public:
     // The entry with this hash for which equal(entry) holds, or nullptr.
-    template <class TEqual>
-    TEntry* Find(uint64_t hash, TEqual&& equal) const {
+    template <class TEqual> TEntry* Find(uint64_t hash, TEqual&& equal) const {
         if (slots_.empty()) return nullptr;
         for (size_t i = hash & Mask(); slots_[i].Entry != nullptr; i = (i + 1) & Mask())
             if (slots_[i].Hash == hash && equal(*slots_[i].Entry)) return slots_[i].Entry;

@@ -42,7 +42,8 @@ public:
 
     // Keeps the answer for a text the table does not hold yet.
     void Add(std::string_view text, uint64_t hash, uint32_t answer) {
-        if (size_ % kChunk == 0) chunks_.push_back(std::make_unique<TEntry[]>(kChunk));
+        if (size_ % kChunk == 0)
+            chunks_.push_back(std::make_unique_for_overwrite<TEntry[]>(kChunk));
         At(size_) = TEntry{Store(text), static_cast<uint32_t>(text.size()), answer, hash};
         ++size_;
         // At most half full: free slots end every probe run early.
@@ -69,12 +70,12 @@ private:
 
     const char* Store(std::string_view text) {
         if (text.size() > kBlock / 4) { // a rare long text: a block of its own
-            longTexts_.push_back(std::make_unique<char[]>(text.size()));
+            longTexts_.push_back(std::make_unique_for_overwrite<char[]>(text.size()));
             std::memcpy(longTexts_.back().get(), text.data(), text.size());
             return longTexts_.back().get();
         }
         if (blocks_.empty() || blockUsed_ + text.size() > kBlock) {
-            blocks_.push_back(std::make_unique<char[]>(kBlock));
+            blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlock));
             blockUsed_ = 0;
         }
         char* at = blocks_.back().get() + blockUsed_;

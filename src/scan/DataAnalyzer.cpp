@@ -131,27 +131,28 @@ TAnalyzerResult TDataAnalyzer::CheckDataForMissingFiles(std::string_view input) 
         scanned = decoded;
     }
 
-    // One pass for the first four "%" signs and the first drive path on a fixed disk.
-    // Positions are 1-based here, 0 meaning none, as the steps below count them.
-    const int n = static_cast<int>(scanned.size());
+    // The first four "%" signs (and whether there are more), and the first drive path on a
+    // fixed disk: byte searches from sign to sign and colon to colon. Positions are 1-based
+    // here, 0 meaning none, as the steps below count them.
     std::array<int, 4> percent{};
     int percents = 0;
     bool many = false;
-    int drive = 0;
-    for (int i = 1; i <= n; ++i) {
-        const char c = scanned[static_cast<size_t>(i - 1)];
-        if (c == '%') {
-            if (percents < 4)
-                percent[static_cast<size_t>(percents++)] = i;
-            else
-                many = true;
-        } else if (c == ':' && drive == 0 && i > 1 && i + 1 < n &&
-                   scanned[static_cast<size_t>(i)] == '\\' &&
-                   IsAsciiLetter(static_cast<unsigned char>(scanned[static_cast<size_t>(i - 2)])) &&
-                   !IsRemovableDrive(scanned[static_cast<size_t>(i - 2)])) {
-            drive = i;
+    for (size_t at = scanned.find('%'); at != npos; at = scanned.find('%', at + 1)) {
+        if (percents == 4) {
+            many = true;
+            break;
         }
-        if (many && drive > 0) break;
+        percent[static_cast<size_t>(percents++)] = static_cast<int>(at) + 1;
+    }
+    int drive = 0;
+    for (size_t at = scanned.find(':', 1); at != npos; at = scanned.find(':', at + 1)) {
+        // A colon after a letter, with a backslash and at least one more character after it.
+        if (at + 2 < scanned.size() && scanned[at + 1] == '\\' &&
+            IsAsciiLetter(static_cast<unsigned char>(scanned[at - 1])) &&
+            !IsRemovableDrive(scanned[at - 1])) {
+            drive = static_cast<int>(at) + 1;
+            break;
+        }
     }
     int& p1 = percent[0];
     int& p2 = percent[1];

@@ -21,7 +21,9 @@ TEST(HashSlots, FindsWhatWasAddedAndNotWhatWasRemoved) {
     std::vector<std::unique_ptr<TEntry>> entries;
     for (int i = 0; i < 400; ++i)
         entries.push_back(std::make_unique<TEntry>(TEntry{i}));
-    auto hashOf = [](int id) { return uint64_t{0xFFFFFFFFFFFFFFF0ull} + static_cast<uint64_t>(id % 23); };
+    auto hashOf = [](int id) {
+        return uint64_t{0xFFFFFFFFFFFFFFF0ull} + static_cast<uint64_t>(id % 23);
+    };
 
     THashSlots<TEntry> slots;
     std::map<int, TEntry*> model;
@@ -42,8 +44,7 @@ TEST(HashSlots, FindsWhatWasAddedAndNotWhatWasRemoved) {
         ASSERT_EQ(found, model.count(probe) ? model[probe] : nullptr) << "step " << step;
     }
     for (const auto& [id, entry] : model)
-        EXPECT_EQ(slots.Find(hashOf(id), [id = id](const TEntry& e) { return e.Id == id; }),
-                  entry);
+        EXPECT_EQ(slots.Find(hashOf(id), [id = id](const TEntry& e) { return e.Id == id; }), entry);
 }
 
 TEST(HashSlots, MovedEntryIsFoundInItsNewPlace) {
