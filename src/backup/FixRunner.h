@@ -45,9 +45,9 @@ struct TFixRow {
     // alone say what is fixed: Key and Entry are then only shown. Without them (a row made
     // from shown texts only) Key and Entry are trimmed and "@" is the default value.
     bool Exact = false;
-    std::string ExactKey;   // root's long name, a backslash, the path as the registry has it
-    std::string ExactEntry; // the value's name as the registry has it ("" = default value)
-    bool WholeKey = false;  // the row stands for the whole key
+    std::string ExactKey{};   // root's long name, a backslash, the path as the registry has it
+    std::string ExactEntry{}; // the value's name as the registry has it ("" = default value)
+    bool WholeKey = false;    // the row stands for the whole key
 };
 
 // The rows of scan findings, in their order, with their exact names.

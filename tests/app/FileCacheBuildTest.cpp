@@ -114,7 +114,9 @@ TEST(FileCacheBuildTest, QualifyingDrivesLeaveOutTheListedAndTheUnixRoot) {
     EXPECT_EQ(letters.find('e'), std::string::npos) << letters;
     for (char letter : letters)
         EXPECT_FALSE(TFileCacheBuilder::IsUnixRootDrive(letter));
-    if (mapped) EXPECT_NE(letters.find('d'), std::string::npos) << letters;
+    if (mapped) {
+        EXPECT_NE(letters.find('d'), std::string::npos) << letters;
+    }
 
     // Z: is the whole host file system here (the Linux build's default and Wine's own);
     // asked for by letter it is still left out.

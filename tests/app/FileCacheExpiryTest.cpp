@@ -31,8 +31,9 @@ TEST(FileCacheExpiryTest, DeletesTheCacheAtThirtyDaysOrWithoutADate) {
     for (const Case& c : cases) {
         test::TempFolder data;
         std::string cache = data.File("FileCache.dat", "<a.exe>@<c:\\a\\>\r\n");
-        if (c.created != "-")
+        if (c.created != "-") {
             ASSERT_TRUE(WriteIniString(data / "Settings.dat", "FileCache", "Created", c.created));
+        }
         EXPECT_EQ(ExpireFileCache(data.Path(), today), c.deleted) << c.what;
         EXPECT_EQ(SafeFileExists(cache), !c.deleted) << c.what;
     }
