@@ -51,7 +51,7 @@ private:
         TTextAnswerTable<std::equal_to<>> Answers;
         TTextAnswerTable<std::equal_to<>> NothingTexts;
     };
-    static constexpr size_t kShards = 1024;
+    static constexpr size_t kShards = 64;
 
     uint32_t Lookup(std::string_view path, bool asFolder);
     TShard& ShardOf(uint64_t hash);
