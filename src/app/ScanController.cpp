@@ -19,11 +19,15 @@ namespace {
 class TRowFilter {
 public:
     bool IsNew(const TNewItem& item) {
-        return seen_
-            .insert(FoldCase(item.DisplayKey + "|||" + item.Entry + "|" + item.Problem + "|" +
-                             item.Key + "|" + item.ExactKey + std::string(1, '\0') +
-                             item.ExactEntry + (item.WholeKey ? "|k" : "|v")))
-            .second;
+        // Joined in one buffer (asked on the main thread for every row a scanner hands over).
+        std::string joined;
+        joined.reserve(item.DisplayKey.size() + item.Entry.size() + item.Problem.size() +
+                       item.Key.size() + item.ExactKey.size() + item.ExactEntry.size() + 10);
+        joined.append(item.DisplayKey).append("|||").append(item.Entry).append("|");
+        joined.append(item.Problem).append("|").append(item.Key).append("|");
+        joined.append(item.ExactKey).push_back('\0');
+        joined.append(item.ExactEntry).append(item.WholeKey ? "|k" : "|v");
+        return seen_.insert(FoldCase(joined)).second;
     }
 
 private:
