@@ -17,8 +17,8 @@ struct TListedRow {
     std::string Problem;
     // Fields 6 to 8, when the line has them.
     bool Exact = false;
-    std::string ExactKey;
-    std::string ExactEntry;
+    std::string ExactKey{};
+    std::string ExactEntry{};
     bool WholeKey = false;
     size_t Line = 0; // 1-based line in the file
 };

@@ -52,10 +52,10 @@ struct TAnalysisHost {
 // SafeDirectoryExists and the platform probe behind the verificator); tests and the fuzzer
 // pass their own to count calls or to fake a file layer.
 struct TAnalysisFileLayer {
-    std::function<bool(std::string_view path)> FileExists;
-    std::function<bool(std::string_view path)> DirectoryExists;
+    std::function<bool(std::string_view path)> FileExists{};
+    std::function<bool(std::string_view path)> DirectoryExists{};
     // A file or a folder at a cleaned path (the verificator's probe; answers are memoised).
-    std::function<bool(std::string_view path)> Exists;
+    std::function<bool(std::string_view path)> Exists{};
     // The remembered answers behind the default tests: one per scan, shared by its scanner
     // threads; null gives the analysis one of its own.
     std::shared_ptr<TFileAttributeMemo> Answers;

@@ -58,10 +58,12 @@ TEST(ShippedLanguageFiles, GiveEveryKeyOfEnglishAndAreNamedAfterTheirLanguage) {
             EXPECT_FALSE(text.empty()) << "[" << section << "] " << key;
             // Placeholders filled in by the program must survive translation.
             const std::string original = tools.ReadLanguageString(english, section, key);
-            for (const char* placeholder : {"{1}", "{2}"})
-                if (original.find(placeholder) != std::string::npos)
+            for (const char* placeholder : {"{1}", "{2}"}) {
+                if (original.find(placeholder) != std::string::npos) {
                     EXPECT_NE(text.find(placeholder), std::string::npos)
                         << "[" << section << "] " << key << " lacks " << placeholder;
+                }
+            }
         }
     }
 }

@@ -264,7 +264,7 @@ TEST_F(FixCommandTest, RowsNameExactlyWhatTheyWereFoundUnder) {
              "[" + shown + "\\Key ]\n\"v\"=\"" + t + "missing.exe\"\n",
          })
         EXPECT_TRUE(Contains(saved, expected)) << expected << "\n" << saved;
-    for (const std::string& absent : {"\"Name\"=", "@=", "\"Twin", "present.exe"})
+    for (const char* absent : {"\"Name\"=", "@=", "\"Twin", "present.exe"})
         EXPECT_FALSE(Contains(saved, absent)) << absent << "\n" << saved;
 }
 

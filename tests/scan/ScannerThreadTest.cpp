@@ -163,8 +163,11 @@ TEST(ScannerSlots, StopReachesOnlyScannersStillNamed) {
     ClearSlot(slots, *first);
     RequestStopAll(slots);
     EXPECT_FALSE(first->StopRequested());
-    for (TRarAzuvezo* scanner : slots)
-        if (scanner) EXPECT_TRUE(scanner->StopRequested());
+    for (TRarAzuvezo* scanner : slots) {
+        if (scanner) {
+            EXPECT_TRUE(scanner->StopRequested());
+        }
+    }
     // Never resumed: their owner deletes them.
     delete first;
     for (TRarAzuvezo* scanner : slots)
