@@ -15,28 +15,6 @@ TFastCache::~TFastCache() {
     Clear();
 }
 
-namespace {
-
-// CompareTextAscii of a key and a node's key that are known to agree (folded) in their
-// first `from` bytes; also gives how many bytes they agree in.
-struct TComparison {
-    int Order;
-    size_t Common;
-};
-
-TComparison CompareFrom(std::string_view a, std::string_view b, size_t from) {
-    const size_t n = a.size() < b.size() ? a.size() : b.size();
-    size_t i = from + EqualWords(a.substr(from), b.substr(from), n - from);
-    for (; i < n; ++i) {
-        const unsigned char x = FoldAscii(static_cast<unsigned char>(a[i]));
-        const unsigned char y = FoldAscii(static_cast<unsigned char>(b[i]));
-        if (x != y) return {x < y ? -1 : 1, i};
-    }
-    return {a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1), n};
-}
-
-} // namespace
-
 uint64_t TFastCache::HashOf(std::string_view key) {
     return HashIgnoreAsciiCase{}(key);
 }
@@ -121,10 +99,10 @@ void TFastCache::Insert(TTreeNode* node) {
     ++count_;
     RecomputeAverage();
 
-    // Down the tree as CompareTextAscii orders it. Every key below a node lies between the
-    // nearest keys the walk passed on its right and on its left, so it shares with the new key
-    // at least the shorter of their common beginnings with it: the comparison starts there
-    // (the keys are paths that mostly begin alike).
+    // Down the tree as CompareTextAscii (CompareIgnoreAsciiCase) orders it. Every key below a node
+    // lies between the nearest keys the walk passed on its right and on its left, so it shares with
+    // the new key at least the shorter of their common beginnings with it: the comparison starts
+    // there (the keys are paths that mostly begin alike).
     const std::string& key = node->Data.Key;
     TTreeNode** link = &root_;
     TTreeNode* parent = nullptr;
@@ -132,13 +110,13 @@ void TFastCache::Insert(TTreeNode* node) {
     size_t commonAbove = 0; // with the nearest key passed that is not lower
     while (*link != nullptr) {
         parent = *link;
-        const TComparison c =
-            CompareFrom(key, parent->Data.Key, std::min(commonBelow, commonAbove));
-        if (c.Order > 0) {
-            commonBelow = c.Common;
+        size_t common = 0;
+        if (CompareIgnoreAsciiCaseFrom(key, parent->Data.Key, std::min(commonBelow, commonAbove),
+                                       common) > 0) {
+            commonBelow = common;
             link = &parent->Right;
         } else {
-            commonAbove = c.Common;
+            commonAbove = common;
             link = &parent->Left;
         }
     }

@@ -46,19 +46,31 @@ constexpr bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-// <0, 0, >0 like strcmp, over upper-folded bytes.
-constexpr int CompareIgnoreAsciiCase(std::string_view a, std::string_view b) {
+// CompareIgnoreAsciiCase of two texts known to agree (folded) in their first `from` bytes;
+// `common` receives how many bytes they agree in.
+constexpr int CompareIgnoreAsciiCaseFrom(std::string_view a, std::string_view b, size_t from,
+                                         size_t& common) {
     size_t n = a.size() < b.size() ? a.size() : b.size();
-    size_t i = 0;
+    size_t i = from;
     // Paths compared in the caches share long equal beginnings: skip equal bytes eight at a
     // time (equal bytes fold equally).
-    if (!std::is_constant_evaluated()) i = EqualWords(a, b, n);
+    if (!std::is_constant_evaluated()) i += EqualWords(a.substr(from), b.substr(from), n - from);
     for (; i < n; ++i) {
         unsigned char x = FoldAscii(static_cast<unsigned char>(a[i]));
         unsigned char y = FoldAscii(static_cast<unsigned char>(b[i]));
-        if (x != y) return x < y ? -1 : 1;
+        if (x != y) {
+            common = i;
+            return x < y ? -1 : 1;
+        }
     }
+    common = n;
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+// <0, 0, >0 like strcmp, over upper-folded bytes.
+constexpr int CompareIgnoreAsciiCase(std::string_view a, std::string_view b) {
+    size_t common = 0;
+    return CompareIgnoreAsciiCaseFrom(a, b, 0, common);
 }
 
 // Offset of the first occurrence of needle in hay ignoring ASCII case, or npos.

@@ -82,8 +82,6 @@ private:
     std::array<uint64_t, 32> bits_{};
 };
 
-// A rule table lower-cased once: every case-ignoring test is then a plain search over
-// texts lower-cased once per item (most items pass every rule, so all tables are read).
 // A rule text with the pair-filter slots of its lowered form.
 struct TNeedle {
     explicit TNeedle(std::string text)
@@ -92,6 +90,8 @@ struct TNeedle {
     std::vector<uint16_t> Slots;
 };
 
+// A rule table lower-cased once: every case-ignoring test is then a plain search over
+// texts lower-cased once per item (most items pass every rule, so all tables are read).
 class TLoweredTable {
 public:
     explicit TLoweredTable(std::span<const std::string_view> table) {
