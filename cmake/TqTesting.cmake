@@ -6,6 +6,14 @@
 # output redirected to a log, so Wine's helper processes do not hold ctest's pipes open,
 # and stopped (wineserver -k, then -w) at the end.
 
+# Test code is built lightly optimised and with line tables only: the tests spent two thirds
+# of every build's compile time on full optimisation and debug information that nobody
+# needs to run them, while a failure's backtrace still names the file and line. The code
+# under test keeps the build type's flags; other build types are left as they are.
+function(tq_quick_test_code target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1 -g1>)
+endfunction()
+
 if(WIN32)
   if(NOT TARGET gtest)
     set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
@@ -14,6 +22,8 @@ if(WIN32)
     add_subdirectory(/usr/src/googletest "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL)
   endif()
   set(TQ_GTEST_LIBS gtest gmock)
+  tq_quick_test_code(gtest)
+  tq_quick_test_code(gmock)
   set(TQ_WINEPREFIX "${CMAKE_BINARY_DIR}/wineprefix" CACHE PATH "Throwaway Wine prefix for tests")
   set(TQ_WINE_ENV WINEPREFIX=${TQ_WINEPREFIX} WINEDEBUG=-all "WINEDLLOVERRIDES=mscoree,mshtml=")
   set(CMAKE_CROSSCOMPILING_EMULATOR env ${TQ_WINE_ENV} wine CACHE STRING "" FORCE)
@@ -38,6 +48,7 @@ function(tq_test_folder folder)
   endif()
   string(REPLACE "/" "_" name "test_${folder}")
   add_executable(${name} ${sources})
+  tq_quick_test_code(${name})
   target_link_libraries(${name} PRIVATE ${T_DEPS} ${TQ_GTEST_LIBS})
   target_compile_definitions(${name} PRIVATE
     TQ_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TQ_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
