@@ -51,6 +51,7 @@ check "the zip holds the program, its languages and its help, nothing else" \
 
 quiet wineboot -i
 quiet wineserver -w
+"$source_dir/scripts/wine-session" own-folders "$WINEPREFIX"
 programs=$WINEPREFIX/drive_c/Program\ Files/Tavenquist
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tavenquist'
 quiet wine "$setup" /S
