@@ -21,7 +21,7 @@
 #include "registry/RegCrawler.h"
 #include "registry/RegFile.h"
 #include "registry/RegistryStores.h"
-#include "scan/RarAzuvezo.h"
+#include "scan/SectionScanner.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ void ScanSections(benchmark::State& state) {
         values = 0;
         rows = 0;
         int running = 0;
-        std::vector<tq::TRarAzuvezo*> scanners;
+        std::vector<tq::TSectionScanner*> scanners;
         tq::TScanOptions options;
         // Idle priority would measure whatever else the machine is doing.
         options.IdlePriority = false;
@@ -69,7 +69,7 @@ void ScanSections(benchmark::State& state) {
         options.FileAnswers = std::make_shared<tq::TFileAttributeMemo>();
         for (int32_t section = 1; section <= 5; ++section) {
             options.Section = section;
-            auto* scanner = new tq::TRarAzuvezo(options);
+            auto* scanner = new tq::TSectionScanner(options);
             tq::TCleanerLanguage language;
             language.KeyEntryText = "(whole key)";
             language.NotAvailableText = "N/A";
@@ -77,12 +77,12 @@ void ScanSections(benchmark::State& state) {
             language.SeverityLevel1 = "1", language.SeverityLevel2 = "2";
             language.SeverityLevel3 = "3", language.SeverityLevel4 = "4";
             scanner->SetLanguage(language);
-            scanner->OnItemFound = [&](tq::TRarAzuvezo&, const tq::TNewItem&) { ++rows; };
-            scanner->OnCounts = [&](tq::TRarAzuvezo&, uint32_t v, uint32_t k) {
+            scanner->OnItemFound = [&](tq::TSectionScanner&, const tq::TNewItem&) { ++rows; };
+            scanner->OnCounts = [&](tq::TSectionScanner&, uint32_t v, uint32_t k) {
                 values += v; // on the scanner threads
                 keys += k;
             };
-            scanner->OnFinished = [&](tq::TRarAzuvezo&) { --running; };
+            scanner->OnFinished = [&](tq::TSectionScanner&) { --running; };
             scanners.push_back(scanner);
         }
         // One at a time, or all at once as the Start button does.

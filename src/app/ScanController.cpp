@@ -52,7 +52,7 @@ struct TScanController::TRun {
     std::atomic<uint64_t> Values{0};
     uint64_t Rows = 0;
     TRowFilter Filter;
-    std::vector<TRarAzuvezo*> Live; // reported no end yet
+    std::vector<TSectionScanner*> Live; // reported no end yet
     uint32_t StartTick = 0;
     uint32_t ElapsedMs = 0;
     bool Ended = false;
@@ -75,20 +75,20 @@ size_t TScanController::Start(const TScanRequest& request) {
         options.FileAnswers = answers;
         options.Section = section;
         options.CustomRoot = customRoot;
-        auto* scanner = new TRarAzuvezo(options);
-        scanner->OnFinished = [this, run](TRarAzuvezo& finished) {
+        auto* scanner = new TSectionScanner(options);
+        scanner->OnFinished = [this, run](TSectionScanner& finished) {
             ScannerFinished(run, finished);
         };
-        scanner->OnCounts = [run](TRarAzuvezo&, uint32_t valueCount, uint32_t keyCount) {
+        scanner->OnCounts = [run](TSectionScanner&, uint32_t valueCount, uint32_t keyCount) {
             run->Values += valueCount;
             run->Keys += keyCount;
         };
-        scanner->OnItemFound = [this, run](TRarAzuvezo&, const TNewItem& item) {
+        scanner->OnItemFound = [this, run](TSectionScanner&, const TNewItem& item) {
             if (run != current_ || run->Ended || !run->Filter.IsNew(item)) return;
             ++run->Rows;
             if (OnRow) OnRow(item);
         };
-        scanner->OnHeartbeat = [this, run](TRarAzuvezo&) {
+        scanner->OnHeartbeat = [this, run](TSectionScanner&) {
             if (run == current_ && !run->Ended && OnHeartbeat) OnHeartbeat();
         };
         scanner->SetMirrorToUsers(true);
@@ -100,13 +100,13 @@ size_t TScanController::Start(const TScanRequest& request) {
     for (const std::string& root : request.Roots)
         create(-1, root);
 
-    for (TRarAzuvezo* scanner : run->Live)
+    for (TSectionScanner* scanner : run->Live)
         startedIds_.push_back(scanner->Id());
     run->StartTick = platform::TickCount();
     const size_t count = run->Live.size();
     // A copy: a scanner's end report clears its entry, and none can arrive before the main
     // thread runs its queue again, so every scanner is resumed exactly once.
-    for (TRarAzuvezo* scanner : std::vector<TRarAzuvezo*>(run->Live))
+    for (TSectionScanner* scanner : std::vector<TSectionScanner*>(run->Live))
         scanner->Resume();
     if (count == 0) Finish(*run);
     return count;
@@ -124,7 +124,7 @@ TScanTotals TScanController::Totals() const {
     return TScanTotals{current_->Keys.load(), current_->Values.load(), current_->Rows, elapsed};
 }
 
-void TScanController::ScannerFinished(const std::shared_ptr<TRun>& run, TRarAzuvezo& scanner) {
+void TScanController::ScannerFinished(const std::shared_ptr<TRun>& run, TSectionScanner& scanner) {
     // The scanner releases itself after this returns: forget it here.
     std::erase(run->Live, &scanner);
     if (run->Live.empty() && !run->Ended && run == current_) Finish(*run);
@@ -133,7 +133,7 @@ void TScanController::ScannerFinished(const std::shared_ptr<TRun>& run, TRarAzuv
 void TScanController::End() {
     if (!Scanning()) return;
     // The scanners still running go on to their next test of the stop flag, then end.
-    for (TRarAzuvezo* scanner : current_->Live)
+    for (TSectionScanner* scanner : current_->Live)
         scanner->RequestStop();
     Finish(*current_);
 }
@@ -146,7 +146,7 @@ void TScanController::Finish(TRun& run) {
 
 void TScanController::StopAndWait() {
     if (current_) {
-        for (TRarAzuvezo* scanner : current_->Live)
+        for (TSectionScanner* scanner : current_->Live)
             scanner->RequestStop();
         current_->Ended = true;
     }

@@ -1,5 +1,5 @@
 #pragma once
-// TScanController: one scan, as both front ends run it. Start creates one TRarAzuvezo per
+// TScanController: one scan, as both front ends run it. Start creates one TSectionScanner per
 // requested section (and one per custom root), gives them the callbacks and resumes them;
 // the rows reach the owner on the main thread, each distinct row once. The window starts
 // a scan and lets its message loop deliver the calls; the console calls Run, which pumps
@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "scan/RarAzuvezo.h"
+#include "scan/SectionScanner.h"
 
 namespace tq {
 
@@ -81,7 +81,7 @@ public:
 
 private:
     struct TRun;
-    void ScannerFinished(const std::shared_ptr<TRun>& run, TRarAzuvezo& scanner);
+    void ScannerFinished(const std::shared_ptr<TRun>& run, TSectionScanner& scanner);
     void Finish(TRun& run);
 
     std::shared_ptr<TRun> current_;

@@ -13,10 +13,10 @@
 #include "files/TextFunctions.h"
 #include "registry/FastRegistry.h"
 #include "registry/RegistryPaths.h"
+#include "registry/CurrentUserTwin.h"
 #include "registry/RegistryStores.h"
 #include "scan/FilenameExtractor.h"
 #include "scan/PathCandidates.h"
-#include "scan/RarAzuvezo.h"
 
 namespace tq {
 
@@ -94,7 +94,7 @@ private:
     const std::string& UsersTwin() {
         if (!twinKnown_) {
             twinKnown_ = true;
-            const std::string rooted = TRarAzuvezo::FindCurrentUserTwin(store_);
+            const std::string rooted = FindCurrentUserTwin(store_);
             const size_t slash = rooted.find('\\');
             if (slash != std::string::npos) twin_ = rooted.substr(slash + 1);
         }

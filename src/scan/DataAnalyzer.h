@@ -1,7 +1,7 @@
 #pragma once
 // The scanner's answer to "does this registry text name a file that is gone?".
 //
-// A TDataAnalyzer belongs to one scanner (TRarAzuvezo) and runs on that scanner's thread
+// A TDataAnalyzer belongs to one scanner (TSectionScanner) and runs on that scanner's thread
 // only. It owns the analysis state: the two analyser caches (ResultCache, CandidateCache)
 // and the memoising FileVerificator. What it needs from its scanner it asks through
 // TAnalysisHost, which the scanner fills when it creates the analyzer:

@@ -65,6 +65,13 @@ double KeyDate(const TScanOptions& options, TFastRegistry& registry) {
     return FileTimeToDateTime(info.LastWriteTime);
 }
 
+double KeyDate(const TScanOptions& options, const std::string& exactKeyPath) {
+    if (!options.ReadKeyDates) return 0;
+    TFastRegistry registry;
+    if (!registry.OpenExactKey(exactKeyPath, true)) return 0;
+    return KeyDate(options, registry);
+}
+
 double UtcToLocalDateWith(double utc, TTimeZoneState state, std::int32_t bias,
                           std::int32_t daylightBias) {
     switch (state) {

@@ -17,6 +17,8 @@ class TFastRegistry;
 // The last-write time of the registry object's open key as a date-time when the scan
 // reads key dates, else 0 (also when the key's information cannot be read).
 double KeyDate(const TScanOptions& options, TFastRegistry& registry);
+// The same for the key at an exact rooted path (opened read-only for the question).
+double KeyDate(const TScanOptions& options, const std::string& exactKeyPath);
 
 enum class TTimeZoneState { Unknown, Standard, Daylight };
 

@@ -15,6 +15,22 @@ class TFileAttributeMemo;
 
 using TStringList = std::vector<std::string>;
 
+// Problem codes a section reports with (each chooses a problem text and a severity).
+enum TProblemCode : std::int32_t {
+    pcUninstall = 101,
+    pcMissingFile = 102,
+    pcAppPath = 103,
+    pcFileType = 104,
+    pcFont = 105,
+    pcCom = 106,
+    pcHelpFile = 107,
+    pcStartMenuOrder = 108,
+    pcApplication = 109,
+    pcSharedTool = 110,
+    pcSoftwareKey = 111,
+    pcInstallerFolder = 112,
+};
+
 // Options of one scanner. The defaults are what the main window sets, except Section.
 struct TScanOptions {
     // 1 to 16, or -1 to walk CustomRoot.
@@ -92,6 +108,8 @@ struct TNewItem {
     std::string ExactEntry;
     // The row stands for the whole key (and everything below it), not for one value.
     bool WholeKey = false;
+    // The problem code the section reported (TProblemCode); the Problem text is made of it.
+    std::int32_t ProblemCode = 0;
 };
 
 // A finding collected before it is reported (the COM section gathers these first).

@@ -3,7 +3,8 @@
 
 #include "scan/SectionTable.h"
 
-#include "scan/RarAzuvezo.h"
+#include "registry/CurrentUserTwin.h"
+#include "scan/SectionContext.h"
 #include "scan/sections/ComRegistrations.h"
 #include "scan/sections/FileTypes.h"
 #include "scan/sections/InstallerFolders.h"
@@ -19,24 +20,24 @@ namespace tq {
 namespace {
 
 // Sections 1 to 5 and -1 walk a whole root key.
-void WalkLocalMachine(TRarAzuvezo& s) {
+void WalkLocalMachine(TSectionContext& s) {
     ScanWholeKey(s, "HKEY_LOCAL_MACHINE");
 }
-void WalkUsers(TRarAzuvezo& s) {
+void WalkUsers(TSectionContext& s) {
     ScanWholeKey(s, "HKEY_USERS");
 }
-void WalkClassesRoot(TRarAzuvezo& s) {
+void WalkClassesRoot(TSectionContext& s) {
     ScanWholeKey(s, "HKEY_CLASSES_ROOT");
 }
-void WalkCurrentUser(TRarAzuvezo& s) {
+void WalkCurrentUser(TSectionContext& s) {
     // What is found under HKEY_CURRENT_USER is also reported under this path.
-    s.UsersTwinPath = TRarAzuvezo::FindCurrentUserTwin();
+    s.SetUsersTwin(FindCurrentUserTwin());
     ScanWholeKey(s, "HKEY_CURRENT_USER");
 }
-void WalkCurrentConfig(TRarAzuvezo& s) {
+void WalkCurrentConfig(TSectionContext& s) {
     ScanWholeKey(s, "HKEY_CURRENT_CONFIG");
 }
-void WalkCustomRoot(TRarAzuvezo& s) {
+void WalkCustomRoot(TSectionContext& s) {
     ScanWholeKey(s, s.Options.CustomRoot);
 }
 
@@ -49,7 +50,7 @@ constexpr TSectionRow kSections[] = {
     {1, WalkLocalMachine},       // walk HKEY_LOCAL_MACHINE
     {2, WalkUsers},              // walk HKEY_USERS
     {3, WalkClassesRoot},        // walk HKEY_CLASSES_ROOT
-    {4, WalkCurrentUser},        // UsersTwinPath := FindCurrentUserTwin, walk HKEY_CURRENT_USER
+    {4, WalkCurrentUser},        // the HKEY_USERS twin, then walk HKEY_CURRENT_USER
     {5, WalkCurrentConfig},      // walk HKEY_CURRENT_CONFIG
     {6, CheckUninstallEntries},  // uninstall entries
     {7, CheckFileTypes},         // file types and extensions

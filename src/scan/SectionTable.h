@@ -5,11 +5,11 @@
 
 namespace tq {
 
-class TRarAzuvezo;
+class TSectionContext;
 
 // A section body runs on the scanner's thread (or inside the main thread when the option
 // RunInThread is off). It may throw: the scanner ends the section quietly and finishes.
-using TSectionBody = void (*)(TRarAzuvezo& scanner);
+using TSectionBody = void (*)(TSectionContext& scanner);
 
 // The body of section 1..16 or -1 (walk the custom root); null for a section that has no
 // body (yet) or a number outside the table: such a scanner does nothing and finishes.

@@ -1,5 +1,5 @@
-// The reporting pipeline of a scanner, driven on the main thread: a scanner that is never
-// resumed delivers its items synchronously (Synchronize runs them directly there).
+// The reporting pipeline of a scanner, driven directly: the reporter hands every finished
+// row to its Deliver callback on the calling thread.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,8 @@
 #include "support/MemoryRegistry.h"
 #include "support/ScannerRunner.h"
 #include "platform/System.h"
-#include "scan/RarAzuvezo.h"
+#include "scan/ScanReporter.h"
+#include "scan/SectionContext.h"
 #include "files/TextFunctions.h"
 #include "scan/ScanDates.h"
 
@@ -24,11 +25,9 @@ class TReporter {
 public:
     explicit TReporter(TScanOptions options = {},
                        const TCleanerLanguage& language = EnglishCleanerLanguage())
-        : scanner(std::make_unique<TRarAzuvezo>(options)) {
+        : scanner(std::make_unique<TScanReporter>(options, stop)) {
         scanner->SetLanguage(language);
-        scanner->OnItemFound = [this](TRarAzuvezo&, const TNewItem& item) {
-            items.push_back(item);
-        };
+        scanner->Deliver = [this](const TNewItem& item) { items.push_back(item); };
     }
     // A value report of a section (not nested).
     void Report(const std::string& key, const std::string& entry, const std::string& data,
@@ -38,7 +37,7 @@ public:
     }
     // A whole-key report of a section.
     void ReportKey(const std::string& key, int code, const std::string& detail = "") {
-        const std::string& k = scanner->Language.KeyEntryText;
+        const std::string& k = scanner->Language().KeyEntryText;
         scanner->ReportInvalidItem(key, k, k, 0, code, detail, false);
     }
     std::vector<std::string> Keys() const {
@@ -48,7 +47,8 @@ public:
         return keys;
     }
 
-    std::unique_ptr<TRarAzuvezo> scanner;
+    std::atomic<bool> stop{false};
+    std::unique_ptr<TScanReporter> scanner;
     std::vector<TNewItem> items;
 };
 
@@ -318,7 +318,7 @@ TEST(Reporting, NothingIsDeliveredAfterAStopRequest) {
         "Windows Registry Editor Version 5.00\r\n\r\n"
         "[HKEY_CURRENT_USER\\Software\\Old]\r\n\"Path\"=\"C:\\\\Gone\"\r\n");
     TReporter r;
-    r.scanner->RequestStop();
+    r.stop = true;
     r.Report("HKEY_CURRENT_USER\\Vendor", "Path", "C:\\x.exe");
     r.ReportKey("HKEY_CURRENT_USER\\Software\\Old", pcSoftwareKey);
     EXPECT_TRUE(r.items.empty());
@@ -359,7 +359,7 @@ TEST(Reporting, WholeKeyUnderCurrentUserGivesItsUsersTwinThenContents) {
         "[HKEY_CURRENT_USER\\Software\\Old]\r\n\"Path\"=\"C:\\\\Gone\"\r\n");
     const std::string twin = "HKEY_USERS\\" + std::string(MemoryRegistryStore::kDefaultUserSid);
     TReporter r;
-    r.scanner->UsersTwinPath = twin;
+    r.scanner->SetUsersTwin(twin);
     r.ReportKey("HKEY_CURRENT_USER\\Software\\Old", pcSoftwareKey);
     const std::vector<std::string> expected = {
         "HKEY_CURRENT_USER\\Software\\Old | " + WholeKey(),
@@ -369,7 +369,7 @@ TEST(Reporting, WholeKeyUnderCurrentUserGivesItsUsersTwinThenContents) {
     EXPECT_EQ(r.Keys(), expected);
 
     TReporter unmirrored;
-    unmirrored.scanner->UsersTwinPath = twin;
+    unmirrored.scanner->SetUsersTwin(twin);
     unmirrored.scanner->SetMirrorToUsers(false);
     unmirrored.ReportKey("HKEY_CURRENT_USER\\Software\\Old", pcSoftwareKey);
     EXPECT_EQ(unmirrored.items.size(), 2u);
@@ -446,7 +446,7 @@ TEST(Reporting, MirrorsCarryTheExactNamesToo) {
     TScopedMemoryRegistry registry;
     const std::string twin = "HKEY_USERS\\" + std::string(MemoryRegistryStore::kDefaultUserSid);
     TReporter r;
-    r.scanner->UsersTwinPath = twin;
+    r.scanner->SetUsersTwin(twin);
     r.Report("HKEY_CLASSES_ROOT\\Stale.Doc \\", "Cmd ", "C:\\Gone\\a.exe", pcFileType, "");
     r.Report("HKEY_CURRENT_USER\\Software\\Old ", "Path ", "C:\\Gone\\a.exe", pcFileType, "");
     ASSERT_EQ(r.items.size(), 4u);
@@ -470,7 +470,7 @@ TEST(LooksLikeGuid, NeedsBracesADashAndTenCharacters) {
         {"", false},
     };
     for (const TCase& c : cases)
-        EXPECT_EQ(TRarAzuvezo::LooksLikeGuid(c.Text), c.Guid) << c.Text;
+        EXPECT_EQ(LooksLikeGuid(c.Text), c.Guid) << c.Text;
 }
 
 } // namespace

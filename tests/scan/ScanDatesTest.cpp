@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/System.h"
-#include "scan/RarAzuvezo.h"
+#include "scan/ScanReporter.h"
 #include "scan/ScanDates.h"
 
 namespace tq {
@@ -36,7 +36,7 @@ TEST(UtcToLocalDate, FollowsTheSystemZone) {
     if (zone.mode == platform::TimeZoneMode::Standard) expected = noon - zone.bias / 1440.0;
     if (zone.mode == platform::TimeZoneMode::Daylight)
         expected = noon - (zone.bias + zone.daylightBias) / 1440.0;
-    EXPECT_NEAR(TRarAzuvezo::UtcToLocalDate(noon), expected, 1e-9);
+    EXPECT_NEAR(TScanReporter::UtcToLocalDate(noon), expected, 1e-9);
 }
 
 TEST(ScanDates, ConvertsFileTimesAndFormats) {

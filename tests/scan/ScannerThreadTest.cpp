@@ -1,5 +1,5 @@
 // Scanner threads end to end: callbacks on the right threads, the end reported exactly
-// once, the slots of a Normal and a Deep scan, progress throttling and the stop request.
+// once for every section, progress throttling and the stop request.
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include "support/ScannerRunner.h"
 #include "platform/DriveMap.h"
 #include "platform/System.h"
-#include "scan/RarAzuvezo.h"
-#include "scan/ScannerSlots.h"
+#include "scan/SectionScanner.h"
+#include "scan/SectionContext.h"
 #include "scan/SectionTable.h"
 
 namespace tq {
@@ -101,77 +101,85 @@ TEST_F(CustomRootScan, DeliversRowsOnTheMainThreadThenCountsThenTheEnd) {
 }
 
 TEST_F(CustomRootScan, AStopRequestedBeforeTheStartDeliversNothingButStillEnds) {
-    const TScanRecord run =
-        RunScanner(Options(), EnglishCleanerLanguage(), [](TRarAzuvezo& s) { s.RequestStop(); });
+    const TScanRecord run = RunScanner(Options(), EnglishCleanerLanguage(),
+                                       [](TSectionScanner& s) { s.RequestStop(); });
     ASSERT_FALSE(run.TimedOut);
     EXPECT_TRUE(run.Items.empty());
     EXPECT_EQ(run.Heartbeats, 0);
     EXPECT_EQ(run.Events, kEndEvents);
 }
 
-TEST(ScannerSlots, NormalAndDeepModeFillTheirSlotsAndEachEndsOnce) {
+TEST(ScannerThread, EveryScanSectionEndsOnceOnTheRightThreads) {
     TScopedMemoryRegistry registry(
         "Windows Registry Editor Version 5.00\r\n\r\n"
         "[HKEY_CURRENT_USER\\Software\\Vendor]\r\n\"Name\"=\"value\"\r\n");
-    for (bool deep : {false, true}) {
-        const int expected = deep ? 16 : 14;
-        TScannerSlots slots;
-        slots.fill(reinterpret_cast<TRarAzuvezo*>(&slots)); // stale entries must be cleared
-        TScanRecorder recorder;
-        recorder.AfterFinished = [&slots](TRarAzuvezo& s) { ClearSlot(slots, s); };
+    TScanRecorder recorder;
+    for (int section = 1; section <= kDeepModeSections; ++section) {
         TScanOptions options;
-        const int count =
-            CreateScanners(deep, options, EnglishCleanerLanguage(), recorder.Callbacks(), slots);
-        ASSERT_EQ(count, expected);
-        EXPECT_EQ(ScannerCountForMode(deep), expected);
-        for (int i = 0; i < static_cast<int>(kScannerSlotCount); ++i) {
-            if (i < expected) {
-                ASSERT_NE(slots[i], nullptr) << i;
-                EXPECT_EQ(slots[i]->Options.Section, i + 1);
-                EXPECT_TRUE(slots[i]->MirrorToUsers);
-                EXPECT_EQ(slots[i]->Language.KeyEntryText, EnglishCleanerLanguage().KeyEntryText);
-            } else {
-                EXPECT_EQ(slots[i], nullptr) << i;
-            }
-        }
-        ResumeScanners(slots);
-        ASSERT_TRUE(recorder.WaitForFinished(expected));
-        const auto records = recorder.Records();
-        ASSERT_EQ(records.size(), static_cast<size_t>(expected));
-        for (const auto& [section, record] : records) {
-            EXPECT_GE(section, 1);
-            EXPECT_LE(section, expected);
-            EXPECT_EQ(record.Finished, 1) << section;
-            EXPECT_EQ(record.FinalCounts, 1) << section;
-            EXPECT_FALSE(record.WrongThread) << section;
-            EXPECT_EQ(record.Events.back(), "finished") << section;
-        }
-        // Section 4 found the current user's hive under HKEY_USERS; the others did not look.
-        EXPECT_EQ(records.at(4).UsersTwinPath,
-                  "HKEY_USERS\\" + std::string(MemoryRegistryStore::kDefaultUserSid));
-        EXPECT_EQ(records.at(1).UsersTwinPath, "");
-        for (TRarAzuvezo* slot : slots)
-            EXPECT_EQ(slot, nullptr);
+        options.Section = section;
+        auto* scanner = new TSectionScanner(options);
+        scanner->SetLanguage(EnglishCleanerLanguage());
+        recorder.Attach(*scanner);
+        scanner->Resume();
     }
+    ASSERT_TRUE(recorder.WaitForFinished(kDeepModeSections));
+    const auto records = recorder.Records();
+    ASSERT_EQ(records.size(), static_cast<size_t>(kDeepModeSections));
+    for (const auto& [section, record] : records) {
+        EXPECT_EQ(record.Finished, 1) << section;
+        EXPECT_EQ(record.FinalCounts, 1) << section;
+        EXPECT_FALSE(record.WrongThread) << section;
+        EXPECT_EQ(record.Events.back(), "finished") << section;
+    }
+    // Section 4 found the current user's hive under HKEY_USERS; the others did not look.
+    EXPECT_EQ(records.at(4).UsersTwinPath,
+              "HKEY_USERS\\" + std::string(MemoryRegistryStore::kDefaultUserSid));
+    EXPECT_EQ(records.at(1).UsersTwinPath, "");
 }
 
-TEST(ScannerSlots, StopReachesOnlyScannersStillNamed) {
-    TScannerSlots slots;
-    TScanRecorder recorder;
-    CreateScanners(false, TScanOptions{}, EnglishCleanerLanguage(), recorder.Callbacks(), slots);
-    TRarAzuvezo* first = slots[0];
-    ClearSlot(slots, *first);
-    RequestStopAll(slots);
-    EXPECT_FALSE(first->StopRequested());
-    for (TRarAzuvezo* scanner : slots) {
-        if (scanner) {
-            EXPECT_TRUE(scanner->StopRequested());
-        }
+// A registry where sections 1, 3, 4, 6 and 12 each find a row in every one of a few
+// thousand keys. Asked to stop at its first row, each section must end at its next key: one
+// row delivered and a handful of keys counted, however many are left.
+std::string ManyStaleKeys(int count) {
+    std::string text = "Windows Registry Editor Version 5.00\r\n\r\n";
+    const std::string uninstall =
+        "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+    const std::string appPaths =
+        "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\";
+    for (int i = 0; i < count; ++i) {
+        const std::string n = std::to_string(i);
+        const std::string gone = "\"C:\\\\TqGoneStop\\\\f" + n + ".exe\"\r\n";
+        text += "[HKEY_LOCAL_MACHINE\\Software\\TqStop\\K" + n + "]\r\n\"File\"=" + gone;
+        text += "[HKEY_LOCAL_MACHINE\\Software\\Classes\\TqStop" + n +
+                "\\shell\\open\\command]\r\n@=" + gone;
+        text += "[HKEY_CURRENT_USER\\Software\\TqStop\\K" + n + "]\r\n\"File\"=" + gone;
+        text += "[" + uninstall + "TqStop" + n + "]\r\n\"DisplayName\"=\"Tq " + n +
+                "\"\r\n\"UninstallString\"=" + gone;
+        text += "[" + appPaths + "tqstop" + n + ".exe]\r\n@=" + gone;
     }
-    // Never resumed: their owner deletes them.
-    delete first;
-    for (TRarAzuvezo* scanner : slots)
-        delete scanner;
+    return text;
+}
+
+TEST(ScannerThread, AStopEndsEverySectionAtItsNextKey) {
+    test::TFixedDriveC drive;
+    constexpr int kKeys = 2000;
+    TScopedMemoryRegistry registry(ManyStaleKeys(kKeys));
+    for (int section : {1, 3, 4, 6, 12}) {
+        TScanOptions options;
+        options.Section = section;
+        const TScanRecord run =
+            RunScanner(options, EnglishCleanerLanguage(), [](TSectionScanner& s) {
+                auto record = s.OnItemFound;
+                s.OnItemFound = [record](TSectionScanner& scanner, const TNewItem& item) {
+                    record(scanner, item);
+                    scanner.RequestStop();
+                };
+            });
+        ASSERT_FALSE(run.TimedOut) << section;
+        EXPECT_EQ(run.Items.size(), 1u) << section;
+        EXPECT_LT(run.Keys, 100u) << section;
+        EXPECT_EQ(run.Finished, 1) << section;
+    }
 }
 
 // ---- progress throttling ----------------------------------------------------------------
@@ -190,41 +198,43 @@ TEST(StepProgress, ThrottlesOverTheWrappingTick) {
         {0xFFFFFF00u, 0x000002E8u, true, true}, // 1000 ms across the wrap
     };
     for (const TCase& c : cases) {
-        EXPECT_EQ(TRarAzuvezo::CountsDue(c.Now, c.Last), c.Counts) << c.Last << " " << c.Now;
-        EXPECT_EQ(TRarAzuvezo::HeartbeatDue(c.Now, c.Last), c.Heartbeat) << c.Last << " " << c.Now;
+        EXPECT_EQ(TSectionScanner::CountsDue(c.Now, c.Last), c.Counts) << c.Last << " " << c.Now;
+        EXPECT_EQ(TSectionScanner::HeartbeatDue(c.Now, c.Last), c.Heartbeat)
+            << c.Last << " " << c.Now;
     }
 }
 
 TEST(StepProgress, ReportsDueCountsWithAHeartbeatAndOnlyCountsWithoutReceiver) {
-    TRarAzuvezo scanner{TScanOptions{}}; // never resumed: runs here on the main thread
+    TSectionScanner scanner{TScanOptions{}}; // never resumed: runs here on the main thread
     int heartbeats = 0;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> counts;
-    scanner.OnHeartbeat = [&](TRarAzuvezo&) { ++heartbeats; };
+    scanner.OnHeartbeat = [&](TSectionScanner&) { ++heartbeats; };
 
     const std::uint32_t longAgo = platform::TickCount() - 5000;
     scanner.LastProgressTick = longAgo;
     scanner.LastPulseTick = longAgo;
-    scanner.ValuesCounted = 7;
-    scanner.StepProgress();
-    scanner.StepProgress();
-    EXPECT_EQ(scanner.KeysCounted, 2u);
+    TSectionContext& context = scanner.Context();
+    context.ValuesCounted = 7;
+    context.StepProgress();
+    context.StepProgress();
+    EXPECT_EQ(context.KeysCounted, 2u);
     EXPECT_EQ(heartbeats, 0);
 
-    scanner.OnCounts = [&](TRarAzuvezo&, std::uint32_t v, std::uint32_t k) {
+    scanner.OnCounts = [&](TSectionScanner&, std::uint32_t v, std::uint32_t k) {
         counts.emplace_back(v, k);
     };
-    scanner.StepProgress();
+    context.StepProgress();
     ASSERT_EQ(counts.size(), 1u);
     EXPECT_EQ(counts[0], std::make_pair(7u, 3u));
-    EXPECT_EQ(scanner.KeysCounted, 0u);
-    EXPECT_EQ(scanner.ValuesCounted, 0u);
+    EXPECT_EQ(context.KeysCounted, 0u);
+    EXPECT_EQ(context.ValuesCounted, 0u);
     EXPECT_EQ(heartbeats, 1);
 
     // After a stop request counts go on, heartbeats do not.
     scanner.RequestStop();
     scanner.LastProgressTick = longAgo;
     scanner.LastPulseTick = longAgo;
-    scanner.StepProgress();
+    context.StepProgress();
     EXPECT_EQ(counts.size(), 2u);
     EXPECT_EQ(heartbeats, 1);
 }
@@ -232,13 +242,13 @@ TEST(StepProgress, ReportsDueCountsWithAHeartbeatAndOnlyCountsWithoutReceiver) {
 // ---- small services ---------------------------------------------------------------------
 
 TEST(ListNonFixedDrives, NamesEveryLetterThatIsNotAFixedDisk) {
-    const std::string letters = TRarAzuvezo::ListNonFixedDrives();
+    const std::string letters = TSectionScanner::ListNonFixedDrives();
     for (char letter = 'a'; letter <= 'z'; ++letter) {
         const std::string root = std::string(1, letter) + ":\\";
         const bool fixed = platform::DriveTypeOf(root) == platform::DriveType::Fixed;
         EXPECT_EQ(letters.find(letter) == std::string::npos, fixed) << letter;
     }
-    EXPECT_EQ(TRarAzuvezo::DriveTypeOfText(""), platform::DriveType::Unknown);
+    EXPECT_EQ(TSectionScanner::DriveTypeOfText(""), platform::DriveType::Unknown);
 }
 
 } // namespace

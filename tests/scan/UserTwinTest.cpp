@@ -13,7 +13,7 @@
 #include "platform/SystemRegistryStore.h"
 #include "registry/FastRegistry.h"
 #include "registry/RegistryStores.h"
-#include "scan/RarAzuvezo.h"
+#include "registry/CurrentUserTwin.h"
 #include "support/TestStores.h"
 
 namespace tq {
@@ -73,7 +73,7 @@ private:
 TEST(FindCurrentUserTwin, FindsTheLinkedHiveOfTheMemoryStoreWithoutWriting) {
     TScopedMemoryRegistry registry;
     const TRegKeyInfo before = SoftwareInfo();
-    EXPECT_EQ(TRarAzuvezo::FindCurrentUserTwin(),
+    EXPECT_EQ(FindCurrentUserTwin(),
               "HKEY_USERS\\" + std::string(MemoryRegistryStore::kDefaultUserSid));
     ExpectUnchanged(before);
 }
@@ -83,7 +83,7 @@ TEST(FindCurrentUserTwin, GivesNothingWhenTheHiveIsNotListed) {
     auto previous = DefaultRegistryStore();
     SetDefaultRegistryStore(std::make_shared<THiddenUsersStore>(previous));
     const TRegKeyInfo before = SoftwareInfo();
-    EXPECT_EQ(TRarAzuvezo::FindCurrentUserTwin(), "");
+    EXPECT_EQ(FindCurrentUserTwin(), "");
     ExpectUnchanged(before);
     SetDefaultRegistryStore(previous);
 }
@@ -94,7 +94,7 @@ TEST(FindCurrentUserTwin, AgreesWithTheSystemRegistry) {
     auto previous = DefaultRegistryStore();
     SetDefaultRegistryStore(system);
     const TRegKeyInfo before = SoftwareInfo();
-    const std::string twin = TRarAzuvezo::FindCurrentUserTwin();
+    const std::string twin = FindCurrentUserTwin();
     ExpectUnchanged(before);
     // Windows (and Wine) show the user's hive under HKEY_USERS\<SID>; the name found must
     // show the current user's keys: a key created under HKEY_CURRENT_USER appears below it.

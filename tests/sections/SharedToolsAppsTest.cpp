@@ -53,11 +53,12 @@ TEST_F(SharedToolsAppsTest, CollectFileReferencesSpansTheTreeAndIgnoresTextWitho
     std::vector<std::string> found;
     TScanOptions options;
     options.Section = 0; // no section body: the scanner only lends its analysis
-    test::RunScanner(options, test::EnglishCleanerLanguage(), [&](TRarAzuvezo& scanner) {
-        found = CollectFileReferences(scanner, kHKeyLocalMachine,
+    test::RunScanner(options, test::EnglishCleanerLanguage(), [&](TSectionScanner& scanner) {
+        found = CollectFileReferences(scanner.Context(), kHKeyLocalMachine,
                                       "Software\\Microsoft\\Shared Tools\\Deep\\");
-        EXPECT_TRUE(CollectFileReferences(scanner, kHKeyLocalMachine, "").empty());
-        EXPECT_TRUE(CollectFileReferences(scanner, kHKeyLocalMachine, "Software\\Nothing").empty());
+        EXPECT_TRUE(CollectFileReferences(scanner.Context(), kHKeyLocalMachine, "").empty());
+        EXPECT_TRUE(CollectFileReferences(scanner.Context(), kHKeyLocalMachine, "Software\\Nothing")
+                        .empty());
     });
     EXPECT_EQ(found, (std::vector<std::string>{folder_ / "deep-gone.dll"}));
 }

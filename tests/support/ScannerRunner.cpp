@@ -6,6 +6,7 @@
 #include "platform/DriveMap.h"
 #include "platform/System.h"
 #include "platform/Thread.h"
+#include "scan/ScanReporter.h"
 
 #include <memory>
 
@@ -18,13 +19,13 @@ bool OnMainThread() {
 
 } // namespace
 
-TScanRecord& TScanRecorder::RecordOf(const TRarAzuvezo& scanner) {
-    return records_[scanner.Options.Section];
+TScanRecord& TScanRecorder::RecordOf(const TSectionScanner& scanner) {
+    return records_[scanner.Options().Section];
 }
 
 TScannerCallbacks TScanRecorder::Callbacks() {
     TScannerCallbacks c;
-    c.OnItemFound = [this](TRarAzuvezo& s, const TNewItem& item) {
+    c.OnItemFound = [this](TSectionScanner& s, const TNewItem& item) {
         std::lock_guard lock(mutex_);
         TScanRecord& r = RecordOf(s);
         if (!OnMainThread()) r.WrongThread = true;
@@ -32,36 +33,36 @@ TScannerCallbacks TScanRecorder::Callbacks() {
         r.Events.push_back("item");
         items_.push_back(item);
     };
-    c.OnCounts = [this](TRarAzuvezo& s, std::uint32_t values, std::uint32_t keys) {
+    c.OnCounts = [this](TSectionScanner& s, std::uint32_t values, std::uint32_t keys) {
         std::lock_guard lock(mutex_);
         TScanRecord& r = RecordOf(s);
         r.Values += values;
         r.Keys += keys;
         if (OnMainThread()) {
             // During a scan only a section running inside the main thread counts here.
-            if (s.Options.RunInThread && r.FinalCounts > 0) r.WrongThread = true;
+            if (s.Options().RunInThread && r.FinalCounts > 0) r.WrongThread = true;
             ++r.FinalCounts;
             r.Events.push_back("counts");
         } else {
             ++r.CountsDuringScan;
         }
     };
-    c.OnHeartbeat = [this](TRarAzuvezo& s) {
+    c.OnHeartbeat = [this](TSectionScanner& s) {
         std::lock_guard lock(mutex_);
         TScanRecord& r = RecordOf(s);
         if (!OnMainThread()) r.WrongThread = true;
         ++r.Heartbeats;
         r.Events.push_back("heartbeat");
     };
-    c.OnFinished = [this](TRarAzuvezo& s) {
+    c.OnFinished = [this](TSectionScanner& s) {
         {
             std::lock_guard lock(mutex_);
             TScanRecord& r = RecordOf(s);
             if (!OnMainThread()) r.WrongThread = true;
             ++r.Finished;
             r.Events.push_back("finished");
-            r.UsersTwinPath = s.UsersTwinPath;
-            r.RemovableDrives = s.RemovableDrives;
+            r.UsersTwinPath = s.Reporter().UsersTwin();
+            r.RemovableDrives = s.RemovableDrives();
             r.Priority = s.Priority();
             ++finished_;
         }
@@ -70,7 +71,7 @@ TScannerCallbacks TScanRecorder::Callbacks() {
     return c;
 }
 
-void TScanRecorder::Attach(TRarAzuvezo& scanner) {
+void TScanRecorder::Attach(TSectionScanner& scanner) {
     TScannerCallbacks c = Callbacks();
     scanner.OnItemFound = c.OnItemFound;
     scanner.OnCounts = c.OnCounts;
@@ -114,9 +115,9 @@ const TCleanerLanguage& EnglishCleanerLanguage() {
 }
 
 TScanRecord RunScanner(const TScanOptions& options, const TCleanerLanguage& language,
-                       const std::function<void(TRarAzuvezo&)>& prepare) {
+                       const std::function<void(TSectionScanner&)>& prepare) {
     auto recorder = std::make_unique<TScanRecorder>();
-    auto* scanner = new TRarAzuvezo(options);
+    auto* scanner = new TSectionScanner(options);
     scanner->SetLanguage(language);
     recorder->Attach(*scanner);
     if (prepare) prepare(*scanner);

@@ -1,9 +1,9 @@
 #pragma once
-// Runs scanners (TRarAzuvezo) in-process to their end and records what they delivered.
+// Runs scanners (TSectionScanner) in-process to their end and records what they delivered.
 //
 //   tq::test::TScanRecorder recorder;
-//   auto* scanner = new tq::TRarAzuvezo(options);   // or CreateScanners(..., recorder.Callbacks(),
-//   slots) scanner->SetLanguage(tq::test::EnglishCleanerLanguage()); recorder.Attach(*scanner);
+//   auto* scanner = new tq::TSectionScanner(options);
+//   scanner->SetLanguage(tq::test::EnglishCleanerLanguage()); recorder.Attach(*scanner);
 //   scanner->Resume();
 //   ASSERT_TRUE(recorder.WaitForFinished(1));
 //   recorder.Items()  -> every delivered TNewItem in delivery order
@@ -14,7 +14,7 @@
 // WaitForFinished must be called on the test's main thread (TestMain binds it): it pumps
 // the main-thread dispatcher, which is what delivers OnItemFound, heartbeats, the final
 // counts and OnFinished. Scanners release themselves after OnFinished, so a test reads a
-// scanner's state only through the record (UsersTwinPath is taken in OnFinished).
+// scanner's state only through the record (the users twin is taken in OnFinished).
 
 #include <cstdint>
 #include <functional>
@@ -24,10 +24,17 @@
 #include <vector>
 
 #include "platform/Thread.h"
-#include "scan/RarAzuvezo.h"
-#include "scan/ScannerSlots.h"
+#include "scan/SectionScanner.h"
 
 namespace tq::test {
+
+// The four callbacks of a scanner.
+struct TScannerCallbacks {
+    TSectionScanner::TItemFoundEvent OnItemFound;
+    TSectionScanner::TCountsEvent OnCounts;
+    TSectionScanner::TScannerEvent OnHeartbeat;
+    TSectionScanner::TScannerEvent OnFinished;
+};
 
 // What one scanner (one section) delivered.
 struct TScanRecord {
@@ -52,12 +59,12 @@ struct TScanRecord {
 
 class TScanRecorder {
 public:
-    // Callbacks that record into this recorder (for CreateScanners or by hand).
+    // Callbacks that record into this recorder.
     TScannerCallbacks Callbacks();
     // Assigns the four callbacks to a scanner.
-    void Attach(TRarAzuvezo& scanner);
+    void Attach(TSectionScanner& scanner);
     // Also run after each OnFinished (on the main thread), e.g. to clear a slot.
-    std::function<void(TRarAzuvezo&)> AfterFinished;
+    std::function<void(TSectionScanner&)> AfterFinished;
 
     // Pumps the main-thread dispatcher until `count` scanners have finished. False when
     // that has not happened within timeoutMs (a hung scanner; the test fails, not hangs).
@@ -71,7 +78,7 @@ public:
     int FinishedCount() const;
 
 private:
-    TScanRecord& RecordOf(const TRarAzuvezo& scanner);
+    TScanRecord& RecordOf(const TSectionScanner& scanner);
     mutable std::mutex mutex_;
     std::map<std::int32_t, TScanRecord> records_;
     std::vector<TNewItem> items_;
@@ -99,6 +106,6 @@ private:
 // callback there stops that part of the record.
 TScanRecord RunScanner(const TScanOptions& options,
                        const TCleanerLanguage& language = EnglishCleanerLanguage(),
-                       const std::function<void(TRarAzuvezo&)>& prepare = {});
+                       const std::function<void(TSectionScanner&)>& prepare = {});
 
 } // namespace tq::test

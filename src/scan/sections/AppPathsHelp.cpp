@@ -9,7 +9,8 @@
 #include "files/TextFunctions.h"
 #include "platform/System.h"
 #include "registry/FastRegistry.h"
-#include "scan/RarAzuvezo.h"
+#include "scan/ScanDates.h"
+#include "scan/SectionContext.h"
 #include "scan/sections/SectionHelpers.h"
 
 namespace tq {
@@ -43,7 +44,7 @@ bool FoundWithoutPath(const std::string& entry) {
 }
 
 // The entries of one App Paths key.
-void CheckAppPathsKey(TRarAzuvezo& scanner, RegKey root, const std::string& keyPath) {
+void CheckAppPathsKey(TSectionContext& scanner, RegKey root, const std::string& keyPath) {
     TFastRegistry registry;
     registry.SetRootKey(root);
     if (!registry.OpenKeyReadOnly(keyPath)) return;
@@ -51,6 +52,7 @@ void CheckAppPathsKey(TRarAzuvezo& scanner, RegKey root, const std::string& keyP
     registry.GetKeyNames(entries);
     const std::string prefix = keyPath + "\\";
     for (const std::string& entry : entries) {
+        if (scanner.ShouldStop()) return;
         registry.CloseKey();
         if (!registry.OpenKeyReadOnly(prefix + entry)) continue;
         scanner.StepProgress();
@@ -77,12 +79,12 @@ void CheckAppPathsKey(TRarAzuvezo& scanner, RegKey root, const std::string& keyP
             allMissing = false;
         if (allMissing && !IsExcludedAppPath(entry))
             ReportWholeKey(scanner, TFastRegistry::RootKeyName(root) + "\\" + prefix + entry,
-                           OpenKeyDate(scanner, registry), pcAppPath);
+                           KeyDate(scanner.Options, registry), pcAppPath);
     }
 }
 
 // The values of one Help key.
-void CheckHelpKey(TRarAzuvezo& scanner, const std::string& keyPath) {
+void CheckHelpKey(TSectionContext& scanner, const std::string& keyPath) {
     TFastRegistry registry;
     registry.SetRootKey(kHKeyLocalMachine);
     if (!registry.OpenKeyReadOnly(keyPath)) return;
@@ -90,6 +92,7 @@ void CheckHelpKey(TRarAzuvezo& scanner, const std::string& keyPath) {
     registry.GetValueNames(names);
     const std::string key = "HKEY_LOCAL_MACHINE\\" + keyPath;
     for (const std::string& name : names) {
+        if (scanner.ShouldStop()) return;
         if (name.empty()) continue;
         std::string folder = registry.ReadString(name);
         if (folder.empty()) continue;
@@ -105,13 +108,13 @@ void CheckHelpKey(TRarAzuvezo& scanner, const std::string& keyPath) {
 // shares the machine's key between its two registry views (its WOW6432Node twin is a link
 // to it), so 32-bit programs are in it too, and reading the twin would report them twice.
 // No stop test: reports after a stop are dropped by ReportInvalidItem.
-void CheckAppPaths(TRarAzuvezo& scanner) {
+void CheckAppPaths(TSectionContext& scanner) {
     CheckAppPathsKey(scanner, kHKeyLocalMachine, kAppPathsKey);
     CheckAppPathsKey(scanner, kHKeyCurrentUser, kAppPathsKey);
 }
 
 // The help files of the machine's programs of both kinds.
-void CheckHelpFiles(TRarAzuvezo& scanner) {
+void CheckHelpFiles(TSectionContext& scanner) {
     scanner.StepProgress();
     CheckHelpKey(scanner, kHelpKey);
     CheckHelpKey(scanner, Wow32Path(kHelpKey));

@@ -4,12 +4,12 @@
 
 namespace tq {
 
-class TRarAzuvezo;
+class TSectionContext;
 
 // Section 12: App Paths entries whose every file reference names a missing file.
-void CheckAppPaths(TRarAzuvezo& scanner);
+void CheckAppPaths(TSectionContext& scanner);
 // Section 11: values of the Help key (name = help file, data = its folder) whose file is
 // missing.
-void CheckHelpFiles(TRarAzuvezo& scanner);
+void CheckHelpFiles(TSectionContext& scanner);
 
 } // namespace tq

@@ -6,7 +6,7 @@
 
 #include "files/TextFunctions.h"
 #include "registry/FastRegistry.h"
-#include "scan/RarAzuvezo.h"
+#include "scan/SectionContext.h"
 #include "scan/ScanDates.h"
 #include "scan/sections/SectionHelpers.h"
 
@@ -39,7 +39,7 @@ TNameList LowerCased(TNameList names) {
 
 class TComCheck {
 public:
-    explicit TComCheck(TRarAzuvezo& scanner) : scanner_(scanner) {}
+    explicit TComCheck(TSectionContext& scanner) : scanner_(scanner) {}
 
     void Run() {
         if (!Prepare()) return;
@@ -102,7 +102,7 @@ private:
         item.Key = path;
         item.Entry = scanner_.Language.KeyEntryText;
         item.Data = scanner_.Language.KeyEntryText;
-        item.Date = OpenKeyDate(scanner_, registry_);
+        item.Date = KeyDate(scanner_.Options, registry_);
         item.Problem = problem;
         item.Marker = -1;
         pending_.push_back(std::move(item));
@@ -121,7 +121,7 @@ private:
             const std::string& name = classes[i];
             const std::string path = std::string(view) + "CLSID\\" + name;
             scanner_.StepProgress();
-            if (scanner_.Terminated()) return;
+            if (scanner_.ShouldStop()) return;
             registry_.CloseKey();
             if (!registry_.OpenKeyReadOnly(path)) continue;
 
@@ -155,7 +155,7 @@ private:
         TNameList libraries = NamesBelow("TypeLib");
         for (size_t position = 0; position < libraries.size(); ++position) {
             scanner_.StepProgress();
-            if (scanner_.Terminated()) return;
+            if (scanner_.ShouldStop()) return;
             const std::string& name = libraries[position];
             const std::string path = "TypeLib\\" + name;
             for (const std::string& version : NamesBelow(path)) {
@@ -191,7 +191,7 @@ private:
     void CheckInterfaces(std::string_view view) {
         for (const std::string& name : NamesBelow(std::string(view) + "Interface")) {
             scanner_.StepProgress();
-            if (scanner_.Terminated()) return;
+            if (scanner_.ShouldStop()) return;
             if (Ignored(name)) continue;
             const std::string path = std::string(view) + "Interface\\" + name;
             // Calls through an interface are marshalled by its proxy/stub class or, failing
@@ -225,18 +225,18 @@ private:
         TNameList names = NamesBelow("");
         TNameList progIds;
         for (const std::string& name : names) {
-            if (scanner_.StopRequested() || scanner_.Terminated()) return;
+            if (scanner_.ShouldStop()) return;
             if (IsProgIdName(name)) progIds.push_back(name);
         }
         for (const std::string& name : progIds) {
             scanner_.StepProgress();
-            if (scanner_.Terminated()) return;
+            if (scanner_.ShouldStop()) return;
             std::string id = LinkText(name, "CLSID");
             if (!id.empty() && !GoodClass(id)) AddFinding(name, scanner_.Language.ComProgIdProblem);
         }
     }
 
-    TRarAzuvezo& scanner_;
+    TSectionContext& scanner_;
     TFastRegistry registry_;
     TNameList knownAppIds_;
     TNameList goodTypeLibs_;
@@ -250,7 +250,7 @@ private:
 
 } // namespace
 
-void CheckComRegistrations(TRarAzuvezo& scanner) {
+void CheckComRegistrations(TSectionContext& scanner) {
     TComCheck(scanner).Run();
 }
 

@@ -7,8 +7,8 @@
 
 namespace tq {
 
-class TRarAzuvezo;
+class TSectionContext;
 
-void CheckComRegistrations(TRarAzuvezo& scanner);
+void CheckComRegistrations(TSectionContext& scanner);
 
 } // namespace tq

@@ -6,7 +6,7 @@
 #include "files/PathFunctions.h"
 #include "files/TextFunctions.h"
 #include "registry/FastRegistry.h"
-#include "scan/RarAzuvezo.h"
+#include "scan/SectionContext.h"
 #include "scan/ScanDates.h"
 #include "scan/sections/SectionHelpers.h"
 
@@ -32,7 +32,7 @@ bool InTable(std::string_view text, const auto& table) {
 
 } // namespace
 
-bool IsEmptyClassKey(TRarAzuvezo& scanner, RegKey rootKey, std::string keyPath) {
+bool IsEmptyClassKey(TSectionContext& scanner, RegKey rootKey, std::string keyPath) {
     EnsureTrailing(keyPath, '\\');
     scanner.StepProgress();
     // Named like a GUID: some component's registration, never an empty file type.
@@ -60,16 +60,17 @@ bool IsEmptyClassKey(TRarAzuvezo& scanner, RegKey rootKey, std::string keyPath) 
     std::vector<std::string> subKeys;
     registry.GetKeyNames(subKeys);
     for (const std::string& name : subKeys) {
-        if (TRarAzuvezo::LooksLikeGuid(name)) return false;
+        if (scanner.ShouldStop() || LooksLikeGuid(name)) return false;
         if (!IsEmptyClassKey(scanner, rootKey, keyPath + name)) return false;
     }
     return true;
 }
 
-void CheckClassKeys(TRarAzuvezo& scanner, const std::string& prefix, TFastRegistry& registry,
+void CheckClassKeys(TSectionContext& scanner, const std::string& prefix, TFastRegistry& registry,
                     const std::vector<std::string>& names) {
     try {
         for (const std::string& name : names) {
+            if (scanner.ShouldStop()) return;
             scanner.StepProgress();
             const std::string lower = AsciiLowerCase(name);
             const std::string path = prefix + name;
@@ -90,7 +91,7 @@ void CheckClassKeys(TRarAzuvezo& scanner, const std::string& prefix, TFastRegist
             if (!IsEmptyClassKey(scanner, registry.RootKey(), path)) continue;
 
             const std::string& whole = scanner.Language.KeyEntryText;
-            scanner.ReportInvalidItem(path, whole, whole, OpenKeyDate(scanner, registry),
+            scanner.ReportInvalidItem(path, whole, whole, KeyDate(scanner.Options, registry),
                                       pcFileType, {}, false);
         }
     } catch (...) {
@@ -98,7 +99,7 @@ void CheckClassKeys(TRarAzuvezo& scanner, const std::string& prefix, TFastRegist
     }
 }
 
-void CheckFileTypes(TRarAzuvezo& scanner) {
+void CheckFileTypes(TSectionContext& scanner) {
     TFastRegistry registry;
     registry.SetRootKey(kHKeyClassesRoot);
     if (!registry.OpenKeyReadOnly("")) return;

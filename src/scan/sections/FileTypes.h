@@ -11,20 +11,20 @@
 
 namespace tq {
 
-class TRarAzuvezo;
+class TSectionContext;
 class TFastRegistry;
 
-void CheckFileTypes(TRarAzuvezo& scanner);
+void CheckFileTypes(TSectionContext& scanner);
 
 // Examines each name as the key prefix + name (registry opens each and gives its date) and
 // reports the empty ones.
-void CheckClassKeys(TRarAzuvezo& scanner, const std::string& prefix, TFastRegistry& registry,
+void CheckClassKeys(TSectionContext& scanner, const std::string& prefix, TFastRegistry& registry,
                     const std::vector<std::string>& names);
 
 // True when the key tree at keyPath holds nothing of substance: apart from a "noopen" value
 // and a default value that is blank (or stands beside subkeys) no values, and every subkey
 // empty by the same rule and none named like a GUID. keyPath may begin with a root key
 // name, which then replaces rootKey. A key that cannot be opened is not empty.
-bool IsEmptyClassKey(TRarAzuvezo& scanner, RegKey rootKey, std::string keyPath);
+bool IsEmptyClassKey(TSectionContext& scanner, RegKey rootKey, std::string keyPath);
 
 } // namespace tq

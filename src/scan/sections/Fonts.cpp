@@ -6,7 +6,8 @@
 #include "files/TextFunctions.h"
 #include "platform/System.h"
 #include "registry/FastRegistry.h"
-#include "scan/RarAzuvezo.h"
+#include "scan/ScanDates.h"
+#include "scan/SectionContext.h"
 #include "scan/sections/SectionHelpers.h"
 
 namespace tq {
@@ -35,7 +36,7 @@ bool FontFileExists(const std::string& folder, const std::string& file, const st
 } // namespace
 
 // No stop test: reports after a stop are dropped by ReportInvalidItem.
-void CheckFontKey(TRarAzuvezo& scanner, RegKey root, const std::string& keyPath,
+void CheckFontKey(TSectionContext& scanner, RegKey root, const std::string& keyPath,
                   const std::string& fontsFolder) {
     TFastRegistry registry;
     registry.SetRootKey(root);
@@ -43,6 +44,7 @@ void CheckFontKey(TRarAzuvezo& scanner, RegKey root, const std::string& keyPath,
     std::vector<std::string> names;
     registry.GetValueNames(names);
     for (const std::string& name : names) {
+        if (scanner.ShouldStop()) return;
         if (name.empty()) continue;
         const std::string file = Trim(registry.ReadString(name));
         if (file.empty() || IsNeverReported(file)) continue;
@@ -51,12 +53,12 @@ void CheckFontKey(TRarAzuvezo& scanner, RegKey root, const std::string& keyPath,
         // sections leave network paths alone.
         if (file.starts_with("\\\\")) continue;
         if (FontFileExists(fontsFolder, file, name)) continue;
-        scanner.ReportInvalidItem(registry.FullPath(), name, file, OpenKeyDate(scanner, registry),
-                                  pcFont, std::string(), false);
+        scanner.ReportInvalidItem(registry.FullPath(), name, file,
+                                  KeyDate(scanner.Options, registry), pcFont, std::string(), false);
     }
 }
 
-void CheckFonts(TRarAzuvezo& scanner) {
+void CheckFonts(TSectionContext& scanner) {
     const std::string fontsFolder = platform::WindowsFolder() + "\\Fonts\\";
     if (!SafeDirectoryExists(fontsFolder)) return;
     // 64-bit Windows shares the machine's font key between its two registry views (the

@@ -8,11 +8,11 @@
 
 namespace tq {
 
-class TRarAzuvezo;
+class TSectionContext;
 
-void CheckFonts(TRarAzuvezo& scanner);
+void CheckFonts(TSectionContext& scanner);
 // Examines the values of one font key (fontsFolder ends in a backslash).
-void CheckFontKey(TRarAzuvezo& scanner, RegKey root, const std::string& keyPath,
+void CheckFontKey(TSectionContext& scanner, RegKey root, const std::string& keyPath,
                   const std::string& fontsFolder);
 
 } // namespace tq

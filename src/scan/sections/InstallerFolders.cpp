@@ -9,7 +9,7 @@
 #include "files/TextFunctions.h"
 #include "registry/FastRegistry.h"
 #include "scan/PathCandidates.h"
-#include "scan/RarAzuvezo.h"
+#include "scan/SectionContext.h"
 #include "scan/ScanDates.h"
 #include "scan/sections/SectionHelpers.h"
 
@@ -22,10 +22,6 @@ constexpr std::string_view kUserAssistPath =
 constexpr std::string_view kProgramExtensions[] = {".exe", ".dll", ".vxd", ".drv"};
 constexpr size_t kSmallestGroup = 5;
 constexpr size_t kLongestSimilarName = 20;
-
-bool Stopping(const TRarAzuvezo& scanner) {
-    return scanner.StopRequested() || scanner.Terminated();
-}
 
 bool HasProgramExtension(std::string_view file) {
     for (std::string_view extension : kProgramExtensions)
@@ -110,11 +106,13 @@ int ExecutableShare(const std::vector<std::string>& texts) {
     return static_cast<int>(quotient);
 }
 
-void CheckListData(TRarAzuvezo& scanner, std::vector<std::string>& names, TFastRegistry& registry) {
+void CheckListData(TSectionContext& scanner, std::vector<std::string>& names,
+                   TFastRegistry& registry) {
     size_t usable = 0;
     size_t gone = 0;
     std::vector<std::string> texts;
     for (const std::string& name : names) {
+        if (scanner.ShouldStop()) return;
         ++scanner.ValuesCounted;
         std::string data = registry.ReadString(name);
         const std::string path = ListedPath(data);
@@ -136,8 +134,8 @@ void CheckListData(TRarAzuvezo& scanner, std::vector<std::string>& names, TFastR
     if (!names.empty() && ExecutableShare(texts) > 80) names.clear();
 }
 
-void CheckValueList(TRarAzuvezo& scanner, const std::string& keyPath) {
-    if (Stopping(scanner)) return;
+void CheckValueList(TSectionContext& scanner, const std::string& keyPath) {
+    if (scanner.ShouldStop()) return;
     TFastRegistry registry;
     if (!registry.OpenKeyReadOnly(keyPath)) return;
     std::vector<std::string> names;
@@ -146,11 +144,11 @@ void CheckValueList(TRarAzuvezo& scanner, const std::string& keyPath) {
     if (!names.empty()) CheckListData(scanner, names, registry);
     for (const std::string& name : names)
         scanner.ReportInvalidItem(keyPath, name, registry.ReadString(name),
-                                  OpenKeyDate(scanner, registry), pcInstallerFolder, {}, false);
+                                  KeyDate(scanner.Options, registry), pcInstallerFolder, {}, false);
 }
 
-void ScanValueListKeys(TRarAzuvezo& scanner, std::string keyPath) {
-    if (Stopping(scanner)) return;
+void ScanValueListKeys(TSectionContext& scanner, std::string keyPath) {
+    if (scanner.ShouldStop()) return;
     if (TextPos("Uninstall", keyPath) > 0 || TextPos("System", keyPath) > 0) return;
     TFastRegistry registry;
     if (!registry.OpenKeyReadOnly(keyPath)) return;
@@ -165,18 +163,18 @@ void ScanValueListKeys(TRarAzuvezo& scanner, std::string keyPath) {
     if (registry.GetKeyInfo(info) && info.NumValues > 4) CheckValueList(scanner, keyPath);
 }
 
-void CheckUserAssistKey(TRarAzuvezo& scanner, std::string keyPath) {
-    if (Stopping(scanner)) return;
+void CheckUserAssistKey(TSectionContext& scanner, std::string keyPath) {
+    if (scanner.ShouldStop()) return;
     EnsureTrailing(keyPath, '\\');
     TFastRegistry registry;
     if (!registry.OpenKeyReadOnly(keyPath)) return;
     std::vector<std::string> values;
     registry.GetValueNames(values);
     for (const std::string& name : values) {
-        if (Stopping(scanner)) return;
+        if (scanner.ShouldStop()) return;
         if (name.size() < 5 || !TextEquals(std::string_view(name).substr(0, 5), "HRZR_")) continue;
         scanner.ReportInvalidItem(keyPath, name, registry.ReadValueAsText(name),
-                                  OpenKeyDate(scanner, registry), pcInstallerFolder, {}, false);
+                                  KeyDate(scanner.Options, registry), pcInstallerFolder, {}, false);
     }
     std::vector<std::string> subKeys;
     registry.GetKeyNames(subKeys);
@@ -184,18 +182,19 @@ void CheckUserAssistKey(TRarAzuvezo& scanner, std::string keyPath) {
         CheckUserAssistKey(scanner, keyPath + name);
 }
 
-void CheckUserAssist(TRarAzuvezo& scanner) {
-    if (Stopping(scanner)) return;
+void CheckUserAssist(TSectionContext& scanner) {
+    if (scanner.ShouldStop()) return;
     CheckUserAssistKey(scanner, "HKEY_CURRENT_USER" + std::string(kUserAssistPath));
     TFastRegistry registry;
     if (!registry.OpenKeyReadOnly("HKEY_USERS")) return;
     std::vector<std::string> users;
     registry.GetKeyNames(users);
     for (const std::string& user : users)
-        CheckUserAssistKey(scanner, "HKEY_USERS\\" + user + std::string(kUserAssistPath));
+        if (!scanner.ShouldStop())
+            CheckUserAssistKey(scanner, "HKEY_USERS\\" + user + std::string(kUserAssistPath));
 }
 
-void CheckInstallerFolders(TRarAzuvezo& scanner) {
+void CheckInstallerFolders(TSectionContext& scanner) {
     try {
         ScanValueListKeys(scanner, "HKEY_CURRENT_USER\\Software");
         ScanValueListKeys(scanner, "HKEY_LOCAL_MACHINE\\Software");

@@ -9,26 +9,27 @@
 
 namespace tq {
 
-class TRarAzuvezo;
+class TSectionContext;
 class TFastRegistry;
 
-void CheckInstallerFolders(TRarAzuvezo& scanner);
+void CheckInstallerFolders(TSectionContext& scanner);
 
 // Walks the key tree at keyPath depth first, leaving out paths containing "Uninstall" or
 // "System", and hands every key with more than 4 values to CheckValueList.
-void ScanValueListKeys(TRarAzuvezo& scanner, std::string keyPath);
+void ScanValueListKeys(TSectionContext& scanner, std::string keyPath);
 // Finds the group of similar value names of one key, checks its data, reports its values.
-void CheckValueList(TRarAzuvezo& scanner, const std::string& keyPath);
+void CheckValueList(TSectionContext& scanner, const std::string& keyPath);
 // Reduces names to one group of at least five similar names, or to nothing.
 void KeepSimilarNames(std::vector<std::string>& names);
 // Do the two names look like members of one numbered series?
 bool SimilarNames(const std::string& a, const std::string& b);
 // Clears names when the group's data (read from the open key) do not qualify.
-void CheckListData(TRarAzuvezo& scanner, std::vector<std::string>& names, TFastRegistry& registry);
+void CheckListData(TSectionContext& scanner, std::vector<std::string>& names,
+                   TFastRegistry& registry);
 // Rounded percentage of the texts whose file reference is a program or driver file.
 int ExecutableShare(const std::vector<std::string>& texts);
 
-void CheckUserAssist(TRarAzuvezo& scanner);
-void CheckUserAssistKey(TRarAzuvezo& scanner, std::string keyPath);
+void CheckUserAssist(TSectionContext& scanner);
+void CheckUserAssistKey(TSectionContext& scanner, std::string keyPath);
 
 } // namespace tq

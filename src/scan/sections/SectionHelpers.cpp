@@ -1,18 +1,10 @@
 #include "scan/sections/SectionHelpers.h"
 
 #include "registry/FastRegistry.h"
-#include "scan/RarAzuvezo.h"
+#include "scan/SectionContext.h"
 #include "scan/ScanDates.h"
 
 namespace tq {
-
-bool SectionStopping(TRarAzuvezo& scanner) {
-    return scanner.StopRequested() || scanner.Terminated();
-}
-
-double OpenKeyDate(const TRarAzuvezo& scanner, TFastRegistry& registry) {
-    return KeyDate(scanner.Options, registry);
-}
 
 std::string Wow32Path(std::string_view softwarePath) {
     constexpr std::string_view kSoftware = "Software\\";
@@ -20,7 +12,8 @@ std::string Wow32Path(std::string_view softwarePath) {
            std::string(softwarePath.substr(kSoftware.size()));
 }
 
-void ReportWholeKey(TRarAzuvezo& scanner, const std::string& key, double date, std::int32_t code) {
+void ReportWholeKey(TSectionContext& scanner, const std::string& key, double date,
+                    std::int32_t code) {
     const std::string& whole = scanner.Language.KeyEntryText;
     scanner.ReportInvalidItem(key, whole, whole, date, code, std::string(), false);
 }

@@ -1,6 +1,5 @@
 #pragma once
-// Small services the dedicated sections share: whole-key reports, key dates and the
-// stop test.
+// Small services the dedicated sections share: whole-key reports, key dates.
 
 #include <cstdint>
 #include <string>
@@ -8,15 +7,8 @@
 
 namespace tq {
 
-class TRarAzuvezo;
+class TSectionContext;
 class TFastRegistry;
-
-// True when the scanner was asked to stop or its thread is being terminated.
-bool SectionStopping(TRarAzuvezo& scanner);
-
-// The last-write time of the registry object's open key when the scan wants key dates
-// (file time as a date-time, no time-zone change), else 0.
-double OpenKeyDate(const TRarAzuvezo& scanner, TFastRegistry& registry);
 
 // The key as 32-bit programs on 64-bit Windows see it: "Software\<rest>" of
 // HKEY_LOCAL_MACHINE becomes "Software\WOW6432Node\<rest>". Opened by this path the key is
@@ -24,6 +16,7 @@ double OpenKeyDate(const TRarAzuvezo& scanner, TFastRegistry& registry);
 std::string Wow32Path(std::string_view softwarePath);
 
 // Reports key as a whole: KeyEntryText as entry and data, no detail, not nested.
-void ReportWholeKey(TRarAzuvezo& scanner, const std::string& key, double date, std::int32_t code);
+void ReportWholeKey(TSectionContext& scanner, const std::string& key, double date,
+                    std::int32_t code);
 
 } // namespace tq

@@ -3,7 +3,8 @@
 #include "files/PathFunctions.h"
 #include "files/TextFunctions.h"
 #include "registry/FastRegistry.h"
-#include "scan/RarAzuvezo.h"
+#include "scan/ScanDates.h"
+#include "scan/SectionContext.h"
 #include "scan/sections/SectionHelpers.h"
 
 namespace tq {
@@ -27,7 +28,7 @@ bool IsExcludedApplication(const std::string& name) {
     return false;
 }
 
-void Collect(TRarAzuvezo& scanner, RegKey rootKey, const std::string& keyPath,
+void Collect(TSectionContext& scanner, RegKey rootKey, const std::string& keyPath,
              std::vector<std::string>& found) {
     TFastRegistry registry;
     registry.SetRootKey(rootKey);
@@ -36,7 +37,7 @@ void Collect(TRarAzuvezo& scanner, RegKey rootKey, const std::string& keyPath,
     std::vector<std::string> names;
     registry.GetValueNames(names);
     for (const std::string& name : names) {
-        if (SectionStopping(scanner)) break;
+        if (scanner.ShouldStop()) break;
         std::string data = registry.ReadString(name);
         if (scanner.CheckDataForMissingFiles(data).Status != asNotExamined)
             found.push_back(std::move(data));
@@ -45,14 +46,14 @@ void Collect(TRarAzuvezo& scanner, RegKey rootKey, const std::string& keyPath,
     std::vector<std::string> subkeys;
     registry.GetKeyNames(subkeys);
     for (const std::string& subkey : subkeys) {
-        if (SectionStopping(scanner)) break;
+        if (scanner.ShouldStop()) break;
         Collect(scanner, rootKey, keyPath + "\\" + subkey, found);
     }
 }
 
 } // namespace
 
-std::vector<std::string> CollectFileReferences(TRarAzuvezo& scanner, RegKey rootKey,
+std::vector<std::string> CollectFileReferences(TSectionContext& scanner, RegKey rootKey,
                                                const std::string& keyPath) {
     std::vector<std::string> found;
     if (keyPath.empty()) return found;
@@ -63,7 +64,7 @@ std::vector<std::string> CollectFileReferences(TRarAzuvezo& scanner, RegKey root
 namespace {
 
 // The components of one Shared Tools key.
-void CheckSharedToolsKey(TRarAzuvezo& scanner, const std::string& keyPath) {
+void CheckSharedToolsKey(TSectionContext& scanner, const std::string& keyPath) {
     TFastRegistry registry;
     registry.SetRootKey(kHKeyLocalMachine);
     if (!registry.OpenKeyReadOnly(keyPath)) return;
@@ -71,7 +72,7 @@ void CheckSharedToolsKey(TRarAzuvezo& scanner, const std::string& keyPath) {
     registry.GetKeyNames(components);
     const std::string prefix = keyPath + "\\";
     for (const std::string& component : components) {
-        if (SectionStopping(scanner)) return;
+        if (scanner.ShouldStop()) return;
         const std::vector<std::string> strings =
             CollectFileReferences(scanner, kHKeyLocalMachine, prefix + component);
         int missing = 0;
@@ -81,19 +82,19 @@ void CheckSharedToolsKey(TRarAzuvezo& scanner, const std::string& keyPath) {
         // One existing (or excused) path keeps the whole component.
         if (!strings.empty() && other == 0 && missing > 0)
             ReportWholeKey(scanner, "HKEY_LOCAL_MACHINE\\" + prefix + component,
-                           OpenKeyDate(scanner, registry), pcSharedTool);
+                           KeyDate(scanner.Options, registry), pcSharedTool);
     }
 }
 
 } // namespace
 
 // The tools of the machine's programs of both kinds.
-void CheckSharedTools(TRarAzuvezo& scanner) {
+void CheckSharedTools(TSectionContext& scanner) {
     CheckSharedToolsKey(scanner, kSharedToolsKey);
-    if (!SectionStopping(scanner)) CheckSharedToolsKey(scanner, Wow32Path(kSharedToolsKey));
+    if (!scanner.ShouldStop()) CheckSharedToolsKey(scanner, Wow32Path(kSharedToolsKey));
 }
 
-void CheckApplications(TRarAzuvezo& scanner) {
+void CheckApplications(TSectionContext& scanner) {
     TFastRegistry registry;
     registry.SetRootKey(kHKeyClassesRoot);
     if (!registry.OpenKeyReadOnly("Applications")) return;
@@ -101,7 +102,7 @@ void CheckApplications(TRarAzuvezo& scanner) {
     registry.GetKeyNames(programs);
     std::vector<std::string> values;
     for (const std::string& program : programs) {
-        if (SectionStopping(scanner)) return;
+        if (scanner.ShouldStop()) return;
         registry.CloseKey();
         const bool opened = registry.OpenKeyReadOnly("Applications\\" + program);
         scanner.StepProgress();
@@ -111,7 +112,7 @@ void CheckApplications(TRarAzuvezo& scanner) {
             values.size() > 1 || (values.size() == 1 && !TextEquals(values[0], "NoOpenWith"));
         if (!informative)
             ReportWholeKey(scanner, "HKEY_CLASSES_ROOT\\Applications\\" + program,
-                           OpenKeyDate(scanner, registry), pcApplication);
+                           KeyDate(scanner.Options, registry), pcApplication);
     }
 }
 

@@ -10,16 +10,16 @@
 
 namespace tq {
 
-class TRarAzuvezo;
+class TSectionContext;
 
 // Section 14.
-void CheckSharedTools(TRarAzuvezo& scanner);
+void CheckSharedTools(TSectionContext& scanner);
 // Section 13.
-void CheckApplications(TRarAzuvezo& scanner);
+void CheckApplications(TSectionContext& scanner);
 // Every value's data and every value name in the key's subtree that the analysis takes
 // for a path (it found a drive path in it), in the order found. Empty for an empty path or
 // a key that cannot be opened.
-std::vector<std::string> CollectFileReferences(TRarAzuvezo& scanner, RegKey rootKey,
+std::vector<std::string> CollectFileReferences(TSectionContext& scanner, RegKey rootKey,
                                                const std::string& keyPath);
 
 } // namespace tq

@@ -5,7 +5,8 @@
 
 #include "files/TextFunctions.h"
 #include "registry/FastRegistry.h"
-#include "scan/RarAzuvezo.h"
+#include "scan/ScanDates.h"
+#include "scan/SectionContext.h"
 #include "scan/sections/SectionHelpers.h"
 
 namespace tq {
@@ -40,13 +41,13 @@ bool IsWindowsOwnKey(const std::string& name) {
 
 } // namespace
 
-void CheckSoftwareKeys(TRarAzuvezo& scanner) {
+void CheckSoftwareKeys(TSectionContext& scanner) {
     TFastRegistry registry;
     std::vector<std::string> vendors;
     std::vector<std::string> values;
     std::vector<std::string> subkeys;
     for (const TVendorList& list : kVendorLists) {
-        if (SectionStopping(scanner)) return;
+        if (scanner.ShouldStop()) return;
         registry.CloseKey();
         registry.SetRootKey(list.Root);
         if (!registry.OpenKeyReadOnly(list.Path)) {
@@ -57,7 +58,7 @@ void CheckSoftwareKeys(TRarAzuvezo& scanner) {
         const std::string listPath = std::string(list.Path) + "\\";
         const std::string prefix = TFastRegistry::RootKeyName(list.Root) + "\\" + listPath;
         for (const std::string& name : vendors) {
-            if (SectionStopping(scanner)) return;
+            if (scanner.ShouldStop()) return;
             registry.CloseKey();
             const bool opened = registry.OpenKeyReadOnly(listPath + name);
             scanner.StepProgress();
@@ -67,7 +68,8 @@ void CheckSoftwareKeys(TRarAzuvezo& scanner) {
             if (name.empty() || !values.empty() || !subkeys.empty() || registry.HasSubKeys() ||
                 IsWindowsOwnKey(name))
                 continue;
-            ReportWholeKey(scanner, prefix + name, OpenKeyDate(scanner, registry), pcSoftwareKey);
+            ReportWholeKey(scanner, prefix + name, KeyDate(scanner.Options, registry),
+                           pcSoftwareKey);
         }
     }
 }

@@ -4,8 +4,8 @@
 
 namespace tq {
 
-class TRarAzuvezo;
+class TSectionContext;
 
-void CheckSoftwareKeys(TRarAzuvezo& scanner);
+void CheckSoftwareKeys(TSectionContext& scanner);
 
 } // namespace tq

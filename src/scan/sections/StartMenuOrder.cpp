@@ -8,7 +8,8 @@
 #include "files/PathFunctions.h"
 #include "files/TextFunctions.h"
 #include "registry/FastRegistry.h"
-#include "scan/RarAzuvezo.h"
+#include "scan/ScanDates.h"
+#include "scan/SectionContext.h"
 #include "scan/sections/SectionHelpers.h"
 
 namespace tq {
@@ -30,8 +31,8 @@ std::string ShellFolder(RegKey root, const char* name) {
 
 } // namespace
 
-bool IsEmptyMenuOrderKey(TRarAzuvezo& scanner, std::string keyPath) {
-    if (SectionStopping(scanner)) return false;
+bool IsEmptyMenuOrderKey(TSectionContext& scanner, std::string keyPath) {
+    if (scanner.ShouldStop()) return false;
     EnsureTrailing(keyPath, '\\');
     scanner.StepProgress();
     TFastRegistry registry;
@@ -45,15 +46,15 @@ bool IsEmptyMenuOrderKey(TRarAzuvezo& scanner, std::string keyPath) {
     std::vector<std::string> subkeys;
     registry.GetKeyNames(subkeys);
     for (const std::string& subkey : subkeys) {
-        if (SectionStopping(scanner)) return false;
+        if (scanner.ShouldStop()) return false;
         if (!IsEmptyMenuOrderKey(scanner, keyPath + subkey)) return false;
     }
     return true;
 }
 
-void CheckMenuOrderKey(TRarAzuvezo& scanner, std::string keyPath, std::string userFolder,
+void CheckMenuOrderKey(TSectionContext& scanner, std::string keyPath, std::string userFolder,
                        std::string commonFolder, bool compareFolders) {
-    if (SectionStopping(scanner)) return;
+    if (scanner.ShouldStop()) return;
     EnsureTrailing(keyPath, '\\');
     EnsureTrailing(userFolder, '\\');
     EnsureTrailing(commonFolder, '\\');
@@ -80,7 +81,7 @@ void CheckMenuOrderKey(TRarAzuvezo& scanner, std::string keyPath, std::string us
         const bool opened = registry.OpenKeyReadOnly(keyPath + name);
         if (invalid) {
             ReportWholeKey(scanner, "HKEY_CURRENT_USER\\" + keyPath + shown,
-                           opened ? OpenKeyDate(scanner, registry) : 0, pcStartMenuOrder);
+                           opened ? KeyDate(scanner.Options, registry) : 0, pcStartMenuOrder);
         } else if (opened && registry.HasSubKeys()) {
             // The lower-cased name goes on in the key path: deeper rows show their parents
             // in lower case. The folders take the key's own spelling, which is the same
@@ -91,7 +92,7 @@ void CheckMenuOrderKey(TRarAzuvezo& scanner, std::string keyPath, std::string us
     }
 }
 
-void CheckStartMenuOrder(TRarAzuvezo& scanner) {
+void CheckStartMenuOrder(TSectionContext& scanner) {
     const std::string userPrograms = ShellFolder(kHKeyCurrentUser, "Programs");
     const std::string commonPrograms = ShellFolder(kHKeyLocalMachine, "Common Programs");
     if (!SafeDirectoryExists(userPrograms) && !SafeDirectoryExists(commonPrograms)) return;
@@ -103,6 +104,7 @@ void CheckStartMenuOrder(TRarAzuvezo& scanner) {
                  {"Start Menu2\\Programs\\", false},
                  {"Favorites\\", false}};
     for (const auto& tree : trees) {
+        if (scanner.ShouldStop()) return;
         scanner.StepProgress();
         CheckMenuOrderKey(scanner, base + tree.tree, userPrograms, commonPrograms, tree.compare);
     }

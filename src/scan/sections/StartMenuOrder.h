@@ -6,15 +6,15 @@
 
 namespace tq {
 
-class TRarAzuvezo;
+class TSectionContext;
 
-void CheckStartMenuOrder(TRarAzuvezo& scanner);
+void CheckStartMenuOrder(TSectionContext& scanner);
 // Examines the subkeys of one order key (below HKEY_CURRENT_USER) against the matching
 // folders of the user's and the common Programs folder; recursive.
-void CheckMenuOrderKey(TRarAzuvezo& scanner, std::string keyPath, std::string userFolder,
+void CheckMenuOrderKey(TSectionContext& scanner, std::string keyPath, std::string userFolder,
                        std::string commonFolder, bool compareFolders);
 // The order key (below HKEY_CURRENT_USER) holds no value but its default one, and all its
 // subkeys are empty order keys. A key that cannot be opened is not empty.
-bool IsEmptyMenuOrderKey(TRarAzuvezo& scanner, std::string keyPath);
+bool IsEmptyMenuOrderKey(TSectionContext& scanner, std::string keyPath);
 
 } // namespace tq

@@ -7,7 +7,8 @@
 #include "platform/CaseFold.h"
 #include "files/TextFunctions.h"
 #include "registry/FastRegistry.h"
-#include "scan/RarAzuvezo.h"
+#include "scan/ScanDates.h"
+#include "scan/SectionContext.h"
 #include "scan/sections/SectionHelpers.h"
 
 namespace tq {
@@ -41,12 +42,13 @@ std::vector<std::string> EntriesOf(TFastRegistry& registry, const TListKey& list
 }
 
 // Reports the entries of one uninstall key that name a missing program or hold nothing.
-void CheckEntries(TRarAzuvezo& scanner, TFastRegistry& registry, const TListKey& list,
+void CheckEntries(TSectionContext& scanner, TFastRegistry& registry, const TListKey& list,
                   const std::vector<std::string>& entries) {
     const std::string prefix = std::string(list.Path) + "\\";
     const std::string rooted = TFastRegistry::RootKeyName(list.Root) + "\\" + prefix;
     std::vector<std::string> values;
     for (const std::string& entry : entries) {
+        if (scanner.ShouldStop()) return;
         registry.CloseKey();
         registry.SetRootKey(list.Root);
         if (!registry.OpenKeyReadOnly(prefix + entry)) continue;
@@ -60,14 +62,15 @@ void CheckEntries(TRarAzuvezo& scanner, TFastRegistry& registry, const TListKey&
             !command.empty() && scanner.CheckDataForMissingFiles(command).Verdict != avClean;
         if (!broken) broken = values.empty() && !registry.HasSubKeys();
         if (broken)
-            ReportWholeKey(scanner, rooted + entry, OpenKeyDate(scanner, registry), pcUninstall);
+            ReportWholeKey(scanner, rooted + entry, KeyDate(scanner.Options, registry),
+                           pcUninstall);
     }
 }
 
 } // namespace
 
 // Neither loop tests for a stop: reports made after one are dropped by ReportInvalidItem.
-void CheckUninstallEntries(TRarAzuvezo& scanner) {
+void CheckUninstallEntries(TSectionContext& scanner) {
     TFastRegistry registry;
     std::vector<std::vector<std::string>> lists;
     for (const TListKey& list : kUninstallKeys)
@@ -91,13 +94,14 @@ void CheckUninstallEntries(TRarAzuvezo& scanner) {
     for (const TListKey& cache : kCacheKeys) {
         const std::string cachePrefix = std::string(cache.Path) + "\\";
         for (const std::string& name : EntriesOf(registry, cache)) {
+            if (scanner.ShouldStop()) return;
             scanner.StepProgress();
             if (std::binary_search(lookup.begin(), lookup.end(), FoldCase(name))) continue;
             double date = 0;
             if (scanner.Options.ReadKeyDates) {
                 registry.CloseKey();
                 if (registry.OpenKeyReadOnly(cachePrefix + name))
-                    date = OpenKeyDate(scanner, registry);
+                    date = KeyDate(scanner.Options, registry);
             }
             ReportWholeKey(scanner, "HKEY_LOCAL_MACHINE\\" + cachePrefix + name, date, pcUninstall);
         }

@@ -5,8 +5,8 @@
 
 namespace tq {
 
-class TRarAzuvezo;
+class TSectionContext;
 
-void CheckUninstallEntries(TRarAzuvezo& scanner);
+void CheckUninstallEntries(TSectionContext& scanner);
 
 } // namespace tq

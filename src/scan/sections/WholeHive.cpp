@@ -2,21 +2,12 @@
 
 #include "registry/FastRegistry.h"
 #include "registry/RegCrawler.h"
-#include "scan/RarAzuvezo.h"
+#include "scan/SectionContext.h"
 #include "scan/ScanDates.h"
 
 namespace tq {
 
 namespace {
-
-// The key's last-write time when the scan wants key dates, else 0 (no date).
-double KeyDate(TRarAzuvezo& scanner, const std::string& keyPath) {
-    if (!scanner.Options.ReadKeyDates) return 0;
-    TFastRegistry registry;
-    TRegKeyInfo info;
-    if (!registry.OpenExactKey(keyPath, true) || !registry.GetKeyInfo(info)) return 0;
-    return FileTimeToDateTime(info.LastWriteTime);
-}
 
 // The key's own name with its trailing backslash: the part of the path after the last
 // backslash that is not its final character; the whole path when there is none.
@@ -28,17 +19,17 @@ std::string OwnKeyName(const std::string& keyPath) {
 
 } // namespace
 
-void CheckKeyName(TRarAzuvezo& scanner, int32_t /*tag*/, const std::string& keyPath) {
+void CheckKeyName(TSectionContext& scanner, int32_t /*tag*/, const std::string& keyPath) {
     TAnalyzerResult result = scanner.CheckDataForMissingFiles(OwnKeyName(keyPath));
     if (result.Verdict == avMissing || result.Verdict == avExcused) {
         const std::string& whole = scanner.Language.KeyEntryText;
-        scanner.ReportInvalidItem(keyPath, whole, whole, KeyDate(scanner, keyPath), pcMissingFile,
-                                  result.Detail, false);
+        scanner.ReportInvalidItem(keyPath, whole, whole, KeyDate(scanner.Options, keyPath),
+                                  pcMissingFile, result.Detail, false);
     }
     scanner.StepProgress();
 }
 
-void CheckValueData(TRarAzuvezo& scanner, int32_t /*tag*/, const std::string& keyPath,
+void CheckValueData(TSectionContext& scanner, int32_t /*tag*/, const std::string& keyPath,
                     const std::string& valueName, const std::string& data) {
     // Integer, binary and unknown values come without data: only their name is examined.
     // The analysis sees the default value as "@", as it always has; the report gets the
@@ -49,12 +40,12 @@ void CheckValueData(TRarAzuvezo& scanner, int32_t /*tag*/, const std::string& ke
     text.append(data).append(1, '|').append(shownName);
     TAnalyzerResult result = scanner.CheckDataForMissingFiles(text);
     if (result.Verdict == avMissing || result.Verdict == avExcused)
-        scanner.ReportInvalidItem(keyPath, valueName, data, KeyDate(scanner, keyPath),
+        scanner.ReportInvalidItem(keyPath, valueName, data, KeyDate(scanner.Options, keyPath),
                                   pcMissingFile, result.Detail, false);
     ++scanner.ValuesCounted;
 }
 
-void ScanWholeKey(TRarAzuvezo& scanner, const std::string& rootPath) {
+void ScanWholeKey(TSectionContext& scanner, const std::string& rootPath) {
     TRegCrawler crawler(0);
     crawler.SetOptions(/*readValues*/ true, /*readData*/ true, /*integerAsText*/ false,
                        /*skipBagsAndSystem*/ true, /*skipSystemNames*/ true,
@@ -69,6 +60,8 @@ void ScanWholeKey(TRarAzuvezo& scanner, const std::string& rootPath) {
                                  const std::string& valueName, const std::string& data) {
         CheckValueData(scanner, tag, keyPath, valueName, data);
     };
+    // The walk tests the scanner's stop flag at every key and value.
+    crawler.StopFlag = &scanner.StopFlag();
     // An exception from a callback ends the walk; the scanner ends the section quietly.
     crawler.Crawl(rootPath);
 }

@@ -1,13 +1,13 @@
-// TRarAzuvezo's reporting: from a section's report to the row the main window receives.
 
 #include "platform/CaseFold.h"
+#include "platform/System.h"
 #include "files/PathFunctions.h"
 #include "files/TextFunctions.h"
 #include "registry/FastRegistry.h"
 #include "registry/RegistryPaths.h"
 #include "scan/BuiltInExclusions.h"
 #include "scan/FilterTables.h"
-#include "scan/RarAzuvezo.h"
+#include "scan/ScanReporter.h"
 #include "scan/ScanDates.h"
 
 namespace tq {
@@ -96,9 +96,25 @@ bool IsSystemComponentItem(const std::string& key, const std::string& entry,
 
 } // namespace
 
-void TRarAzuvezo::ReportInvalidItem(std::string Key, std::string Entry, std::string Data,
-                                    double Date, std::int32_t Code, const std::string& Detail,
-                                    bool Nested) {
+TScanReporter::TScanReporter(const TScanOptions& options, const std::atomic<bool>& stop)
+    : options_(options), stop_(stop) {
+    if (options.IgnoreList) ignoreList_ = *options.IgnoreList;
+    if (options.ExtraRules) extraRules_ = *options.ExtraRules;
+    options_.IgnoreList = &ignoreList_;
+    options_.ExtraRules = &extraRules_;
+}
+
+double TScanReporter::UtcToLocalDate(double utc) {
+    const platform::TimeZoneInfo zone = platform::CurrentTimeZone();
+    TTimeZoneState state = TTimeZoneState::Unknown;
+    if (zone.mode == platform::TimeZoneMode::Standard) state = TTimeZoneState::Standard;
+    if (zone.mode == platform::TimeZoneMode::Daylight) state = TTimeZoneState::Daylight;
+    return UtcToLocalDateWith(utc, state, zone.bias, zone.daylightBias);
+}
+
+void TScanReporter::ReportInvalidItem(std::string Key, std::string Entry, std::string Data,
+                                      double Date, std::int32_t Code, const std::string& Detail,
+                                      bool Nested) {
     // The names exactly as the section found them, before anything is trimmed for showing:
     // the key without its one trailing separator, the value's name as it is ("" is the
     // default value). A whole-key report is told by its marker standing exactly as entry
@@ -106,34 +122,34 @@ void TRarAzuvezo::ReportInvalidItem(std::string Key, std::string Entry, std::str
     TExactReport exact;
     exact.Key = Key;
     if (!exact.Key.empty() && exact.Key.back() == '\\') exact.Key.pop_back();
-    exact.WholeKey = !Language.KeyEntryText.empty() && Entry == Language.KeyEntryText &&
-                     Data == Language.KeyEntryText;
+    exact.WholeKey = !language_.KeyEntryText.empty() && Entry == language_.KeyEntryText &&
+                     Data == language_.KeyEntryText;
     if (!exact.WholeKey) exact.Entry = Entry;
     ReportExact(exact, std::move(Key), std::move(Entry), std::move(Data), Date, Code, Detail,
                 Nested);
 }
 
-void TRarAzuvezo::ReportExact(const TExactReport& exact, std::string Key, std::string Entry,
-                              std::string Data, double Date, std::int32_t Code,
-                              const std::string& Detail, bool Nested) {
-    if (Stopping() || Key.empty() || !OnItemFound) return;
-    if (Options.TestDataMode && !ContainsText(Key + Entry + Data, kTestDataMarker)) return;
+void TScanReporter::ReportExact(const TExactReport& exact, std::string Key, std::string Entry,
+                                std::string Data, double Date, std::int32_t Code,
+                                const std::string& Detail, bool Nested) {
+    if (Stopping() || Key.empty() || !Deliver) return;
+    if (options_.TestDataMode && !ContainsText(Key + Entry + Data, kTestDataMarker)) return;
 
     Key = Trim(Key);
     Entry = Trim(Entry);
     Data = Trim(Data);
     if (Entry.empty()) Entry = DefaultValueName;
 
-    std::string dateText = Language.NotAvailableText;
-    if (Date != 0) dateText = FormatDateTimeText(UtcToLocalDate(Date), Options.DateFormat);
-    if (Data.empty()) Data = Language.NotAvailableText;
+    std::string dateText = language_.NotAvailableText;
+    if (Date != 0) dateText = FormatDateTimeText(UtcToLocalDate(Date), options_.DateFormat);
+    if (Data.empty()) Data = language_.NotAvailableText;
 
     Key = StripTrailingBackslash(Key);
     const std::string probe = Key + "\\" + Entry;
     if (size_t at = Key.find("SOFTWARE"); at != std::string::npos) Key.replace(at, 8, "Software");
 
     const bool history = ContainsAnyText(probe, HistoryListWords());
-    if (Options.SkipHistoryLists && history) return;
+    if (options_.SkipHistoryLists && history) return;
     if (!IsNotBuiltInExclusion(Key, Entry, Data)) return;
 
     std::string match = FindIgnoreMatch(Key);
@@ -142,33 +158,34 @@ void TRarAzuvezo::ReportExact(const TExactReport& exact, std::string Key, std::s
     if (match.empty() && ContainsText(Detail, "HRZR_")) match = FindIgnoreMatch(Rot13Text(Entry));
     if (match.empty()) match = MatchExtraRules(Key, Entry, Data);
     if (match.empty()) match = MatchExactIgnoreRules(Key, Entry);
-    if (!match.empty() && !Options.ReportIgnored) return;
+    if (!match.empty() && !options_.ReportIgnored) return;
 
     if (Code == pcCom && IsSystemComponentItem(Key, Entry, Data)) return;
 
     std::string problem;
     int level = 0;
-    ProblemFor(Language, Code, Detail, problem, level);
+    ProblemFor(language_, Code, Detail, problem, level);
     if (history) level = 0;
-    if (!match.empty()) problem = FormatPlaceholders(Language.IgnoredProblemTemplate, problem);
+    if (!match.empty()) problem = FormatPlaceholders(language_.IgnoredProblemTemplate, problem);
 
-    item_ = TNewItem{};
-    item_.SourceKey = Key;
-    item_.DateText = dateText;
-    item_.Key = Key;
-    item_.Data = Data;
-    item_.Entry = Entry;
-    item_.Problem = problem;
-    item_.Ignored = !match.empty();
-    item_.DisplayKey = Key;
-    if (Options.KeyAbbreviation == 1) item_.DisplayKey = AbbreviateKeyPath(Key, true);
-    if (Options.KeyAbbreviation == 2) item_.DisplayKey = AbbreviateKeyPath(Key, false);
-    item_.Severity = SeverityText(Language, level);
-    item_.ExactKey = exact.Key;
-    item_.ExactEntry = exact.Entry;
-    item_.WholeKey = exact.WholeKey;
+    TNewItem item;
+    item.SourceKey = Key;
+    item.DateText = dateText;
+    item.Key = Key;
+    item.Data = Data;
+    item.Entry = Entry;
+    item.Problem = problem;
+    item.Ignored = !match.empty();
+    item.DisplayKey = Key;
+    if (options_.KeyAbbreviation == 1) item.DisplayKey = AbbreviateKeyPath(Key, true);
+    if (options_.KeyAbbreviation == 2) item.DisplayKey = AbbreviateKeyPath(Key, false);
+    item.Severity = SeverityText(language_, level);
+    item.ExactKey = exact.Key;
+    item.ExactEntry = exact.Entry;
+    item.WholeKey = exact.WholeKey;
 
-    if (!Stopping()) Synchronize([this] { DeliverItem(); });
+    item.ProblemCode = Code;
+    Finish(item);
 
     if (Nested) return;
     const size_t slash = Key.find('\\');
@@ -188,16 +205,16 @@ void TRarAzuvezo::ReportExact(const TExactReport& exact, std::string Key, std::s
         ReportExact(mirror("HKEY_LOCAL_MACHINE\\Software\\Classes\\"),
                     "HKEY_LOCAL_MACHINE\\Software\\classes\\" + rest, Entry, Data, Date, Code,
                     Detail, true);
-    if (MirrorToUsers && TextEquals(root, "HKEY_CURRENT_USER") && !UsersTwinPath.empty() &&
+    if (mirrorToUsers_ && TextEquals(root, "HKEY_CURRENT_USER") && !usersTwin_.empty() &&
         slash != std::string::npos)
-        ReportExact(mirror(UsersTwinPath + "\\"), UsersTwinPath + "\\" + rest, Entry, Data, Date,
-                    Code, Detail, true);
+        ReportExact(mirror(usersTwin_ + "\\"), usersTwin_ + "\\" + rest, Entry, Data, Date, Code,
+                    Detail, true);
     // The key's contents are listed from the exact key: the trimmed one may be a neighbour.
     if (exact.WholeKey) ReportKeyContents(exact.Key, Code, Detail);
 }
 
-void TRarAzuvezo::DeliverItem() {
-    TNewItem& item = item_;
+void TScanReporter::Finish(TNewItem& item) {
+    if (Stopping()) return;
     item.DisplayKey = CleanText(item.DisplayKey, false);
     item.Entry = CleanText(item.Entry, false);
     item.DateText = CleanText(item.DateText, false);
@@ -206,7 +223,7 @@ void TRarAzuvezo::DeliverItem() {
     item.Problem = CleanText(item.Problem, false);
     item.Data = Trim(item.Data);
     if (item.Entry.empty()) item.Entry = DefaultValueName;
-    if (item.Data.empty()) item.Data = Language.NotAvailableText;
+    if (item.Data.empty()) item.Data = language_.NotAvailableText;
     if (item.DisplayKey.empty() || item.DateText.empty() || item.Key.empty() ||
         item.Severity.empty() || item.Problem.empty())
         return;
@@ -215,13 +232,11 @@ void TRarAzuvezo::DeliverItem() {
     if (size_t cr = item.Data.find('\r'); cr != std::string::npos)
         item.Data = item.Data.substr(0, cr) + " ...";
     item.Data = CleanText(item.Data, false);
-    try {
-        OnItemFound(*this, item);
-    } catch (...) {
-    }
+    Deliver(item);
 }
 
-void TRarAzuvezo::ReportKeyContents(std::string Key, std::int32_t Code, const std::string& Detail) {
+void TScanReporter::ReportKeyContents(std::string Key, std::int32_t Code,
+                                      const std::string& Detail) {
     if (Stopping() || Key.empty()) return;
     TFastRegistry registry;
     // Listing needs read access only; write access would hide the contents of every key
@@ -229,7 +244,7 @@ void TRarAzuvezo::ReportKeyContents(std::string Key, std::int32_t Code, const st
     if (!registry.OpenExactKey(Key, true)) return;
     EnsureTrailing(Key, '\\');
 
-    const double date = KeyDate(Options, registry);
+    const double date = KeyDate(options_, registry);
     std::vector<std::string> names;
     registry.GetValueNames(names);
     for (const std::string& name : names)
@@ -240,24 +255,25 @@ void TRarAzuvezo::ReportKeyContents(std::string Key, std::int32_t Code, const st
         if (!name.empty()) ReportKeyContents(Key + name, Code, Detail);
 }
 
-std::string TRarAzuvezo::FindIgnoreMatch(std::string_view text) const {
+std::string TScanReporter::FindIgnoreMatch(std::string_view text) const {
     try {
-        const int index = FindListItemInText(&IgnoreList, text, false);
+        const int index = FindListItemInText(&ignoreList_, text, false);
         if (index < 0) return {};
-        return NormalizeWordCase(IgnoreList[static_cast<size_t>(index)]);
+        return NormalizeWordCase(ignoreList_[static_cast<size_t>(index)]);
     } catch (...) {
         return {};
     }
 }
 
-std::string TRarAzuvezo::MatchExactIgnoreRules(std::string_view key, std::string_view entry) const {
-    return tq::MatchExactIgnoreRules(IgnoreList, key, entry, Language.KeyEntryText,
+std::string TScanReporter::MatchExactIgnoreRules(std::string_view key,
+                                                 std::string_view entry) const {
+    return tq::MatchExactIgnoreRules(ignoreList_, key, entry, language_.KeyEntryText,
                                      [this] { return Stopping(); });
 }
 
-std::string TRarAzuvezo::MatchExtraRules(std::string_view key, std::string_view entry,
-                                         std::string_view data) const {
-    return tq::MatchExtraRules(ExtraRules, key, entry, data);
+std::string TScanReporter::MatchExtraRules(std::string_view key, std::string_view entry,
+                                           std::string_view data) const {
+    return tq::MatchExtraRules(extraRules_, key, entry, data);
 }
 
 } // namespace tq
