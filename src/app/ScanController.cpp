@@ -56,6 +56,7 @@ struct TScanController::TRun {
     uint32_t StartTick = 0;
     uint32_t ElapsedMs = 0;
     bool Ended = false;
+    bool Stopped = false;
 };
 
 TScanController::TScanController() = default;
@@ -121,7 +122,8 @@ TScanTotals TScanController::Totals() const {
     const uint32_t elapsed =
         current_->Ended ? current_->ElapsedMs
                         : static_cast<uint32_t>(platform::TickCount() - current_->StartTick);
-    return TScanTotals{current_->Keys.load(), current_->Values.load(), current_->Rows, elapsed};
+    return TScanTotals{current_->Keys.load(), current_->Values.load(), current_->Rows, elapsed,
+                       current_->Stopped};
 }
 
 void TScanController::ScannerFinished(const std::shared_ptr<TRun>& run, TSectionScanner& scanner) {
@@ -159,12 +161,17 @@ void TScanController::StopAndWait() {
 }
 
 TScanTotals TScanController::Run(const TScanRequest& request,
-                                 const std::function<void(const TScanTotals&)>& onProgress) {
+                                 const std::function<void(const TScanTotals&)>& onProgress,
+                                 const std::function<bool()>& stop) {
     Start(request);
     auto& dispatcher = platform::MainThreadDispatcher::Instance();
     uint32_t lastProgress = platform::TickCount();
     while (Scanning()) {
         dispatcher.WaitAndRun(100);
+        if (stop && stop()) {
+            End();
+            current_->Stopped = true;
+        }
         const uint32_t now = platform::TickCount();
         if (onProgress && static_cast<uint32_t>(now - lastProgress) >= 1000) {
             lastProgress = now;

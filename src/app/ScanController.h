@@ -41,6 +41,7 @@ struct TScanTotals {
     uint64_t Values = 0;
     uint64_t Rows = 0; // distinct rows delivered
     uint32_t ElapsedMs = 0;
+    bool Stopped = false; // Run's stop ended the scan before its scanners were done
 };
 
 class TScanController {
@@ -75,9 +76,11 @@ public:
     void StopAndWait();
 
     // Start, then the main thread's queued calls until the scan is over and its scanners
-    // have ended. onProgress gets the totals at most once a second meanwhile.
+    // have ended. onProgress gets the totals at most once a second meanwhile; stop is asked
+    // every 100 ms at the most and ends the scan (End) when it says so.
     TScanTotals Run(const TScanRequest& request,
-                    const std::function<void(const TScanTotals&)>& onProgress = {});
+                    const std::function<void(const TScanTotals&)>& onProgress = {},
+                    const std::function<bool()>& stop = {});
 
 private:
     struct TRun;

@@ -13,8 +13,9 @@ namespace tq::cli {
 
 // Exit status of the program.
 constexpr int kExitOk = 0;
-constexpr int kExitFailure = 1; // the command ran and failed (a folder not writable ...)
-constexpr int kExitUsage = 2;   // bad usage or input; nothing was done
+constexpr int kExitFailure = 1;       // the command ran and failed (a folder not writable ...)
+constexpr int kExitUsage = 2;         // bad usage or input; nothing was done
+constexpr int kExitInterrupted = 130; // Ctrl+C or a closed console ended the scan (128 + SIGINT)
 
 using TCommandArgs = std::vector<std::string>;
 

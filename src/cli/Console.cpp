@@ -2,8 +2,8 @@
 
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
+#include "platform/Console.h"
 #include "platform/System.h"
 
 namespace tq::cli {
@@ -16,7 +16,8 @@ constexpr uint32_t kTerminalFlushMs = 250;
 } // namespace
 
 TConsole::TConsole()
-    : stdoutTerminal_(isatty(fileno(stdout)) != 0), stderrTerminal_(isatty(fileno(stderr)) != 0) {
+    : stdoutTerminal_(platform::IsTerminal(platform::StdStream::Output)),
+      stderrTerminal_(platform::IsTerminal(platform::StdStream::Error)) {
     // The C runtime of the Windows build writes a character device (a console, NUL)
     // unbuffered, one system call per piece of a row, which costs milliseconds under Wine:
     // rows are collected and written in blocks, and a terminal still sees them promptly.

@@ -20,6 +20,7 @@
 #include "files/FileExistence.h"
 #include "files/FileSystemCache.h"
 #include "files/TextFunctions.h"
+#include "platform/Console.h"
 #include "platform/System.h"
 #include "registry/RegistryStores.h"
 
@@ -224,7 +225,16 @@ int RunFixCommand(const TCommandArgs& args) {
     }
 
     std::vector<TNewItem> found;
-    RunPreparedScan(scan, console, [&](const TNewItem& item) { found.push_back(item); });
+    const TScanTotals scanned =
+        RunPreparedScan(scan, console, [&](const TNewItem& item) { found.push_back(item); });
+    if (scanned.Stopped) {
+        console.Message("tavenquist-cli: scan interrupted: nothing was changed");
+        platform::InterruptHandled();
+        return kExitInterrupted;
+    }
+    // From here an interrupt ends the process as usual: every change is backed up first,
+    // block by block, so a fix cut short loses nothing.
+    platform::ReleaseInterrupts();
     int notFound = 0;
     const std::vector<TNewItem> chosen =
         commandLine.All ? found

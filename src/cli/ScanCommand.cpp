@@ -9,6 +9,7 @@
 #include "cli/ScanArguments.h"
 #include "cli/ScanSetup.h"
 #include "files/TextFunctions.h"
+#include "platform/Console.h"
 
 namespace tq::cli {
 
@@ -28,6 +29,12 @@ int RunScanCommand(const TCommandArgs& args) {
         console.WriteRow(FormatRow(item, commandLine.Format));
     });
     console.Flush();
+    if (totals.Stopped) {
+        console.Message("tavenquist-cli: scan interrupted: " + std::to_string(totals.Rows) +
+                        " rows listed before the stop");
+        platform::InterruptHandled();
+        return kExitInterrupted;
+    }
     if (console.StderrIsTerminal()) {
         console.Message(FormatPlaceholders(scan.Language.ScanSummary,
                                            std::to_string(totals.ElapsedMs / 1000),

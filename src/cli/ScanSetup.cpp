@@ -6,6 +6,7 @@
 #include "cli/CliRegistry.h"
 #include "files/FileTools.h"
 #include "files/IniFile.h"
+#include "platform/Console.h"
 #include "platform/DriveMap.h"
 #include "platform/System.h"
 #include "registry/FastRegistry.h"
@@ -105,11 +106,17 @@ TScanTotals RunPreparedScan(const TPreparedScan& scan, TConsole& console,
                             const std::function<void(const TNewItem&)>& onRow) {
     TScanController controller;
     controller.OnRow = onRow;
-    const TScanTotals totals = controller.Run(scan.Request, [&](const TScanTotals& progress) {
-        console.ShowProgress(scan.KeysLabel + " " + std::to_string(progress.Keys) + "  " +
-                             scan.ValuesLabel + " " + std::to_string(progress.Values) + "  " +
-                             scan.RowsLabel + " " + std::to_string(progress.Rows));
-    });
+    // Ctrl+C (or a closed console window) stops the scanners instead of the process: the
+    // rows written so far stay whole and the command says it was interrupted.
+    platform::CatchInterrupts();
+    const TScanTotals totals = controller.Run(
+        scan.Request,
+        [&](const TScanTotals& progress) {
+            console.ShowProgress(scan.KeysLabel + " " + std::to_string(progress.Keys) + "  " +
+                                 scan.ValuesLabel + " " + std::to_string(progress.Values) + "  " +
+                                 scan.RowsLabel + " " + std::to_string(progress.Rows));
+        },
+        [] { return platform::InterruptRequested(); });
     console.ClearProgress();
     return totals;
 }

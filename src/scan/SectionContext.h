@@ -23,8 +23,8 @@ class TScanReporter;
 
 class TSectionContext {
 public:
-    TSectionContext(TScanReporter& reporter, TDataAnalyzer& analyzer,
-                    const std::atomic<bool>& stop, std::function<void()> onProgress);
+    TSectionContext(TScanReporter& reporter, TDataAnalyzer& analyzer, const std::atomic<bool>& stop,
+                    std::function<void()> onProgress);
     TSectionContext(const TSectionContext&) = delete;
     TSectionContext& operator=(const TSectionContext&) = delete;
 

@@ -10,6 +10,7 @@
 
 #include "cli/CliProcess.h"
 #include "files/TextFunctions.h"
+#include "platform/System.h"
 #include "support/ScannerRunner.h"
 #include "support/TestText.h"
 
@@ -139,6 +140,40 @@ TEST_F(CliTest, SkippedRegistryLinesAreCountedAndTheScanRuns) {
             << result.err;
     EXPECT_EQ(result.err.find("line 10:"), std::string::npos) << result.err;
     EXPECT_NE(result.err.find("and 2 more"), std::string::npos) << result.err;
+}
+
+TEST_F(CliTest, AnInterruptEndsTheScanWithWholeRowsAndSaysSo) {
+    if (test::IsWindowsBuild())
+        GTEST_SKIP() << "POSIX signals; the Windows build's handler is "
+                        "a console control handler";
+    // Enough stale values that the scan is still running when the first rows are out.
+    std::string text = "Windows Registry Editor Version 5.00\r\n\r\n";
+    for (int i = 0; i < 20000; ++i)
+        text += "[HKEY_LOCAL_MACHINE\\Software\\Stale\\K" + std::to_string(i) + "]\r\n\"File\"=\"" +
+                RegEscaped(files_ / ("gone" + std::to_string(i) + ".exe")) + "\"\r\n";
+    const std::string reg = Host(files_.File("many.reg", text));
+    const std::string out = Host(files_ / "rows.tsv");
+    const std::string status = Host(files_ / "status.txt");
+    // Started in the background, interrupted as soon as rows have reached the file (a
+    // bounded wait), then waited for: its exit status is what the script records.
+    const std::string script = "'" + Host(cli_.Folder() / "tavenquist-cli") +
+                               "' scan --registry '" + reg + "' --section 1 --format tsv >'" + out +
+                               "' 2>'" + out + ".err' & pid=$!; i=0; while [ ! -s '" + out +
+                               "' ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done; "
+                               "kill -INT $pid; wait $pid; echo $? >'" +
+                               status + "'";
+    const std::string scriptFile = Host(files_.File("interrupt.sh", script));
+    ASSERT_EQ(std::system(("sh '" + scriptFile + "'").c_str()), 0);
+    std::string code, rows, err;
+    platform::ReadWholeFile(files_ / "status.txt", code);
+    platform::ReadWholeFile(files_ / "rows.tsv", rows);
+    platform::ReadWholeFile(files_ / "rows.tsv.err", err);
+    EXPECT_EQ(code, "130\n") << err;
+    EXPECT_NE(err.find("scan interrupted"), std::string::npos) << err;
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.back(), '\n'); // no row cut in half
+    for (const std::string& row : CliResult{0, rows, {}}.Lines())
+        EXPECT_EQ(std::count(row.begin(), row.end(), '\t'), 7) << row;
 }
 
 TEST_F(CliTest, VersionAndScanHelpSucceed) {
