@@ -9,10 +9,11 @@ namespace tq {
 
 namespace {
 
-// The key under which a row is remembered for the duplicate test. Each text is preceded
-// by its length, so texts that contain the separator cannot make two different rows
-// look alike ("a|b" + "c" against "a" + "b|c").
+// The key under which a row is remembered for the duplicate test: a finding's identity, or
+// the row's texts. Each text is preceded by its length, so texts that contain the
+// separator cannot make two different rows look alike ("a|b" + "c" against "a" + "b|c").
 std::string RowKey(const TListItemEx& item) {
+    if (item.Finding) return FindingIdentity(*item.Finding);
     size_t size = item.Caption.size() + 8;
     for (const std::string& text : item.SubItems)
         size += text.size() + 8;
@@ -45,6 +46,15 @@ uint32_t TResultListModel::Now() const {
 
 void TResultListModel::AddItem(std::string caption, std::vector<std::string> texts, void* data) {
     queue_.push_back(TListItemEx{std::move(caption), std::move(texts), data});
+    if (queue_.size() > kQueueLimit) FlushQueue(false);
+}
+
+void TResultListModel::AddFinding(const TNewItem& finding) {
+    TListItemEx row{finding.DisplayKey,
+                    {finding.Entry, finding.Problem},
+                    nullptr,
+                    std::make_shared<const TNewItem>(finding)};
+    queue_.push_back(std::move(row));
     if (queue_.size() > kQueueLimit) FlushQueue(false);
 }
 
@@ -250,6 +260,43 @@ const TListItemEx* TResultListModel::NextCheckedItem() {
 }
 
 // ---- reading ------------------------------------------------------------------------------
+
+const TNewItem* TResultListModel::Finding(size_t index) const {
+    return index < rows_.size() ? rows_[index]->Item.Finding.get() : nullptr;
+}
+
+void TResultListModel::Select(TSelectMode mode) {
+    BeginUpdate();
+    try {
+        for (size_t index = 0; index < rows_.size(); ++index) {
+            const TRow& row = *rows_[index];
+            switch (mode) {
+            case TSelectMode::All:
+                SetHighlighted(index, true);
+                SetChecked(index, true);
+                break;
+            case TSelectMode::None:
+                SetChecked(index, false);
+                SetHighlighted(index, false);
+                break;
+            case TSelectMode::Inverse: {
+                const bool checked = !row.Checked;
+                SetChecked(index, checked);
+                SetHighlighted(index, checked);
+                break;
+            }
+            case TSelectMode::Highlighted:
+                if (row.Highlighted) SetChecked(index, true);
+                if (row.Checked) SetHighlighted(index, true);
+                break;
+            }
+        }
+    } catch (...) {
+        EndUpdate();
+        throw;
+    }
+    EndUpdate();
+}
 
 const std::string& TResultListModel::CellText(size_t index, int column) const {
     if (index >= rows_.size()) return kNoText;

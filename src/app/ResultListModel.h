@@ -77,6 +77,9 @@ public:
     // ---- rows in ----------------------------------------------------------------------
     // Queues one row; the texts become its sub-items in order (hidden past the columns).
     void AddItem(std::string caption, std::vector<std::string> texts, void* data = nullptr);
+    // Queues the row of a scan finding: Key (as shown), Entry and Problem, the finding kept
+    // typed beside them (Finding).
+    void AddFinding(const TNewItem& finding);
     // Moves queued rows into the shown rows: one batch of kBatchSize, or all.
     void FlushQueue(bool all);
     // Everything queued is shown, then a forced count.
@@ -102,6 +105,9 @@ public:
     // its highlight; the view is told (StateChanged) so it shows the row selected again.
     void SetChecked(size_t index, bool checked);
     void SetHighlighted(size_t index, bool highlighted);
+    // Every row at once, as the Select menu says (one StateChanged notice); the focus mark
+    // is the view's business.
+    void Select(TSelectMode mode);
     // Between the two, StateChanged notices are gathered into one covering range.
     void BeginUpdate();
     void EndUpdate();
@@ -120,6 +126,8 @@ public:
     const TListItemEx& Item(size_t index) const override { return rows_[index]->Item; }
     // Empty for a column the row has no text for.
     const std::string& CellText(size_t index, int column) const;
+    // The finding a row shows; null for a row added as texts only or out of range.
+    const TNewItem* Finding(size_t index) const;
     int ColumnCount() const override { return columnCount_; }
     void SetColumnCount(int count) { columnCount_ = count; }
     void Reorder(const std::vector<size_t>& order) override;

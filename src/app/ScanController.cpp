@@ -18,17 +18,7 @@ namespace {
 // Rows that look alike but name different keys or values ("Name" and "Name ") are two rows.
 class TRowFilter {
 public:
-    bool IsNew(const TNewItem& item) {
-        // Joined in one buffer (asked on the main thread for every row a scanner hands over).
-        std::string joined;
-        joined.reserve(item.DisplayKey.size() + item.Entry.size() + item.Problem.size() +
-                       item.Key.size() + item.ExactKey.size() + item.ExactEntry.size() + 10);
-        joined.append(item.DisplayKey).append("|||").append(item.Entry).append("|");
-        joined.append(item.Problem).append("|").append(item.Key).append("|");
-        joined.append(item.ExactKey).push_back('\0');
-        joined.append(item.ExactEntry).append(item.WholeKey ? "|k" : "|v");
-        return seen_.insert(FoldCase(joined)).second;
-    }
+    bool IsNew(const TNewItem& item) { return seen_.insert(FindingIdentity(item)).second; }
 
 private:
     std::unordered_set<std::string> seen_;

@@ -217,19 +217,22 @@ std::string LastFolderName(const std::string& folder) {
 
 } // namespace
 
+TFixRow FixRowOf(const TNewItem& item) {
+    TFixRow row;
+    row.Key = item.Key;
+    row.Entry = item.Entry;
+    row.Exact = !item.ExactKey.empty();
+    row.ExactKey = item.ExactKey;
+    row.ExactEntry = item.ExactEntry;
+    row.WholeKey = item.WholeKey;
+    return row;
+}
+
 std::vector<TFixRow> FixRowsOf(const std::vector<TNewItem>& items) {
     std::vector<TFixRow> rows;
     rows.reserve(items.size());
-    for (const TNewItem& item : items) {
-        TFixRow row;
-        row.Key = item.Key;
-        row.Entry = item.Entry;
-        row.Exact = !item.ExactKey.empty();
-        row.ExactKey = item.ExactKey;
-        row.ExactEntry = item.ExactEntry;
-        row.WholeKey = item.WholeKey;
-        rows.push_back(std::move(row));
-    }
+    for (const TNewItem& item : items)
+        rows.push_back(FixRowOf(item));
     return rows;
 }
 

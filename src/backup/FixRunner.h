@@ -50,7 +50,8 @@ struct TFixRow {
     bool WholeKey = false;    // the row stands for the whole key
 };
 
-// The rows of scan findings, in their order, with their exact names.
+// The row of a scan finding, with its exact names; and of many, in their order.
+TFixRow FixRowOf(const TNewItem& item);
 std::vector<TFixRow> FixRowsOf(const std::vector<TNewItem>& items);
 
 struct TFixOptions {

@@ -195,16 +195,16 @@ bool TForm::OnCommand(int id, int, HWND) {
         CloseForm();
         return true;
     case IdAll:
-        SelectItems(list_, TSelectMode::All);
+        SelectRows(TSelectMode::All);
         return true;
     case IdNone:
-        SelectItems(list_, TSelectMode::None);
+        SelectRows(TSelectMode::None);
         return true;
     case IdInverse:
-        SelectItems(list_, TSelectMode::Inverse);
+        SelectRows(TSelectMode::Inverse);
         return true;
     case IdSelectHighlighted:
-        SelectItems(list_, TSelectMode::Highlighted);
+        SelectRows(TSelectMode::Highlighted);
         return true;
     case IdSaveastxt:
         SaveListClick();

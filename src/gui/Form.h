@@ -18,6 +18,7 @@
 #include "gui/GuiContext.h"
 #include "gui/wnd/Controls.h"
 #include "gui/wnd/CustomWindow.h"
+#include "gui/wnd/WindowServices.h"
 #include "gui/wnd/ListView.h"
 #include "gui/wnd/Menu.h"
 #include "gui/wnd/WindowServices.h"
@@ -93,6 +94,8 @@ protected:
     virtual std::vector<std::string> ListLines() const = 0;
     // Exit: what closing means for this window.
     virtual void CloseForm() = 0;
+    // The Select menu: checks and highlights of every row of the list.
+    virtual void SelectRows(TSelectMode mode) { SelectItems(list_, mode); }
 
     // Creates the top-level window with its menu bar at the designed client size.
     bool CreateForm(std::wstring_view className, std::string_view caption, int designedWidth,

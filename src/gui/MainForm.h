@@ -128,6 +128,8 @@ protected:
     THelpWindow HelpWindow() const override { return THelpWindow::Main; }
     std::vector<std::string> ListLines() const override;
     void CloseForm() override;
+    // The result list's model changes every row at once (the view repaints once).
+    void SelectRows(TSelectMode mode) override;
 
 private:
     static TMenu BuildMainMenu(const std::string& webSite);

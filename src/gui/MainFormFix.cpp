@@ -21,22 +21,6 @@ namespace tq::gui {
 
 namespace {
 
-// What Fix acts on: the exact names the row carries after its shown texts (see
-// ScannerItemFound).
-TFixRow FixRowOf(const TListItemEx& item) {
-    const std::vector<std::string>& cells = item.SubItems;
-    TFixRow row;
-    row.Entry = cells.size() > 0 ? cells[0] : std::string();
-    row.Key = cells.size() > 2 ? cells[2] : std::string();
-    if (cells.size() > 5) {
-        row.Exact = true;
-        row.ExactKey = cells[3];
-        row.ExactEntry = cells[4];
-        row.WholeKey = cells[5] == "1";
-    }
-    return row;
-}
-
 bool UnderProtectedRoot(const TFixRow& row) {
     const std::string& key = row.Exact ? row.ExactKey : row.Key;
     for (std::string_view root : {"HKEY_LOCAL_MACHINE\\", "HKEY_CLASSES_ROOT\\"})
@@ -72,7 +56,9 @@ void TMainForm::FixBtnClick() {
     fixItems_.clear();
     model.ResetCheckedIterator();
     while (const TListItemEx* item = model.NextCheckedItem()) {
-        rows.push_back(FixRowOf(*item));
+        // A result row always carries its finding; one without it names nothing to fix.
+        if (!item->Finding) continue;
+        rows.push_back(FixRowOf(*item->Finding));
         fixItems_.push_back(item);
     }
     if (rows.empty() || !ConfirmRightsFor(rows)) return;

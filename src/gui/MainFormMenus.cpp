@@ -109,6 +109,15 @@ std::vector<std::string> TMainForm::ListLines() const {
     return ResultListLines(list_);
 }
 
+void TMainForm::SelectRows(TSelectMode mode) {
+    resultList_.Model().Select(mode);
+    if (mode == TSelectMode::None) {
+        const int focused = list_.FocusedRow();
+        if (focused >= 0) list_.SetFocusMark(focused, false);
+    }
+    SafeFocus(list_);
+}
+
 // ---- buttons ---------------------------------------------------------------------------
 
 // Only from the results: during a scan, a cache build or a Fix the mode choice would lie
@@ -305,8 +314,9 @@ void TMainForm::Select2Click() {
 void TMainForm::RegEdit1Click() {
     const int row = FocusedItemIndex();
     if (row >= 0) {
-        const std::string& key = resultList_.Model().CellText(static_cast<size_t>(row), 3);
-        if (!key.empty()) {
+        const TNewItem* finding = resultList_.Model().Finding(static_cast<size_t>(row));
+        if (finding && !finding->Key.empty()) {
+            const std::string& key = finding->Key;
             TFastRegistry registry;
             registry.SetRootKey(kHKeyCurrentUser);
             // The editor makes its key at its first close; before that, the jump makes it.

@@ -56,11 +56,9 @@ void TMainForm::StartBtnClick() {
 
 void TMainForm::ScannerItemFound(const TNewItem& item) {
     try {
-        // Key, Entry and Problem are shown; the full key path follows in the hidden column,
-        // then what Fix acts on: the exact key path, the exact value name, the whole key.
-        resultList_.Model().AddItem(item.DisplayKey,
-                                    {item.Entry, item.Problem, item.Key, item.ExactKey,
-                                     item.ExactEntry, item.WholeKey ? "1" : ""});
+        // Key, Entry and Problem are shown; the finding itself, with what Fix acts on,
+        // stays with the row.
+        resultList_.Model().AddFinding(item);
     } catch (...) {
         // A row that cannot be added is left out; the scan goes on.
     }

@@ -112,6 +112,10 @@ struct TNewItem {
     std::int32_t ProblemCode = 0;
 };
 
+// What makes two rows the same row: every shown text and the exact names, case folded
+// (sections 2 and 4 both see the current user's hive and report its findings alike).
+std::string FindingIdentity(const TNewItem& item);
+
 // A finding collected before it is reported (the COM section gathers these first).
 struct TInvalidItem {
     RegKey RootKey = kNoKey;

@@ -418,3 +418,74 @@ TEST(ResultListModel, HeartBeatKeepsItsRhythmThroughAFailingTick) {
 
 } // namespace
 } // namespace tq
+
+namespace tq {
+namespace {
+
+TNewItem FindingAt(const std::string& exactKey, const std::string& exactEntry) {
+    TNewItem item;
+    item.DisplayKey = "HKLM\\" + exactKey.substr(exactKey.find('\\') + 1);
+    item.Key = exactKey;
+    item.Entry = exactEntry.empty() ? "@" : exactEntry;
+    item.Problem = "Refers to a missing file";
+    item.ExactKey = exactKey;
+    item.ExactEntry = exactEntry;
+    item.ProblemCode = pcMissingFile;
+    return item;
+}
+
+TEST(ResultListModel, AFindingRowShowsItsTextsAndKeepsTheFindingTyped) {
+    ListFixture f;
+    const TNewItem stale = FindingAt("HKEY_LOCAL_MACHINE\\Software\\A", "Path");
+    f.list.AddFinding(stale);
+    f.list.AddFinding(stale); // the same row again: dropped
+    // Shown alike ("@" both), but the default value and a value named "@" are two items.
+    f.list.AddFinding(FindingAt("HKEY_LOCAL_MACHINE\\Software\\A", ""));
+    f.list.AddFinding(FindingAt("HKEY_LOCAL_MACHINE\\Software\\A", "@"));
+    f.list.FlushAll();
+    ASSERT_EQ(f.list.ItemCount(), 3u);
+    EXPECT_EQ(f.list.CellText(0, 0), "HKLM\\Software\\A");
+    EXPECT_EQ(f.list.CellText(0, 1), "Path");
+    EXPECT_EQ(f.list.CellText(0, 2), "Refers to a missing file");
+    EXPECT_EQ(f.list.CellText(0, 3), ""); // nothing hidden behind the shown columns
+    ASSERT_NE(f.list.Finding(0), nullptr);
+    EXPECT_EQ(f.list.Finding(0)->ProblemCode, pcMissingFile);
+    EXPECT_EQ(f.list.Finding(1)->ExactEntry, "");
+    EXPECT_EQ(f.list.Finding(2)->ExactEntry, "@");
+    EXPECT_EQ(f.list.Finding(3), nullptr);
+    f.Add("texts only");
+    f.list.FlushAll();
+    EXPECT_EQ(f.list.Finding(3), nullptr);
+}
+
+TEST(ResultListModel, SelectChangesEveryRowWithOneNotice) {
+    struct Case {
+        TSelectMode Mode;
+        std::vector<bool> Checked, Highlighted; // before: rows 0 and 1 checked, 2 highlighted
+    } cases[] = {
+        {TSelectMode::All, {true, true, true, true}, {true, true, true, true}},
+        {TSelectMode::None, {false, false, false, false}, {false, false, false, false}},
+        {TSelectMode::Inverse, {false, false, true, true}, {false, false, true, true}},
+        {TSelectMode::Highlighted, {true, true, true, false}, {true, true, true, false}},
+    };
+    for (const Case& c : cases) {
+        ListFixture f;
+        f.AddNumbered(4);
+        f.list.FlushAll();
+        f.list.SetChecked(0, true);
+        f.list.SetChecked(1, true);
+        f.list.SetHighlighted(2, true);
+        std::vector<TListChange> changes;
+        f.list.OnListChange = [&](const TListChange& change) { changes.push_back(change); };
+        f.list.Select(c.Mode);
+        for (size_t row = 0; row < 4; ++row) {
+            EXPECT_EQ(f.list.Checked(row), c.Checked[row]) << static_cast<int>(c.Mode) << row;
+            EXPECT_EQ(f.list.Highlighted(row), c.Highlighted[row])
+                << static_cast<int>(c.Mode) << row;
+        }
+        EXPECT_LE(changes.size(), 1u) << static_cast<int>(c.Mode);
+    }
+}
+
+} // namespace
+} // namespace tq

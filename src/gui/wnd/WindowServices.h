@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/Environment.h"
+#include "app/ListItemEx.h"
 #include "gui/wnd/ListView.h"
 #include "gui/wnd/Window.h"
 
@@ -21,7 +22,6 @@ void SafeFocus(const TWindow& control);
 // parent is enabled. True when it clicked. Never throws.
 bool ClickIfEnabled(const TWindow& button);
 
-enum class TSelectMode { All, None, Inverse, Highlighted };
 // Checks and highlights rows as the mode says (the list's own change notifications fire
 // for every row changed), with repainting suspended meanwhile, then focuses the list.
 void SelectItems(const TListView& list, TSelectMode mode);
