@@ -1,6 +1,5 @@
 #include "files/FileFunctions.h"
 
-#include <mutex>
 #include <set>
 #include <utility>
 
@@ -10,53 +9,10 @@
 #include "files/PathFunctions.h"
 #include "files/TextFunctions.h"
 #include "platform/System.h"
-#include "platform/Thread.h"
 
 namespace tq {
 
 namespace {
-
-// ---- hooks the user interface installs ----
-
-struct Hooks {
-    std::mutex lock;
-    std::function<void(const std::string&)> notifier;
-    std::function<void()> pump;
-};
-
-Hooks& TheHooks() {
-    static Hooks hooks;
-    return hooks;
-}
-
-void NotifyInternalError(const std::string& message) {
-    std::function<void(const std::string&)> notifier;
-    {
-        std::lock_guard<std::mutex> guard(TheHooks().lock);
-        notifier = TheHooks().notifier;
-    }
-    if (notifier) {
-        try {
-            notifier(message);
-        } catch (...) {
-        }
-    }
-}
-
-// Lets the user interface breathe during long listings, on the main thread only. Without
-// a pump the dispatcher is not even asked (asking it first would bind the main thread).
-void PumpMessages() {
-    std::function<void()> pump;
-    {
-        std::lock_guard<std::mutex> guard(TheHooks().lock);
-        pump = TheHooks().pump;
-    }
-    if (!pump) return;
-    try {
-        if (platform::MainThreadDispatcher::Instance().IsMainThread()) pump();
-    } catch (...) {
-    }
-}
 
 // ---- directory walking ----
 
@@ -122,21 +78,9 @@ bool IsFolderAt(std::string_view path) {
 
 } // namespace
 
-void SetInternalErrorNotifier(std::function<void(const std::string&)> notifier) {
-    std::lock_guard<std::mutex> guard(TheHooks().lock);
-    TheHooks().notifier = std::move(notifier);
-}
-
-void SetMessagePump(std::function<void()> pump) {
-    std::lock_guard<std::mutex> guard(TheHooks().lock);
-    TheHooks().pump = std::move(pump);
-}
-
 // ---- single files ----------------------------------------------------------------------
 
 bool CreateEmptyFile(std::string_view path) {
-    if (!IsUsablePath(path))
-        NotifyInternalError("Internal error cf-1 \"" + std::string(path) + "\"");
     try {
         return platform::WriteWholeFile(path, {});
     } catch (...) {
@@ -254,22 +198,14 @@ std::vector<std::string> ListSubfolders(std::string_view folder, bool recursive,
     std::vector<std::string> list;
     if (folder.empty()) return list;
     std::set<std::string, LessIgnoreCase> seen;
-    size_t sinceBreath = 0;
     WalkTree(
         WithBackslash(folder), recursive,
         [&](const std::string& parent, const platform::DirEntry& entry) {
             if (!entry.IsDirectory()) return;
             std::string item = fullPaths ? parent + entry.name + '\\' : entry.name;
             if (seen.insert(item).second) list.push_back(std::move(item));
-            if (++sinceBreath >= 12) {
-                sinceBreath = 0;
-                PumpMessages();
-            }
         },
-        [&](const platform::DirEntry&) {
-            PumpMessages();
-            return true;
-        });
+        [&](const platform::DirEntry&) { return true; });
     return list;
 }
 

@@ -46,10 +46,4 @@ int64_t FileSizeOf(std::string_view path);
 // the shell's association query; empty when none.
 std::string FindProgramForExtension(std::string_view extension);
 
-// The user interface plugs itself in here at start-up; without it the core stays silent.
-// The notifier shows an internal-error message box; the pump processes pending window
-// messages and is called from long folder listings on the main thread.
-void SetInternalErrorNotifier(std::function<void(const std::string& message)> notifier);
-void SetMessagePump(std::function<void()> pump);
-
 } // namespace tq

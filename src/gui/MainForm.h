@@ -199,7 +199,7 @@ private:
     // The scan.
     TScanController scan_;
     std::optional<TWindowTimer> antiFreeze_;
-    int64_t lastCounts_[3] = {-1, -1, -1};
+    uint64_t lastCounts_[3] = {UINT64_MAX, UINT64_MAX, UINT64_MAX}; // keys, values, rows
     bool savedSortPending_ = false;
     // The popup's row and what Select2 does to it.
     int popupRow_ = -1;

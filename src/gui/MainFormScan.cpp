@@ -1,7 +1,7 @@
 // TMainForm: a scan from the Start button to the summary: the scanners' rows into the
 // list, the counters, the end of the scan (or of a stalled one), and the sorting.
 
-#include <charconv>
+#include <cstdint>
 #include <string>
 
 #include "app/CleanerLanguage.h"
@@ -14,18 +14,6 @@
 #include "platform/System.h"
 
 namespace tq::gui {
-
-namespace {
-
-// The number an edit shows; 0 for a text that is not one.
-int64_t NumberIn(const TWindow& edit) {
-    const std::string text = edit.Text();
-    int64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size() ? value : 0;
-}
-
-} // namespace
 
 void TMainForm::StartBtnClick() {
     if (state_ != TState::ModeChoice) return;
@@ -46,8 +34,8 @@ void TMainForm::StartBtnClick() {
     request.Options.IgnoreList = &ignoreList;
     request.Language = MakeCleanerLanguage(ctx_.Language);
 
-    for (int64_t& count : lastCounts_)
-        count = -1;
+    for (uint64_t& count : lastCounts_)
+        count = UINT64_MAX;
     antiFreeze_->SetEnabled(true);
     // Shown before the scanners start: a scan that cannot start any ends at once.
     SetState(TState::Scanning);
@@ -103,8 +91,9 @@ void TMainForm::AntiFreezeTimer() {
         antiFreeze_->SetEnabled(false);
         return;
     }
-    const int64_t counts[3] = {NumberIn(Control("KeysEdit")), NumberIn(Control("ValuesEdit")),
-                               NumberIn(Control("InvalidEdit"))};
+    // The controller's own numbers: the shown ones lag behind and may be any text.
+    const TScanTotals totals = scan_.Totals();
+    const uint64_t counts[3] = {totals.Keys, totals.Values, totals.Rows};
     if (counts[0] == lastCounts_[0] && counts[1] == lastCounts_[1] && counts[2] == lastCounts_[2]) {
         scan_.End();
         return;

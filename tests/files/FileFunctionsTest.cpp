@@ -94,19 +94,10 @@ TEST_F(FileTree, ReadFileTextAndSize) {
 }
 
 TEST_F(FileTree, CreateDeleteAndAttributes) {
-    std::vector<std::string> notices;
-    SetInternalErrorNotifier([&](const std::string& m) { notices.push_back(m); });
-
     const std::string a = root / "a.txt";
     EXPECT_TRUE(CreateEmptyFile(a)); // replaces the existing file
     EXPECT_EQ(FileSizeOf(a), 0);
-    EXPECT_TRUE(notices.empty());
-
-    // An unusable path is reported and still tried.
-    EXPECT_FALSE(CreateEmptyFile("C:\\a\\\\b.txt"));
-    ASSERT_EQ(notices.size(), 1u);
-    EXPECT_EQ(notices[0], "Internal error cf-1 \"C:\\a\\\\b.txt\"");
-    SetInternalErrorNotifier(nullptr);
+    EXPECT_FALSE(CreateEmptyFile("C:\\a\\\\b.txt")); // an unusable path is tried and fails
 
     EXPECT_FALSE(SafeDeleteFile(root / "Sub")); // not a file
     EXPECT_FALSE(SafeDeleteFile(root / "missing.txt"));

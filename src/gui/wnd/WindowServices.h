@@ -41,28 +41,4 @@ std::string HelpDocumentPath(const TEnvironment& env, int tag, THelpWindow windo
 // Starts a program of the Windows folder ("regedit.exe") by its full path, no arguments.
 bool RunProgram(std::string_view windowsProgram);
 
-// The hourglass while an object of this class lives.
-class THourglass {
-public:
-    THourglass() : previous_(::SetCursor(::LoadCursorW(nullptr, IDC_WAIT))) {}
-    ~THourglass() { ::SetCursor(previous_); }
-    THourglass(const THourglass&) = delete;
-    THourglass& operator=(const THourglass&) = delete;
-
-private:
-    HCURSOR previous_;
-};
-
-// Critical-error dialogs (a drive without media) off while an object of this class lives.
-class TQuietErrorMode {
-public:
-    TQuietErrorMode() : previous_(::SetErrorMode(SEM_FAILCRITICALERRORS)) {}
-    ~TQuietErrorMode() { ::SetErrorMode(previous_); }
-    TQuietErrorMode(const TQuietErrorMode&) = delete;
-    TQuietErrorMode& operator=(const TQuietErrorMode&) = delete;
-
-private:
-    UINT previous_;
-};
-
 } // namespace tq::gui
