@@ -6,18 +6,6 @@
 
 namespace tq {
 
-std::string ResultListLine(const TListRowCells& row, int columnCount) {
-    // row[0] is the caption, so sub-item k is row[k + 1].
-    const int subItems = static_cast<int>(row.size()) - 1;
-    std::string line = subItems >= 3 ? row[3] : std::string();
-    const int last = std::min(columnCount - 2, subItems - 1);
-    for (int k = 0; k <= last; ++k) {
-        line += " | ";
-        line += row[k + 1];
-    }
-    return line;
-}
-
 bool SaveLinesAsText(std::string_view path, std::span<const std::string> lines,
                      std::string& errorText) {
     std::string bytes = "\xEF\xBB\xBF";

@@ -13,10 +13,6 @@ namespace tq {
 // beyond the last column).
 using TListRowCells = std::vector<std::string>;
 
-// The result list's line of a row: the row's third sub-item (the full key path), then for
-// each of the first (columnCount - 1) sub-items the row has, " | " and that sub-item.
-std::string ResultListLine(const TListRowCells& row, int columnCount);
-
 // Writes the lines, replacing the file. False, with errorText saying why, when the file
 // cannot be written; an existing file is then left as it was.
 bool SaveLinesAsText(std::string_view path, std::span<const std::string> lines,

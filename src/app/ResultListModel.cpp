@@ -265,6 +265,22 @@ const TNewItem* TResultListModel::Finding(size_t index) const {
     return index < rows_.size() ? rows_[index]->Item.Finding.get() : nullptr;
 }
 
+std::vector<std::string> TResultListModel::ListLines() const {
+    std::vector<std::string> lines;
+    lines.reserve(rows_.size());
+    for (const auto& row : rows_) {
+        const TListItemEx& item = row->Item;
+        std::string line = item.Finding ? item.Finding->Key : item.Caption;
+        for (int column = 1; column < columnCount_; ++column) {
+            const std::string* text = item.Cell(column);
+            line += " | ";
+            if (text) line += *text;
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
 void TResultListModel::Select(TSelectMode mode) {
     BeginUpdate();
     try {

@@ -128,6 +128,9 @@ public:
     const std::string& CellText(size_t index, int column) const;
     // The finding a row shows; null for a row added as texts only or out of range.
     const TNewItem* Finding(size_t index) const;
+    // "Save list as": a line per shown row, "key | entry | problem", the finding's full key
+    // (the shown one may be abbreviated), then the texts of the further columns.
+    std::vector<std::string> ListLines() const;
     int ColumnCount() const override { return columnCount_; }
     void SetColumnCount(int count) { columnCount_ = count; }
     void Reorder(const std::vector<size_t>& order) override;

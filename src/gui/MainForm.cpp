@@ -70,8 +70,7 @@ bool TMainForm::OnCreate() {
     AddLabel(controls_, "NumTotal", self, "0");
 
     const TListColumn columns[] = {{"Key", Px(200)}, {"Entry", Px(100)}, {"Problem", Px(100)}};
-    // The full key path of each row, which the saved list uses, in a hidden column.
-    if (!resultList_.Create(self, RECT{0, 0, 100, 100}, IdListView, columns, 1)) return false;
+    if (!resultList_.Create(self, RECT{0, 0, 100, 100}, IdListView, columns)) return false;
     list_ = resultList_.List();
     // The panels lie over the list: it never paints over them.
     for (HWND hwnd : {resultList_.Handle(), list_.Handle()})

@@ -106,7 +106,7 @@ bool TMainForm::OnCommand(int id, int code, HWND control) {
 }
 
 std::vector<std::string> TMainForm::ListLines() const {
-    return ResultListLines(list_);
+    return resultList_.Model().ListLines();
 }
 
 void TMainForm::SelectRows(TSelectMode mode) {

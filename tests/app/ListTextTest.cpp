@@ -10,28 +10,6 @@
 namespace tq {
 namespace {
 
-TEST(ResultListLine, StartsWithTheFullKeyAndFollowsWithTheColumnsSubItems) {
-    struct Case {
-        TListRowCells row;
-        int columns;
-        std::string line;
-    } cases[] = {
-        {{"HKCU\\...\\Run", "Tool", "Missing C:\\t.exe", "HKEY_CURRENT_USER\\Software\\Run"},
-         3,
-         "HKEY_CURRENT_USER\\Software\\Run | Tool | Missing C:\\t.exe"},
-        {{"K", "@", "Invalid", "HKEY_CLASSES_ROOT\\.xyz"},
-         3,
-         "HKEY_CLASSES_ROOT\\.xyz | @ | Invalid"},
-        // Extra sub-items beyond the columns are not written.
-        {{"K", "E", "P", "Full", "extra"}, 3, "Full | E | P"},
-        // A row with fewer sub-items than columns writes what it has.
-        {{"K", "E"}, 3, " | E"},
-        {{"K"}, 3, ""},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(ResultListLine(c.row, c.columns), c.line);
-}
-
 TEST(SaveLinesAsText, WritesUtf8WithAByteOrderMarkAndCrLf) {
     test::TempFolder folder;
     const std::string file = folder / "list.txt";

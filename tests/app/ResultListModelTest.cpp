@@ -458,6 +458,19 @@ TEST(ResultListModel, AFindingRowShowsItsTextsAndKeepsTheFindingTyped) {
     EXPECT_EQ(f.list.Finding(3), nullptr);
 }
 
+TEST(ResultListModel, SavedLinesStartWithTheFullKeyOfTheFinding) {
+    ListFixture f;
+    TNewItem stale = FindingAt("HKEY_CURRENT_USER\\Software\\Run", "Tool");
+    stale.DisplayKey = "HKCU\\...\\Run"; // abbreviated for showing
+    f.list.AddFinding(stale);
+    f.Add("texts only", {"@", "Invalid"});
+    f.list.FlushAll();
+    EXPECT_EQ(f.list.ListLines(),
+              (std::vector<std::string>{
+                  "HKEY_CURRENT_USER\\Software\\Run | Tool | Refers to a missing file",
+                  "texts only | @ | Invalid"}));
+}
+
 TEST(ResultListModel, SelectChangesEveryRowWithOneNotice) {
     struct Case {
         TSelectMode Mode;

@@ -52,24 +52,6 @@ protected:
     THostWindow host;
 };
 
-TEST_F(Services, SaveListAsTextWritesOneLinePerRowWithTheFullKeyFirst) {
-    TListView list = AddList(true);
-    for (const char* column : {"Key", "Entry", "Problem"})
-        list.AddColumn(column, 100);
-    list.AddHiddenColumn();
-    list.AddRow(
-        {"HKCU\\...\\Run", "Tool", "Missing C:\\t.exe", "HKEY_CURRENT_USER\\Software\\Run"});
-    list.AddRow({"HKCR\\.xyz", "@", "Unused file type", "HKEY_CLASSES_ROOT\\.xyz"});
-    list.AddRow({"HKCU\\Software\\Ä", "(whole key)", "Empty", "HKEY_CURRENT_USER\\Software\\Äпп"});
-    const std::string file = folder / "list.txt";
-    std::string error;
-    ASSERT_TRUE(SaveListAsText(list, file, error)) << error;
-    EXPECT_EQ(ReadFileText(file), "\xEF\xBB\xBF"
-                                  "HKEY_CURRENT_USER\\Software\\Run | Tool | Missing C:\\t.exe\r\n"
-                                  "HKEY_CLASSES_ROOT\\.xyz | @ | Unused file type\r\n"
-                                  "HKEY_CURRENT_USER\\Software\\Äпп | (whole key) | Empty\r\n");
-}
-
 struct TRowState {
     bool Checked;
     bool Highlighted;

@@ -96,19 +96,6 @@ void SelectItems(const TListView& list, TSelectMode mode) {
     SafeFocus(list);
 }
 
-std::vector<std::string> ResultListLines(const TListView& list) {
-    std::vector<std::string> lines;
-    const int rows = list.RowCount();
-    const int columns = list.VisibleColumnCount();
-    for (int row = 0; row < rows; ++row)
-        lines.push_back(ResultListLine(list.RowCells(row), columns));
-    return lines;
-}
-
-bool SaveListAsText(const TListView& list, std::string_view path, std::string& errorText) {
-    return SaveLinesAsText(path, ResultListLines(list), errorText);
-}
-
 std::string HelpDocumentPath(const TEnvironment& env, int tag, THelpWindow window) {
     const std::string html = env.ProgramDir + "Documentation\\html\\";
     switch (tag) {

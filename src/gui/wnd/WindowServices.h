@@ -26,11 +26,6 @@ bool ClickIfEnabled(const TWindow& button);
 // for every row changed), with repainting suspended meanwhile, then focuses the list.
 void SelectItems(const TListView& list, TSelectMode mode);
 
-// The list's rows, one line each, in the result list's line format.
-std::vector<std::string> ResultListLines(const TListView& list);
-// Those lines written as UTF-8 text. False with errorText when the file cannot be written.
-bool SaveListAsText(const TListView& list, std::string_view path, std::string& errorText);
-
 // The Help menu's documents: tag 1 the window's own help page, 2 the FAQ, 3 the licence
 // (shown in Notepad). A missing document is not reported.
 enum class THelpWindow { Main, Backup };
