@@ -9,9 +9,10 @@ namespace tq {
 namespace {
 
 constexpr size_t npos = std::string_view::npos;
-// The longest extension WholeFileName completes, dot not counted (the longest a known
-// extension is guessed to be).
-constexpr size_t kLongestExtension = 6;
+// The longest extension WholeFileName completes, dot not counted: Windows' own files have
+// extensions of up to twelve letters ("msstyles", "appxmanifest"); a longer run of letters
+// after the dot is taken for text glued to the name.
+constexpr size_t kLongestExtension = 12;
 
 bool IsLineBreak(char c) {
     return c == '\r' || c == '\n';

@@ -227,6 +227,8 @@ TEST(DataAnalysis, Verdicts) {
         {"missing console", "{T}Sys\\services.msc", {"Sys\\"}, 0, 0, "=", ""},
         {"missing picture", "{T}Web\\img0.jpg", {"Web\\"}, 0, 0, "=", ""},
         {"missing cursor", "{T}Cursors\\aero_working.ani", {"Cursors\\"}, 0, 0, "=", ""},
+        {"missing theme", "{T}Themes\\Aero\\Aero.msstyles", {"Themes\\"}, 0, 0, "=", ""},
+        {"missing manifest", "{T}App\\AppxManifest.appxmanifest", {"App\\"}, 0, 0, "=", ""},
         {"missing file name glued to text",
          "{T}App\\gone.exeSomeMoreText",
          {"App\\"},
