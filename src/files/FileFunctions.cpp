@@ -26,14 +26,10 @@ std::string WithBackslash(std::string_view folder) {
 // never holds more than one directory open.
 std::vector<platform::DirEntry> ReadFolder(const std::string& folder) {
     std::vector<platform::DirEntry> entries;
-    try {
-        platform::ListDirectory(folder, "*", [&](const platform::DirEntry& entry) {
-            entries.push_back(entry);
-            return true;
-        });
-    } catch (...) {
-        entries.clear();
-    }
+    platform::ListDirectory(folder, "*", [&](const platform::DirEntry& entry) {
+        entries.push_back(entry);
+        return true;
+    });
     return entries;
 }
 
@@ -67,13 +63,9 @@ void WalkTree(const std::string& root, bool recursive, Visit visit, Descend desc
 }
 
 bool IsFolderAt(std::string_view path) {
-    try {
-        uint32_t attributes = platform::FileAttributesOf(path);
-        return attributes != platform::kInvalidAttributes &&
-               (attributes & platform::kAttrDirectory) != 0;
-    } catch (...) {
-        return false;
-    }
+    const uint32_t attributes = platform::FileAttributesOf(path);
+    return attributes != platform::kInvalidAttributes &&
+           (attributes & platform::kAttrDirectory) != 0;
 }
 
 } // namespace
@@ -81,30 +73,19 @@ bool IsFolderAt(std::string_view path) {
 // ---- single files ----------------------------------------------------------------------
 
 bool CreateEmptyFile(std::string_view path) {
-    try {
-        return platform::WriteWholeFile(path, {});
-    } catch (...) {
-        return false;
-    }
+    return platform::WriteWholeFile(path, {});
 }
 
 bool SafeDeleteFile(std::string_view path) {
     if (!IsUsablePath(path) || !SafeFileExists(path)) return false;
-    try {
-        return platform::RemoveFile(path);
-    } catch (...) {
-        return false;
-    }
+    return platform::RemoveFile(path);
 }
 
 void ClearFileAttribute(std::string_view path, uint32_t bits) {
-    try {
-        uint32_t attributes = platform::FileAttributesOf(path);
-        if (attributes == platform::kInvalidAttributes || (attributes & bits) == 0) return;
-        // The platform sets one attribute: the read-only bit, the only one this is used for.
-        if ((attributes & bits & platform::kAttrReadOnly) != 0) platform::SetReadOnly(path, false);
-    } catch (...) {
-    }
+    const uint32_t attributes = platform::FileAttributesOf(path);
+    if (attributes == platform::kInvalidAttributes || (attributes & bits) == 0) return;
+    // The platform sets one attribute: the read-only bit, the only one this is used for.
+    if ((attributes & bits & platform::kAttrReadOnly) != 0) platform::SetReadOnly(path, false);
 }
 
 // ---- folder trees ------------------------------------------------------------------------
@@ -126,14 +107,8 @@ void ForceFolders(std::string_view folder) {
         if (end > start) {
             built.append(path, start, end - start);
             built += '\\';
-            if (!IsFolderAt(built)) {
-                bool made = false;
-                try {
-                    made = platform::MakeDirectory(StripTrailingBackslash(built));
-                } catch (...) {
-                }
-                if (!made) return;
-            }
+            if (!IsFolderAt(built) && !platform::MakeDirectory(StripTrailingBackslash(built)))
+                return;
         }
         start = end + 1;
     }
@@ -142,42 +117,39 @@ void ForceFolders(std::string_view folder) {
 void DeleteFolderTree(std::string_view folder) {
     if (folder.empty()) return;
     const std::string root = WithBackslash(folder);
-    try {
-        // A link given as the folder itself goes as a link; its target stays untouched.
-        uint32_t rootAttributes = platform::FileAttributesOf(StripTrailingBackslash(root));
-        if (rootAttributes != platform::kInvalidAttributes &&
-            (rootAttributes & platform::kAttrReparsePoint) != 0) {
-            if (IsUsablePath(root)) platform::RemoveLink(StripTrailingBackslash(root));
-            return;
-        }
-        std::vector<std::string> files;
-        std::vector<std::string> links;
-        std::vector<std::string> folders; // parents before their subfolders
-        WalkTree(
-            root, true,
-            [&](const std::string& parent, const platform::DirEntry& entry) {
-                const std::string path = parent + entry.name;
-                // A link to a file is deleted like a file: that removes the link alone.
-                if (!entry.IsDirectory())
-                    files.push_back(path);
-                else if (entry.IsReparsePoint())
-                    links.push_back(path);
-                else
-                    folders.push_back(path);
-            },
-            [](const platform::DirEntry&) { return true; });
-        for (const std::string& file : files)
-            SafeDeleteFile(file);
-        // Links to folders (symbolic links, junctions) are removed themselves, never
-        // followed: deleting through one would destroy data outside the tree.
-        for (const std::string& link : links)
-            if (IsUsablePath(link)) platform::RemoveLink(link);
-        // Deepest first; a folder still holding something (a read-only file) stays.
-        for (auto it = folders.rbegin(); it != folders.rend(); ++it)
-            platform::RemoveEmptyDirectory(*it);
-        platform::RemoveEmptyDirectory(StripTrailingBackslash(root));
-    } catch (...) {
+    // A link given as the folder itself goes as a link; its target stays untouched.
+    uint32_t rootAttributes = platform::FileAttributesOf(StripTrailingBackslash(root));
+    if (rootAttributes != platform::kInvalidAttributes &&
+        (rootAttributes & platform::kAttrReparsePoint) != 0) {
+        if (IsUsablePath(root)) platform::RemoveLink(StripTrailingBackslash(root));
+        return;
     }
+    std::vector<std::string> files;
+    std::vector<std::string> links;
+    std::vector<std::string> folders; // parents before their subfolders
+    WalkTree(
+        root, true,
+        [&](const std::string& parent, const platform::DirEntry& entry) {
+            const std::string path = parent + entry.name;
+            // A link to a file is deleted like a file: that removes the link alone.
+            if (!entry.IsDirectory())
+                files.push_back(path);
+            else if (entry.IsReparsePoint())
+                links.push_back(path);
+            else
+                folders.push_back(path);
+        },
+        [](const platform::DirEntry&) { return true; });
+    for (const std::string& file : files)
+        SafeDeleteFile(file);
+    // Links to folders (symbolic links, junctions) are removed themselves, never
+    // followed: deleting through one would destroy data outside the tree.
+    for (const std::string& link : links)
+        if (IsUsablePath(link)) platform::RemoveLink(link);
+    // Deepest first; a folder still holding something (a read-only file) stays.
+    for (auto it = folders.rbegin(); it != folders.rend(); ++it)
+        platform::RemoveEmptyDirectory(*it);
+    platform::RemoveEmptyDirectory(StripTrailingBackslash(root));
 }
 
 // ---- listings ----------------------------------------------------------------------------
@@ -221,11 +193,7 @@ std::vector<std::string> ListFolderNames(std::string_view folder) {
 
 std::string ReadFileText(std::string_view path, int64_t maxBytes) {
     std::string bytes;
-    try {
-        if (!platform::ReadWholeFile(path, bytes)) return {};
-    } catch (...) {
-        return {};
-    }
+    if (!platform::ReadWholeFile(path, bytes)) return {};
     if (maxBytes >= 0 && bytes.size() > static_cast<uint64_t>(maxBytes))
         bytes.resize(static_cast<size_t>(maxBytes));
     return bytes;
@@ -236,14 +204,10 @@ int64_t FileSizeOf(std::string_view path) {
     const std::string folder = ExtractFolder(path);
     const std::string_view mask = path.substr(folder.size());
     if (mask.empty()) return -1;
-    try {
-        platform::ListDirectory(folder, mask, [&](const platform::DirEntry& entry) {
-            size = static_cast<int64_t>(entry.size);
-            return false;
-        });
-    } catch (...) {
-        return -1;
-    }
+    platform::ListDirectory(folder, mask, [&](const platform::DirEntry& entry) {
+        size = static_cast<int64_t>(entry.size);
+        return false;
+    });
     return size;
 }
 
@@ -252,13 +216,7 @@ std::string FindProgramForExtension(std::string_view extension) {
     std::string dotted(extension);
     if (dotted.front() != '.') dotted.insert(dotted.begin(), '.');
     // The shell's association query: no probe file is created anywhere.
-    std::string program;
-    try {
-        program = platform::ProgramForExtension(dotted);
-    } catch (...) {
-        return {};
-    }
-    program = Trim(program);
+    std::string program = Trim(platform::ProgramForExtension(dotted));
     if (size_t nul = program.find('\0'); nul != std::string::npos) program.resize(nul);
     return Trim(program);
 }
