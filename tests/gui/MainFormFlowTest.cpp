@@ -67,16 +67,16 @@ protected:
     std::vector<std::string> SeededRows() const {
         std::vector<std::string> names;
         for (const TListItemEx& row : Rows())
-            if (row.SubItems.size() > 4 && row.SubItems[3] == kSeededPath)
-                names.push_back(row.SubItems[4]);
+            if (row.Finding && row.Finding->ExactKey == kSeededPath)
+                names.push_back(row.Finding->ExactEntry);
         std::sort(names.begin(), names.end());
         return names;
     }
     int RowOf(const std::string& name) const {
         const std::vector<TListItemEx> rows = Rows();
         for (size_t i = 0; i < rows.size(); ++i)
-            if (rows[i].SubItems.size() > 4 && rows[i].SubItems[3] == kSeededPath &&
-                rows[i].SubItems[4] == name)
+            if (rows[i].Finding && rows[i].Finding->ExactKey == kSeededPath &&
+                rows[i].Finding->ExactEntry == name)
                 return static_cast<int>(i);
         return -1;
     }

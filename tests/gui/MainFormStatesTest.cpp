@@ -227,7 +227,8 @@ TEST_F(MainFormStates, RegEditWritesTheFocusedRowsKeyForTheEditor) {
     Key('R', true);
     EXPECT_EQ(registryEditorStarts, 2);
     ASSERT_TRUE(platform::RunningUnderWine());
-    EXPECT_EQ(registry.ReadString("LastKey"), main.ResultList().Model().CellText(2, 3));
+    ASSERT_NE(main.ResultList().Model().Finding(2), nullptr);
+    EXPECT_EQ(registry.ReadString("LastKey"), main.ResultList().Model().Finding(2)->Key);
     // The top panel shows the focused row.
     PumpUntil([&] { return main.Control("KeyEdit").Text() == "HKCU\\Software\\Charlie"; },
               "the focused row in the top panel");

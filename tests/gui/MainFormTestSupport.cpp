@@ -71,8 +71,19 @@ void MainFormTest::Focus(int row) {
 
 void MainFormTest::AddRows(const std::vector<std::vector<std::string>>& rows) {
     TResultListModel& model = main.ResultList().Model();
-    for (const std::vector<std::string>& row : rows)
-        model.AddItem(row.front(), std::vector<std::string>(row.begin() + 1, row.end()));
+    for (const std::vector<std::string>& row : rows) {
+        TNewItem item;
+        item.DisplayKey = row.at(0);
+        item.Entry = row.at(1);
+        item.Problem = row.at(2);
+        item.Key = row.size() > 3 ? row[3] : row[0];
+        if (row.size() > 6) {
+            item.ExactKey = row[4];
+            item.ExactEntry = row[5];
+            item.WholeKey = row[6] == "1";
+        }
+        model.AddFinding(item);
+    }
     model.FlushAll();
 }
 

@@ -38,7 +38,9 @@ protected:
     // Checks or focuses a row through the list control's own messages.
     void SetChecked(int row, bool checked);
     void Focus(int row);
-    // Rows added to the list as a scan delivers them (for tests about the list alone).
+    // Rows added to the list as a scan delivers them (for tests about the list alone): shown
+    // key, entry, problem, then the full key, and optionally exact key, exact name and "1"
+    // for a whole key.
     void AddRows(const std::vector<std::vector<std::string>>& rows);
 
     TMainForm main{context};
