@@ -1,5 +1,7 @@
 #include "backup/BackupTool.h"
 
+#include "backup/BackupBlocks.h"
+
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -67,12 +69,35 @@ std::string OneLine(std::string_view text) {
     return out;
 }
 
-// The bytes a repair stores: the text as the registry keeps strings, one NUL at the end
-// (a multi-string's CR LF breaks become its separators first).
-RegBytes RepairedBytes(std::uint32_t type, std::string_view newData) {
-    RegBytes bytes = RegStringFromUtf8(type == kRegMultiSz ? MultiStringFromText(newData)
-                                                           : std::string(newData));
-    AppendRegNul(bytes);
+// Where a string value's terminators begin in its bytes: for REG_SZ and REG_EXPAND_SZ the
+// first NUL character, for REG_MULTI_SZ the run of NUL characters at the end; the size
+// (less an odd last byte) when there is none.
+size_t TerminatorsStart(std::uint32_t type, const RegBytes& bytes) {
+    const size_t even = bytes.size() & ~static_cast<size_t>(1);
+    auto isNul = [&bytes](size_t at) { return bytes[at] == 0 && bytes[at + 1] == 0; };
+    if (type != kRegMultiSz) {
+        for (size_t at = 0; at < even; at += 2)
+            if (isNul(at)) return at;
+        return even;
+    }
+    size_t start = even;
+    while (start >= 2 && isNul(start - 2))
+        start -= 2;
+    return start;
+}
+
+// The bytes a repair stores: the new text as the registry keeps strings (a multi-string's
+// CR LF breaks become its separators), followed by the old value's terminators exactly as
+// they were (one NUL, two, none, an odd byte ...), so nothing but the text changes.
+RegBytes RepairedBytes(std::uint32_t type, const RegBytes& oldBytes, std::string_view newText) {
+    RegBytes bytes = RegStringFromUtf8(type == kRegMultiSz ? MultiStringFromText(newText)
+                                                           : std::string(newText));
+    // A multi-string's text ends in the breaks that stand for its closing NULs; the old
+    // closing NULs come back below.
+    bytes.resize(TerminatorsStart(type, bytes));
+    bytes.insert(bytes.end(),
+                 oldBytes.begin() + static_cast<std::ptrdiff_t>(TerminatorsStart(type, oldBytes)),
+                 oldBytes.end());
     return bytes;
 }
 
@@ -163,9 +188,10 @@ bool TBackupTool::BeginBackup(std::string_view BackupsRoot, std::string_view Des
         head += "; Program version: " + OneLine(Trim(ProgramVersion)) + "\r\n";
         head += "; File Description: " + OneLine(Trim(Description)) + "\r\n";
         head += "; Date: " + FormatDateTimeText(now, "dd.mm.yyyy") + "\r\n";
-        head += "; Time: " + FormatDateTimeText(now, "hh:nn:ss") + "\r\n\r\n";
+        head += "; Time: " + FormatDateTimeText(now, "hh:nn:ss") + "\r\n";
     }
-    head += "\r\n";
+    // Written with the head, in its one write: a file that has it has trailers throughout.
+    head += std::string(kBlockTrailersLine) + "\r\n\r\n\r\n";
     if (!writer_.Append(head)) {
         errorText_ = "Cannot write \"" + entriesFile_ + "\".";
         return false;
@@ -271,8 +297,8 @@ void TBackupTool::EndBackup() {
 
 // ---- writing registry data ---------------------------------------------------------------
 
-bool TBackupTool::Append(std::string_view header, std::string_view lines) {
-    if (writer_.AppendToSection(header, lines)) return true;
+bool TBackupTool::Append(std::string_view header, std::string_view lines, std::string_view item) {
+    if (writer_.AppendBlock(header, lines, item)) return true;
     if (writer_.Damaged()) {
         // The cut-off block could not be removed: say so where the backup manager looks.
         WriteIniString(indexFile_, "Header", kIndexIncompleteKey, "True");
@@ -311,7 +337,10 @@ bool TBackupTool::WriteValue(const TExactName& value) {
     std::string lines;
     if (!FormatRegValueLines(value.Value, type, data, lines))
         return Fail("the value's name cannot be written to a .reg file");
-    if (!Append(RegSectionHeader(value.Root, value.Path), lines)) return false;
+    const std::string header = RegSectionHeader(value.Root, value.Path);
+    const std::string item =
+        header + " " + (value.Value.empty() ? "@" : "\"" + EscapeRegText(value.Value) + "\"");
+    if (!Append(header, lines, item)) return false;
     saved_.RecordValue(value.Root, value.Path, value.Value, type, data);
     return true;
 }
@@ -370,7 +399,8 @@ bool TBackupTool::WriteKey(const std::string& root, const std::string& keyPath) 
     }
     // A key without values still gets its header (ending in a backslash, as the whole-key
     // backup always wrote it), so that a restore recreates it.
-    if (!Append(RegSectionHeader(root, keyPath + "\\"), lines)) return false;
+    const std::string header = RegSectionHeader(root, keyPath + "\\");
+    if (!Append(header, lines, header)) return false;
     saved_.RecordWholeKey(root, keyPath, std::move(values));
     return true;
 }
@@ -477,7 +507,9 @@ bool TBackupTool::RepairValue(const TExactName& value, std::string_view NewData)
     if (!OpenUnchangedValue(reg, value, type)) return false;
     if (type != kRegSz && type != kRegExpandSz && type != kRegMultiSz)
         return Fail("only strings can be repaired");
-    const RegBytes expected = RepairedBytes(type, NewData);
+    RegBytes oldBytes;
+    if (!reg.GetValueExact(value.Value, type, oldBytes)) return Fail("the value is gone");
+    const RegBytes expected = RepairedBytes(type, oldBytes, NewData);
     reg.PutValueExact(value.Value, type, expected);
     std::uint32_t newType = 0;
     RegBytes newData;
