@@ -49,10 +49,13 @@ std::string_view BodyOf(std::string_view part) {
     return part;
 }
 
-// The header line a block's body begins with, for naming a block without a usable trailer.
+// The header line a block's body begins with, for naming a block without a usable trailer;
+// empty when the body does not begin with a whole one.
 std::string HeaderOf(std::string_view body) {
-    if (body.empty() || body.front() != '[') return {};
     const size_t end = body.find_first_of("\r\n");
+    if (body.empty() || body.front() != '[' || end == std::string_view::npos ||
+        body[end - 1] != ']')
+        return {};
     return std::string(body.substr(0, end));
 }
 
@@ -104,8 +107,8 @@ std::string MakeBlock(std::string_view header, std::string_view lines, std::stri
     body += "\r\n";
     body.append(lines);
     std::string block = "\r\n" + body;
-    block += std::string(kTrailerStart) + std::to_string(body.size()) + " " +
-             Checksum(item, body) + " " + std::string(item) + "\r\n";
+    block += std::string(kTrailerStart) + std::to_string(body.size()) + " " + Checksum(item, body) +
+             " " + std::string(item) + "\r\n";
     return block;
 }
 
@@ -133,7 +136,8 @@ std::string TBlockCheck::LeftOutText() const {
     const size_t leftOut = LeftOutCount();
     if (leftOut == 0) return {};
     std::string text = std::to_string(leftOut) + " of " + std::to_string(Blocks.size()) +
-                       (Blocks.size() == 1 ? " block is" : " blocks are") + " left out: ";
+                       (Blocks.size() == 1 ? " block" : " blocks") +
+                       (leftOut == 1 ? " is" : " are") + " left out: ";
     size_t named = 0;
     for (const TBackupBlock& block : Blocks) {
         if (block.State == TBlockState::Complete) continue;

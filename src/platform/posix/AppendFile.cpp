@@ -21,7 +21,8 @@ bool TAppendFile::Create(std::string_view path) {
     Close();
     const std::string host = ToHostPath(path);
     if (host.empty()) return false;
-    impl_->fd.Reset(::open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0666));
+    impl_->fd.Reset(
+        ::open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0666));
     return IsOpen();
 }
 

@@ -29,8 +29,8 @@ bool TAppendFile::Write(std::string_view bytes) {
     if (!::SetFilePointerEx(impl_->file.Get(), end, nullptr, FILE_END)) return false;
     size_t done = 0;
     while (done < bytes.size()) {
-        const DWORD chunk = static_cast<DWORD>(
-            std::min<size_t>(bytes.size() - done, static_cast<size_t>(1) << 30));
+        const DWORD chunk =
+            static_cast<DWORD>(std::min<size_t>(bytes.size() - done, static_cast<size_t>(1) << 30));
         DWORD written = 0;
         if (!::WriteFile(impl_->file.Get(), bytes.data() + done, chunk, &written, nullptr) ||
             written == 0)
