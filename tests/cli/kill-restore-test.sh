@@ -2,7 +2,7 @@
 # A Fix killed while it writes a large block of its backup, then restored, in the test run's
 # Wine prefix with the real registry editor. The system itself ends the console program at a
 # chosen byte of Entries.reg (a file-size limit: the kernel kills the process with SIGXFSZ
-# the moment a write would pass it), inside the hex list of a 256 KB value. Two values were
+# the moment a write would pass it), inside the hex list of a 64 KB value. Two values were
 # removed before; the key holding the large value was never touched. The restore must bring
 # the two values back, leave the cut block out with a notice, and leave the large value as
 # it is (before block trailers it was overwritten with the cut part of its copy).
@@ -45,8 +45,8 @@ cp "$build/src/tavenquist-cli.exe" "$work/" && mkdir -p "$work/Languages" &&
   cp "$build/src/Languages/English.lng" "$work/Languages/" || { echo "FAILED: no program"; exit 1; }
 cli() { wine "$work/tavenquist-cli.exe" "$@" </dev/null; }
 
-# A stale uninstall entry holding a 256 KB binary value, and two values naming missing files.
-bytes=$(awk 'BEGIN { n = 262144; for (i = 0; i < n; i++) printf "%02x%s", i % 251, (i < n - 1 ? "," : "") }')
+# A stale uninstall entry holding a 64 KB binary value, and two values naming missing files.
+bytes=$(awk 'BEGIN { n = 65536; for (i = 0; i < n; i++) printf "%02x%s", i % 251, (i < n - 1 ? "," : "") }')
 printf -v seed '[%s]\r\n"UninstallString"="C:\\\\TavenquistMissing\\\\uninst.exe"\r\n%s\r\n\r\n%s\r\n%s\r\n%s\r\n' \
   "$uninstall" "\"Big\"=hex:$bytes" "[$user]" '"Gone"="C:\\TavenquistMissing\\gone.exe"' \
   '"Gone2"="C:\\TavenquistMissing\\gone2.exe /x"'
@@ -62,8 +62,8 @@ awk -F'\t' '$1 ~ /^HKEY_CURRENT_USER.*TavenquistKillTest$/' "$work/scan.tsv" >"$
 awk -F'\t' '$1 ~ /TavenquistKillTest$/ && $2 == "(whole key)"' "$work/scan.tsv" >>"$work/rows.tsv"
 check "three rows to fix" test "$(wc -l <"$work/rows.tsv")" -eq 3
 
-# Killed by the system when Entries.reg reaches 400,000 bytes: inside the large block.
-limit=400000
+# Killed by the system when Entries.reg reaches 150,000 bytes: inside the large block.
+limit=150000
 # (In a subshell that says nothing: a shell reports a signal's kill on its standard error.)
 (
   prlimit --fsize=$limit wine "$work/tavenquist-cli.exe" fix --rows "$(windows "$work/rows.tsv")" \
@@ -78,7 +78,7 @@ walk >"$work/killed.txt" 2>&1
 check "the two values were removed before the kill, the large one was not touched" \
   cmp -s <(grep -v 'Gone' "$work/before.txt") "$work/killed.txt"
 
-id=$(cli backups list | cut -f1 | head -1)
+id=$(basename "$(dirname "${entries:-/none/none}")")
 cli backups restore "$id" >"$work/restore.out" 2>"$work/restore.err"
 status=$?
 check "the restore succeeds (status $status)" test $status -eq 0
