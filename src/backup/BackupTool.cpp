@@ -1,6 +1,7 @@
 #include "backup/BackupTool.h"
 
 #include "backup/BackupBlocks.h"
+#include "backup/RepairedData.h"
 
 #include <cstdio>
 #include <cstring>
@@ -67,38 +68,6 @@ std::string OneLine(std::string_view text) {
     for (char& c : out)
         if (static_cast<unsigned char>(c) < 32) c = ' ';
     return out;
-}
-
-// Where a string value's terminators begin in its bytes: for REG_SZ and REG_EXPAND_SZ the
-// first NUL character, for REG_MULTI_SZ the run of NUL characters at the end; the size
-// (less an odd last byte) when there is none.
-size_t TerminatorsStart(std::uint32_t type, const RegBytes& bytes) {
-    const size_t even = bytes.size() & ~static_cast<size_t>(1);
-    auto isNul = [&bytes](size_t at) { return bytes[at] == 0 && bytes[at + 1] == 0; };
-    if (type != kRegMultiSz) {
-        for (size_t at = 0; at < even; at += 2)
-            if (isNul(at)) return at;
-        return even;
-    }
-    size_t start = even;
-    while (start >= 2 && isNul(start - 2))
-        start -= 2;
-    return start;
-}
-
-// The bytes a repair stores: the new text as the registry keeps strings (a multi-string's
-// CR LF breaks become its separators), followed by the old value's terminators exactly as
-// they were (one NUL, two, none, an odd byte ...), so nothing but the text changes.
-RegBytes RepairedBytes(std::uint32_t type, const RegBytes& oldBytes, std::string_view newText) {
-    RegBytes bytes = RegStringFromUtf8(type == kRegMultiSz ? MultiStringFromText(newText)
-                                                           : std::string(newText));
-    // A multi-string's text ends in the breaks that stand for its closing NULs; the old
-    // closing NULs come back below.
-    bytes.resize(TerminatorsStart(type, bytes));
-    bytes.insert(bytes.end(),
-                 oldBytes.begin() + static_cast<std::ptrdiff_t>(TerminatorsStart(type, oldBytes)),
-                 oldBytes.end());
-    return bytes;
 }
 
 // What a REGEDIT4 file brings back exactly: its strings are 8-bit text, so only a plain
