@@ -20,7 +20,8 @@ public:
     bool Create(std::string_view path);
     // Appends bytes at the end; false unless every byte was written.
     bool Write(std::string_view bytes);
-    // Waits until the file's data is on the disk (FlushFileBuffers, fsync).
+    // Waits until the file's data is on the disk (FlushFileBuffers; fdatasync, which also
+    // waits for the size the data gives the file).
     bool FlushToDisk();
     // Cuts the file back to size bytes and goes on writing from there.
     bool Truncate(std::uint64_t size);

@@ -42,7 +42,8 @@ bool TAppendFile::Write(std::string_view bytes) {
 }
 
 bool TAppendFile::FlushToDisk() {
-    return IsOpen() && ::fsync(impl_->fd.Get()) == 0;
+    // The data and the size it gives the file; the other metadata need not wait.
+    return IsOpen() && ::fdatasync(impl_->fd.Get()) == 0;
 }
 
 bool TAppendFile::Truncate(std::uint64_t size) {
