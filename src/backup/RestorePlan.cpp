@@ -59,10 +59,7 @@ std::string Refusal(const TInspection& in, const TRestorePermission& permission)
 // The copy that holds just the complete blocks, in the file's own encoding, beside the
 // backup (where an elevated registry editor can read it) or, when the backup folder cannot
 // be written, in the temporary folder. Empty when neither can be written.
-std::string WriteCopy(const TInspection& in, const std::string& text) {
-    const bool wide = in.Bytes.size() >= 2 && static_cast<unsigned char>(in.Bytes[0]) == 0xFF &&
-                      static_cast<unsigned char>(in.Bytes[1]) == 0xFE;
-    const std::string bytes = wide ? EncodeRegFileText(text) : text;
+std::string WriteCopy(const TInspection& in, const std::string& bytes) {
     const std::string beside = in.Info.Folder + std::string(kCopyName);
     if (platform::WriteWholeFile(beside, bytes)) return beside;
     std::string folder = in.Info.Folder;
@@ -114,13 +111,16 @@ TRestorePlan PlanRestore(const TBackupInfo& backup, const TRestorePermission& pe
         return plan;
     }
     const std::string text = in.Blocks.CompleteText();
-    plan.ImportFile = WriteCopy(in, text);
+    const bool wide = in.Bytes.size() >= 2 && static_cast<unsigned char>(in.Bytes[0]) == 0xFF &&
+                      static_cast<unsigned char>(in.Bytes[1]) == 0xFE;
+    const std::string bytes = wide ? EncodeRegFileText(text) : text;
+    plan.ImportFile = WriteCopy(in, bytes);
     if (plan.ImportFile.empty()) {
         plan.Error = "the copy of its complete blocks cannot be written";
         return plan;
     }
     plan.TemporaryCopy = true;
-    if (!ParseBackupEntries(EncodeRegFileText(text), plan.ImportFile, plan.Content, plan.Error)) {
+    if (!ParseBackupEntries(bytes, plan.ImportFile, plan.Content, plan.Error)) {
         EndRestore(plan);
         return plan;
     }
