@@ -21,12 +21,24 @@ std::string WithBackslash(std::string_view folder) {
     return text;
 }
 
-// The folder's Entries.reg in double quotes; false when there is none or the path holds a
-// double quote, which would end the argument early.
-bool QuotedEntriesFile(std::string_view folder, std::string& quoted) {
-    std::string entries = WithBackslash(folder) + std::string(kEntriesName);
-    if (entries.find('"') != std::string::npos || !SafeFileExists(entries)) return false;
-    quoted = "\"" + entries + "\"";
+// The file in double quotes; false when there is none or the path holds a double quote,
+// which would end the argument early.
+bool QuotedFile(std::string_view file, std::string& quoted) {
+    if (file.find('"') != std::string_view::npos || !SafeFileExists(file)) return false;
+    quoted = "\"" + std::string(file) + "\"";
+    return true;
+}
+
+std::string FolderName(const std::string& folder) {
+    const std::string path = StripTrailingBackslash(folder);
+    return path.substr(path.find_last_of('\\') + 1);
+}
+
+// Six upper-case hexadecimal digits, as TBackupTool names its folders.
+bool IsBackupFolderName(std::string_view name) {
+    if (name.size() != 6) return false;
+    for (char c : name)
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return false;
     return true;
 }
 
@@ -40,24 +52,33 @@ TBackupInfo TBackupCatalog::ReadInfo(std::string_view folder) {
     const std::string index = info.Folder + std::string(kIndexName);
     // One read of the file for every key.
     std::string bytes;
+    bool read = false;
     try {
-        if (!platform::ReadWholeFile(index, bytes)) return info;
+        read = platform::ReadWholeFile(index, bytes);
     } catch (...) {
-        return info;
+        read = false;
     }
-    const TIniFile ini(bytes);
+    const TIniFile ini(read ? bytes : std::string());
     info.Description = CutToCharacters(ini.ReadString("Header", "Text"), kIniTextLimit);
     info.DateText = CutToCharacters(ini.ReadString("Header", "DateTime"), kIniTextLimit);
     info.Offline = TextEquals(ini.ReadString("Header", kIndexSourceKey), kIndexSourceOffline);
     info.Incomplete = TextEquals(ini.ReadString("Header", kIndexIncompleteKey), "True");
+    // Every header this program (or the one before it) wrote has a description or a date.
+    info.Damaged =
+        info.Description.empty() && info.DateText.empty() && ini.ReadString("Header", "ID").empty();
+    if (info.Damaged)
+        info.Description = "Damaged backup " + FolderName(info.Folder) + " (no usable Index.dat)";
     return info;
 }
 
 std::vector<TBackupInfo> TBackupCatalog::List() const {
     std::vector<TBackupInfo> backups;
     for (const std::string& folder : ListSubfolders(backupsDir_, false, true)) {
-        std::string index = WithBackslash(folder) + std::string(kIndexName);
-        if (!SafeFileExists(index)) continue;
+        const std::string path = WithBackslash(folder);
+        // A folder of this program's naming is a backup even when its Index.dat is gone.
+        if (!SafeFileExists(path + std::string(kIndexName)) &&
+            !IsBackupFolderName(FolderName(path)))
+            continue;
         backups.push_back(ReadInfo(folder));
     }
     return backups;
@@ -69,6 +90,9 @@ std::string TBackupCatalog::RestoreRefusal(const TBackupInfo& backup,
         return "it was made from a registry loaded from .reg files, not from this registry; "
                "importing it would write that copy's keys into the live registry (ask for it "
                "explicitly to restore it anyway)";
+    if (backup.Damaged && !permission.Incomplete)
+        return "its Index.dat is missing or damaged, so it cannot be told what the backup holds "
+               "or where it was made (ask for it explicitly to restore it anyway)";
     if (backup.Incomplete && !permission.Incomplete)
         return "it is incomplete: a write failed while it was made and its file may end in a "
                "cut-off entry, which would import wrong data (ask for it explicitly to restore "
@@ -84,30 +108,22 @@ std::string TBackupCatalog::TextEditorPath() {
     return WithBackslash(platform::WindowsFolder()) + "notepad.exe";
 }
 
-bool TBackupCatalog::RestoreArguments(std::string_view folder, std::string& arguments) {
+bool TBackupCatalog::ImportArguments(std::string_view regFile, std::string& arguments) {
     std::string quoted;
-    if (!QuotedEntriesFile(folder, quoted)) return false;
+    if (!QuotedFile(regFile, quoted)) return false;
     arguments = "-s " + quoted;
     return true;
 }
 
 bool TBackupCatalog::ViewArguments(std::string_view folder, std::string& arguments) {
-    return QuotedEntriesFile(folder, arguments);
+    return QuotedFile(WithBackslash(folder) + std::string(kEntriesName), arguments);
 }
 
-bool TBackupCatalog::StartRestore(std::string_view folder) const {
+int TBackupCatalog::ImportAndWait(std::string_view regFile, std::string& error,
+                                  std::uintptr_t ownerWindow) const {
     std::string arguments;
-    return RestoreRefusal(ReadInfo(folder), {}).empty() && RestoreArguments(folder, arguments) &&
-           platform::RunProgram(RegistryEditorPath(), arguments);
-}
-
-int TBackupCatalog::RestoreAndWait(std::string_view folder, const TRestorePermission& permission,
-                                   std::string& error, std::uintptr_t ownerWindow) const {
-    error = RestoreRefusal(ReadInfo(folder), permission);
-    if (!error.empty()) return -1;
-    std::string arguments;
-    if (!RestoreArguments(folder, arguments)) {
-        error = "it holds no registry data";
+    if (!ImportArguments(regFile, arguments)) {
+        error = "the file " + std::string(regFile) + " cannot be handed to the registry editor";
         return -1;
     }
     std::string why;

@@ -18,6 +18,10 @@ struct TBackupInfo {
     bool Offline = false;
     // Index.dat [Header] Incomplete=True: a write failed and left a cut-off end.
     bool Incomplete = false;
+    // The folder has no usable Index.dat (missing, unreadable, or without its header, as a
+    // disk that filled up while it was written leaves it): what the backup is cannot be told.
+    // Description then names the folder.
+    bool Damaged = false;
 };
 
 // What a restore into the live registry may go ahead with despite what the backup is.
@@ -32,36 +36,34 @@ public:
 
     const std::string& BackupsDir() const { return backupsDir_; }
 
-    // One entry per immediate subfolder holding an Index.dat, in listing order.
+    // One entry per backup folder, in listing order: an immediate subfolder holding an
+    // Index.dat, or named as this program names backup folders (six hex digits).
     std::vector<TBackupInfo> List() const;
 
     // The registry editor by its full path in the Windows folder.
     static std::string RegistryEditorPath();
     // The plain text editor by its full path in the Windows folder.
     static std::string TextEditorPath();
-    // "-s" and the quoted Entries.reg of the folder. False when the folder holds no
-    // Entries.reg (nothing was backed up) or its path cannot be quoted.
-    static bool RestoreArguments(std::string_view folder, std::string& arguments);
+    // "-s" and the quoted file. False when the file does not exist or its path cannot be
+    // quoted.
+    static bool ImportArguments(std::string_view regFile, std::string& arguments);
     // The quoted Entries.reg of the folder, for the text editor. False as RestoreArguments.
     static bool ViewArguments(std::string_view folder, std::string& arguments);
 
-    // Index.dat's header of one backup folder (Description, DateText, Offline, Incomplete).
+    // Index.dat's header of one backup folder (Description, DateText, Offline, Incomplete,
+    // Damaged).
     static TBackupInfo ReadInfo(std::string_view folder);
     // Empty when the backup may be restored into the live registry with that permission;
     // otherwise why not, in a sentence that names what would allow it.
     static std::string RestoreRefusal(const TBackupInfo& backup,
                                       const TRestorePermission& permission);
 
-    // Starts the silent import of the folder's Entries.reg without waiting for it. False
-    // when there is nothing to restore, the backup is refused (RestoreRefusal with no
-    // permission), or the editor could not be started.
-    bool StartRestore(std::string_view folder) const;
-    // The silent import, waiting for the editor, which is started so that Windows asks
-    // for elevation (the registry editor needs it): its exit code, or -1 when it did not
-    // run, with error saying why (a refused backup, no registry data, elevation declined).
-    // A restore is done only when this returns 0.
-    int RestoreAndWait(std::string_view folder, const TRestorePermission& permission,
-                       std::string& error, std::uintptr_t ownerWindow = 0) const;
+    // The silent import of a .reg file (a backup's, chosen by PlanRestore), waiting for the
+    // editor, which is started so that Windows asks for elevation (the registry editor
+    // needs it): its exit code, or -1 when it did not run, with error saying why (elevation
+    // declined, no such file). A restore is done only when this returns 0.
+    int ImportAndWait(std::string_view regFile, std::string& error,
+                      std::uintptr_t ownerWindow = 0) const;
     // Opens the folder's Entries.reg in the text editor; false when there is none.
     bool StartView(std::string_view folder) const;
     // Deletes a backup folder with everything in it. Only an immediate subfolder of the

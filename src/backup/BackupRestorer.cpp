@@ -1,6 +1,7 @@
 #include "backup/BackupRestorer.h"
 
 #include "backup/RestoreCheck.h"
+#include "backup/RestorePlan.h"
 #include "registry/RegistryStores.h"
 
 namespace tq {
@@ -9,24 +10,26 @@ TRestoreOutcome RestoreBackup(const TBackupCatalog& catalog, const TRestoreJob& 
                               std::uintptr_t ownerWindow) {
     TRestoreOutcome outcome;
     outcome.Backup = job.Backup;
-    std::string arguments;
-    if (!TBackupCatalog::RestoreArguments(job.Backup.Folder, arguments)) {
-        // Nothing was backed up into it: there is nothing to bring back.
-        outcome.Restored = true;
+    const TRestorePlan plan = PlanRestore(job.Backup, job.Permission);
+    outcome.Notice = plan.Notice;
+    if (!plan.Import) {
+        outcome.Error = plan.Error;
+        // Without an error there is nothing to bring back (nothing was backed up, or the
+        // one item begun was never changed).
+        outcome.Restored = plan.Error.empty();
         return outcome;
     }
-    RegFileContent content;
-    if (!ReadBackupEntries(job.Backup.Folder + "Entries.reg", content, outcome.Error))
-        return outcome;
     std::string error;
-    const int code = catalog.RestoreAndWait(job.Backup.Folder, job.Permission, error, ownerWindow);
+    const int code = catalog.ImportAndWait(plan.ImportFile, error, ownerWindow);
+    EndRestore(plan);
     if (code > 0)
         outcome.Error =
             "the registry editor reported an error (exit code " + std::to_string(code) + ")";
     else if (code < 0)
         outcome.Error = error;
     else
-        outcome.Restored = RegistryHoldsEntries(DefaultRegistryStore(), content, outcome.Error);
+        outcome.Restored =
+            RegistryHoldsEntries(DefaultRegistryStore(), plan.Content, outcome.Error);
     return outcome;
 }
 

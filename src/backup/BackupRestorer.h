@@ -29,11 +29,13 @@ struct TRestoreOutcome {
     TBackupInfo Backup;
     bool Restored = false;
     std::string Error; // why not, when not restored
+    // What was left out of a restore and why (blocks cut off or damaged); empty when nothing.
+    std::string Notice;
 };
 
-// Restores one backup on the calling thread and waits for it: the registry editor must
-// end with 0 and the registry must then hold what the backup holds. The console's restore
-// and the restorer thread both come here.
+// Restores one backup on the calling thread and waits for it: the registry editor imports
+// what PlanRestore chose (the complete blocks), must end with 0, and the registry must then
+// hold what was imported. The console's restore and the restorer thread both come here.
 TRestoreOutcome RestoreBackup(const TBackupCatalog& catalog, const TRestoreJob& job,
                               std::uintptr_t ownerWindow);
 

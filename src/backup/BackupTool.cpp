@@ -1,5 +1,8 @@
 #include "backup/BackupTool.h"
 
+#include "backup/BackupBlocks.h"
+#include "backup/RepairedData.h"
+
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -65,15 +68,6 @@ std::string OneLine(std::string_view text) {
     for (char& c : out)
         if (static_cast<unsigned char>(c) < 32) c = ' ';
     return out;
-}
-
-// The bytes a repair stores: the text as the registry keeps strings, one NUL at the end
-// (a multi-string's CR LF breaks become its separators first).
-RegBytes RepairedBytes(std::uint32_t type, std::string_view newData) {
-    RegBytes bytes = RegStringFromUtf8(type == kRegMultiSz ? MultiStringFromText(newData)
-                                                           : std::string(newData));
-    AppendRegNul(bytes);
-    return bytes;
 }
 
 // What a REGEDIT4 file brings back exactly: its strings are 8-bit text, so only a plain
@@ -163,9 +157,10 @@ bool TBackupTool::BeginBackup(std::string_view BackupsRoot, std::string_view Des
         head += "; Program version: " + OneLine(Trim(ProgramVersion)) + "\r\n";
         head += "; File Description: " + OneLine(Trim(Description)) + "\r\n";
         head += "; Date: " + FormatDateTimeText(now, "dd.mm.yyyy") + "\r\n";
-        head += "; Time: " + FormatDateTimeText(now, "hh:nn:ss") + "\r\n\r\n";
+        head += "; Time: " + FormatDateTimeText(now, "hh:nn:ss") + "\r\n";
     }
-    head += "\r\n";
+    // Written with the head, in its one write: a file that has it has trailers throughout.
+    head += std::string(kBlockTrailersLine) + "\r\n\r\n\r\n";
     if (!writer_.Append(head)) {
         errorText_ = "Cannot write \"" + entriesFile_ + "\".";
         return false;
@@ -271,8 +266,8 @@ void TBackupTool::EndBackup() {
 
 // ---- writing registry data ---------------------------------------------------------------
 
-bool TBackupTool::Append(std::string_view header, std::string_view lines) {
-    if (writer_.AppendToSection(header, lines)) return true;
+bool TBackupTool::Append(std::string_view header, std::string_view lines, std::string_view item) {
+    if (writer_.AppendBlock(header, lines, item)) return true;
     if (writer_.Damaged()) {
         // The cut-off block could not be removed: say so where the backup manager looks.
         WriteIniString(indexFile_, "Header", kIndexIncompleteKey, "True");
@@ -311,7 +306,10 @@ bool TBackupTool::WriteValue(const TExactName& value) {
     std::string lines;
     if (!FormatRegValueLines(value.Value, type, data, lines))
         return Fail("the value's name cannot be written to a .reg file");
-    if (!Append(RegSectionHeader(value.Root, value.Path), lines)) return false;
+    const std::string header = RegSectionHeader(value.Root, value.Path);
+    const std::string item =
+        header + " " + (value.Value.empty() ? "@" : "\"" + EscapeRegText(value.Value) + "\"");
+    if (!Append(header, lines, item)) return false;
     saved_.RecordValue(value.Root, value.Path, value.Value, type, data);
     return true;
 }
@@ -370,7 +368,8 @@ bool TBackupTool::WriteKey(const std::string& root, const std::string& keyPath) 
     }
     // A key without values still gets its header (ending in a backslash, as the whole-key
     // backup always wrote it), so that a restore recreates it.
-    if (!Append(RegSectionHeader(root, keyPath + "\\"), lines)) return false;
+    const std::string header = RegSectionHeader(root, keyPath + "\\");
+    if (!Append(header, lines, header)) return false;
     saved_.RecordWholeKey(root, keyPath, std::move(values));
     return true;
 }
@@ -477,7 +476,9 @@ bool TBackupTool::RepairValue(const TExactName& value, std::string_view NewData)
     if (!OpenUnchangedValue(reg, value, type)) return false;
     if (type != kRegSz && type != kRegExpandSz && type != kRegMultiSz)
         return Fail("only strings can be repaired");
-    const RegBytes expected = RepairedBytes(type, NewData);
+    RegBytes oldBytes;
+    if (!reg.GetValueExact(value.Value, type, oldBytes)) return Fail("the value is gone");
+    const RegBytes expected = RepairedBytes(type, oldBytes, NewData);
     reg.PutValueExact(value.Value, type, expected);
     std::uint32_t newType = 0;
     RegBytes newData;

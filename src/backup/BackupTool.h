@@ -138,7 +138,7 @@ private:
     bool WriteValue(const TExactName& value);
     bool WriteKey(const std::string& root, const std::string& keyPath);
     bool WriteKeyTree(const std::string& root, const std::string& keyPath);
-    bool Append(std::string_view header, std::string_view lines);
+    bool Append(std::string_view header, std::string_view lines, std::string_view item);
     bool RemoveTree(const std::string& root, const std::string& keyPath);
     bool IsBegun() const;
     bool Fail(std::string reason);

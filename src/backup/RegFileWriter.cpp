@@ -1,20 +1,11 @@
 #include "backup/RegFileWriter.h"
 
-#include <filesystem>
-#include <system_error>
-
-#include "platform/System.h"
+#include "backup/BackupBlocks.h"
 #include "platform/Utf.h"
 
 namespace tq {
 
 namespace {
-
-std::filesystem::path FsPath(const std::string& host) {
-    // From UTF-8 explicitly: the Windows build must not go through the ANSI code page.
-    return std::filesystem::path(
-        std::u8string(reinterpret_cast<const char8_t*>(host.data()), host.size()));
-}
 
 std::string ToUtf16LeBytes(std::string_view text) {
     std::u16string units = platform::Utf8ToUtf16(text);
@@ -27,19 +18,15 @@ std::string ToUtf16LeBytes(std::string_view text) {
     return bytes;
 }
 
-bool SystemWrite(std::ofstream& stream, std::string_view bytes) {
-    stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    stream.flush();
-    return stream.good();
+bool SystemWrite(platform::TAppendFile& file, std::string_view bytes) {
+    return file.Write(bytes) && file.FlushToDisk();
 }
 
-bool SystemTruncate(const std::string& hostPath, std::uint64_t size) {
-    std::error_code error;
-    std::filesystem::resize_file(FsPath(hostPath), size, error);
-    if (error) return false;
+bool SystemTruncate(platform::TAppendFile& file, std::uint64_t size) {
+    if (!file.Truncate(size)) return false;
     // Believe the file, not the call.
-    const std::uintmax_t now = std::filesystem::file_size(FsPath(hostPath), error);
-    return !error && now == size;
+    std::uint64_t now = 0;
+    return file.Size(now) && now == size;
 }
 
 } // namespace
@@ -60,30 +47,21 @@ bool TRegFileWriter::Create(std::string_view path, bool wide) {
     damaged_ = false;
     size_ = 0;
     wide_ = wide;
-    lastHeader_.clear();
-    hostPath_ = platform::ToHostPath(path);
-    stream_.open(FsPath(hostPath_), std::ios::binary | std::ios::out | std::ios::trunc);
-    if (!stream_.is_open()) return false;
+    if (!file_.Create(path)) return false;
     return !wide_ || Write("\xFF\xFE");
 }
 
 bool TRegFileWriter::Write(std::string_view bytes) {
     if (!IsOpen()) return false;
-    if (ops_.Write(stream_, bytes)) {
+    if (ops_.Write(file_, bytes)) {
         size_ += bytes.size();
         return true;
     }
-    // Whatever part reached the file goes again. Closing first: bytes still in the stream's
-    // buffer would otherwise follow the cut.
-    stream_.close();
-    if (!ops_.Truncate(hostPath_, size_)) {
+    // Whatever part reached the file goes again.
+    if (!ops_.Truncate(file_, size_)) {
         damaged_ = true;
         failed_ = true;
-        return false;
     }
-    stream_.clear();
-    stream_.open(FsPath(hostPath_), std::ios::binary | std::ios::out | std::ios::app);
-    failed_ = !stream_.is_open();
     return false;
 }
 
@@ -94,21 +72,14 @@ bool TRegFileWriter::Append(std::string_view text) {
     return Write(bytes);
 }
 
-bool TRegFileWriter::AppendToSection(std::string_view header, std::string_view lines) {
+bool TRegFileWriter::AppendBlock(std::string_view header, std::string_view lines,
+                                 std::string_view item) {
     if (!IsOpen()) return false;
-    if (lastHeader_ == header) return Append(lines);
-    std::string chunk = "\r\n";
-    chunk += header;
-    chunk += "\r\n";
-    chunk += lines;
-    if (!Append(chunk)) return false;
-    lastHeader_ = header;
-    return true;
+    return Append(MakeBlock(header, lines, item));
 }
 
 void TRegFileWriter::Close() {
-    if (stream_.is_open()) stream_.close();
-    lastHeader_.clear();
+    file_.Close();
 }
 
 } // namespace tq

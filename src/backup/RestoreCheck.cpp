@@ -25,8 +25,13 @@ bool ReadBackupEntries(std::string_view entriesFile, RegFileContent& content, st
         error = "its file " + std::string(entriesFile) + " cannot be read";
         return false;
     }
+    return ParseBackupEntries(bytes, entriesFile, content, error);
+}
+
+bool ParseBackupEntries(std::string_view bytes, std::string_view fileName, RegFileContent& content,
+                        std::string& error) {
     std::string why;
-    if (!ParseRegText(bytes, entriesFile, content, why)) {
+    if (!ParseRegText(bytes, fileName, content, why)) {
         error = "its registry data is damaged: " + why;
         return false;
     }
@@ -34,7 +39,7 @@ bool ReadBackupEntries(std::string_view entriesFile, RegFileContent& content, st
     // the reader had to skip is damage, and the editor would silently leave its value out.
     if (!content.skipped.empty()) {
         const RegFileSkippedLine& first = content.skipped.front();
-        error = "its registry data is damaged: " + std::string(entriesFile) + ", line " +
+        error = "its registry data is damaged: " + std::string(fileName) + ", line " +
                 std::to_string(first.line) + ": " + first.reason;
         return false;
     }

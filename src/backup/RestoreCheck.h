@@ -16,6 +16,9 @@ namespace tq {
 
 // Reads and parses a backup's Entries.reg; false with error saying why it cannot be used.
 bool ReadBackupEntries(std::string_view entriesFile, RegFileContent& content, std::string& error);
+// The same for a file's bytes; fileName only names the file in the error text.
+bool ParseBackupEntries(std::string_view bytes, std::string_view fileName, RegFileContent& content,
+                        std::string& error);
 
 // True when the registry holds every key and value the content writes; otherwise error
 // names the first key or value it lacks or holds otherwise. String data the editor had to

@@ -8,6 +8,7 @@
 #include "app/Environment.h"
 #include "backup/BackupCatalog.h"
 #include "backup/BackupRestorer.h"
+#include "backup/RestorePlan.h"
 #include "cli/CliCommands.h"
 #include "cli/Console.h"
 #include "platform/CaseFold.h"
@@ -25,17 +26,20 @@ const char* const kBackupsUsage =
     "       tavenquist-cli backups remove ID...\n"
     "\n"
     "list     one line per backup: ID, date and description, separated by tabs, and\n"
-    "         \"offline\" or \"incomplete\" after another tab for such a backup\n"
+    "         \"offline\", \"incomplete\" or \"damaged\" after another tab for such a backup\n"
     "view     prints the registry data the backup holds (its Entries.reg) as text\n"
     "restore  imports each backup's Entries.reg with the registry editor, waiting for it\n"
-    "         (Windows asks for administrator rights, which the registry editor needs)\n"
+    "         (Windows asks for administrator rights, which the registry editor needs);\n"
+    "         only entries whose check line proves them complete are imported, and a\n"
+    "         notice says what was left out\n"
     "remove   deletes each backup folder with everything in it\n"
     "\n"
     "  --allow-offline     restore a backup made by 'fix --registry' from exported .reg\n"
     "                      files: without it such a backup is not imported into the live\n"
     "                      registry, whose keys it never came from\n"
-    "  --allow-incomplete  restore a backup whose writing failed part-way and whose file\n"
-    "                      may end in a cut-off entry\n"
+    "  --allow-incomplete  restore what is complete of a backup that is damaged beyond a\n"
+    "                      cut-off last entry (or, made by an older version, whose\n"
+    "                      writing failed part-way), or that has no usable Index.dat\n"
     "\n"
     "Exit status: 0 on success, 1 when a backup could not be read, restored or removed,\n"
     "2 on bad usage or an unknown ID (nothing is then done).\n";
@@ -69,6 +73,7 @@ int List(const TBackupCatalog& catalog) {
         std::string marks;
         if (backup.Offline) marks += "offline";
         if (backup.Incomplete) marks += marks.empty() ? "incomplete" : ",incomplete";
+        if (backup.Damaged) marks += marks.empty() ? "damaged" : ",damaged";
         std::printf("%s\t%s\t%s%s\n", IdOf(backup).c_str(), backup.DateText.c_str(),
                     backup.Description.c_str(), marks.empty() ? "" : ("\t" + marks).c_str());
     }
@@ -149,10 +154,15 @@ int RunBackupsCommand(const TCommandArgs& args) {
             const TRestoreOutcome outcome = RestoreBackup(catalog, {backup, permission}, 0);
             if (outcome.Restored) {
                 std::printf("restored %s\n", id.c_str());
+                if (!outcome.Notice.empty())
+                    console.Message("tavenquist-cli: backup " + id + ": " + outcome.Notice +
+                                    "; everything else was restored");
             } else {
+                std::string why;
+                const TRestorePermission needed = RestoreNeeds(backup, why);
                 std::string flag;
-                if (backup.Offline && !permission.Offline) flag += " --allow-offline";
-                if (backup.Incomplete && !permission.Incomplete) flag += " --allow-incomplete";
+                if (needed.Offline && !permission.Offline) flag += " --allow-offline";
+                if (needed.Incomplete && !permission.Incomplete) flag += " --allow-incomplete";
                 console.Message("tavenquist-cli: backup " + id +
                                 " was not restored: " + outcome.Error +
                                 (flag.empty() ? std::string()

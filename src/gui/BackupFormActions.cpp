@@ -2,6 +2,8 @@
 
 #include "gui/BackupForm.h"
 
+#include "backup/RestorePlan.h"
+
 #include "gui/wnd/Dialogs.h"
 #include "gui/wnd/WindowServices.h"
 
@@ -16,17 +18,12 @@ std::string BackupName(const TBackupInfo& backup, std::string_view notAvailable)
     return "\"" + description + "\" (" + backup.DateText + ")";
 }
 
-// The question before a backup that is no faithful copy of this registry is restored,
-// naming why it is not.
-std::string RestoreAnywayQuestion(const TBackupInfo& backup, std::string_view notAvailable) {
-    std::string text = "The backup " + BackupName(backup, notAvailable) + ":\n";
-    if (backup.Offline)
-        text += "\nwas made from a registry loaded from .reg files, not from this registry. "
-                "Restoring it writes that copy's keys and values into this registry.\n";
-    if (backup.Incomplete)
-        text += "\nis incomplete: a write failed while it was made, so its last entry may be "
-                "cut off and import wrong data.\n";
-    return text + "\nRestore it anyway?";
+// The question before a backup that is no faithful copy of this registry, or is damaged, is
+// restored, naming why.
+std::string RestoreAnywayQuestion(const TBackupInfo& backup, std::string_view notAvailable,
+                                  const std::string& why) {
+    return "The backup " + BackupName(backup, notAvailable) + " cannot simply be restored: " + why +
+           "\n\nRestore it anyway?";
 }
 
 } // namespace
@@ -39,12 +36,14 @@ void TBackupForm::RestoreBtnClick() {
     std::vector<TRestoreJob> jobs;
     for (const TBackupInfo& backup : selected) {
         TRestoreJob job{backup, {}};
-        if (backup.Offline || backup.Incomplete) {
+        std::string why;
+        const TRestorePermission needed = RestoreNeeds(backup, why);
+        if (needed.Offline || needed.Incomplete) {
             const int answer = ShowMessageBox(
-                Handle(), RestoreAnywayQuestion(backup, ctx_.Language.NotAvailableText), Text(),
-                MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
+                Handle(), RestoreAnywayQuestion(backup, ctx_.Language.NotAvailableText, why),
+                Text(), MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
             if (answer != IDYES) continue;
-            job.Permission = {backup.Offline, backup.Incomplete};
+            job.Permission = needed;
         }
         jobs.push_back(std::move(job));
     }
@@ -62,9 +61,13 @@ void TBackupForm::RestoreBtnClick() {
 void TBackupForm::RestoreFinished(const std::vector<TRestoreOutcome>& outcomes) {
     size_t restored = 0;
     std::string failures;
+    std::string notices;
     for (const TRestoreOutcome& outcome : outcomes) {
         if (outcome.Restored) {
             ++restored;
+            if (!outcome.Notice.empty())
+                notices += "\n" + BackupName(outcome.Backup, ctx_.Language.NotAvailableText) +
+                           ": " + outcome.Notice;
             continue;
         }
         failures += "\n" + BackupName(outcome.Backup, ctx_.Language.NotAvailableText) + ": " +
@@ -73,6 +76,7 @@ void TBackupForm::RestoreFinished(const std::vector<TRestoreOutcome>& outcomes) 
     std::string text;
     if (restored > 0)
         text = restored == 1 ? ctx_.Language.RestoreDoneOne : ctx_.Language.RestoreDoneMany;
+    if (!notices.empty()) text += "\n\nLeft out, everything else restored:" + notices;
     if (failures.empty()) {
         ShowMessageBox(Handle(), text, Text(), MB_OK);
     } else {

@@ -6,6 +6,7 @@
 #include "backup/BackupCatalog.h"
 #include "backup/BackupSettings.h"
 #include "backup/BackupTool.h"
+#include "backup/RestorePlan.h"
 #include "files/FileExistence.h"
 #include "files/IniFile.h"
 
@@ -56,22 +57,23 @@ TEST(BackupCatalog, RestoreRunsTheRegistryEditorByFullPathOnTheQuotedFile) {
     EXPECT_EQ(TBackupCatalog::TextEditorPath(), platform::WindowsFolder() + "\\notepad.exe");
 
     std::string arguments;
-    ASSERT_TRUE(TBackupCatalog::RestoreArguments(folder, arguments));
+    ASSERT_TRUE(TBackupCatalog::ImportArguments(folder + "Entries.reg", arguments));
     EXPECT_EQ(arguments, "-s \"" + folder + "Entries.reg\"");
 
-    // Nothing was backed up: no Entries.reg, nothing to start.
+    // Nothing was backed up: no Entries.reg, nothing to start, and nothing to bring back.
     std::string empty;
     {
         TBackupTool tool(std::make_shared<MemoryRegistryStore>());
         ASSERT_TRUE(tool.BeginBackup(temp.Path(), "d", "Tavenquist", "1.0", 1));
         empty = tool.BackupFolder();
     }
-    EXPECT_FALSE(TBackupCatalog::RestoreArguments(empty, arguments));
+    EXPECT_FALSE(TBackupCatalog::ImportArguments(empty + "Entries.reg", arguments));
     TBackupCatalog catalog(temp.Path());
-    EXPECT_FALSE(catalog.StartRestore(empty));
+    const TRestorePlan plan = PlanRestore(TBackupCatalog::ReadInfo(empty), {});
+    EXPECT_FALSE(plan.Import);
+    EXPECT_EQ(plan.Error, "");
     std::string why;
-    EXPECT_EQ(catalog.RestoreAndWait(empty, {}, why), -1);
-    EXPECT_EQ(why, "it holds no registry data");
+    EXPECT_EQ(catalog.ImportAndWait(empty + "Entries.reg", why), -1);
     EXPECT_FALSE(catalog.StartView(empty));
 }
 
@@ -112,13 +114,11 @@ TEST(BackupCatalog, OfflineAndIncompleteBackupsAreRestoredOnlyWhenAskedFor) {
     EXPECT_NE(TBackupCatalog::RestoreRefusal(incomplete, {.Offline = true}), "");
     EXPECT_EQ(TBackupCatalog::RestoreRefusal(incomplete, {.Incomplete = true}), "");
 
-    // Refused: the registry editor is not even started.
-    TBackupCatalog catalog(temp.Path());
-    std::string why;
-    EXPECT_EQ(catalog.RestoreAndWait(offline, {}, why), -1);
-    EXPECT_EQ(why, offlineRefusal);
-    EXPECT_FALSE(catalog.StartRestore(offline));
-    EXPECT_FALSE(catalog.StartRestore(live));
+    // Refused: nothing is prepared for the registry editor.
+    const TRestorePlan refused = PlanRestore(offlineInfo, {});
+    EXPECT_FALSE(refused.Import);
+    EXPECT_EQ(refused.Error, offlineRefusal);
+    EXPECT_TRUE(PlanRestore(offlineInfo, {.Offline = true}).Import);
 
     // A backup from before these keys existed is a live and complete one.
     ASSERT_TRUE(platform::WriteWholeFile(live + "Index.dat", "[Header]\r\nText=old\r\n"));

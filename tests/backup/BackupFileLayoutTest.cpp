@@ -25,7 +25,8 @@ constexpr std::string_view kHeadPattern = "Windows Registry Editor Version 5\\.0
                                           "; Program version: 1\\.0\r\n"
                                           "; File Description: My fix\r\n"
                                           "; Date: \\d\\d\\.\\d\\d\\.\\d{4}\r\n"
-                                          "; Time: \\d\\d:\\d\\d:\\d\\d\r\n\r\n\r\n";
+                                          "; Time: \\d\\d:\\d\\d:\\d\\d\r\n"
+                                          "; Block trailers: 1\r\n\r\n\r\n";
 
 class BackupLayout : public ::testing::Test {
 protected:
@@ -87,7 +88,7 @@ TEST_F(BackupLayout, Regedit4HeadIsPlainText) {
     ASSERT_TRUE(tool.BeginBackup(temp_.Path(), "d", "Tavenquist", "1.0", 1));
     std::string bytes;
     ASSERT_TRUE(platform::ReadWholeFile(tool.EntriesFile(), bytes));
-    EXPECT_EQ(bytes, "REGEDIT4\r\n\r\n\r\n");
+    EXPECT_EQ(bytes, "REGEDIT4\r\n\r\n; Block trailers: 1\r\n\r\n\r\n");
 }
 
 TEST_F(BackupLayout, ALineBreakInTheDescriptionStaysInsideItsLine) {
@@ -101,7 +102,21 @@ TEST_F(BackupLayout, ALineBreakInTheDescriptionStaysInsideItsLine) {
     EXPECT_EQ(ReadIniString(tool.IndexFile(), "Header", "Text"), "a  [HKEY_CURRENT_USER\\X]");
 }
 
-TEST_F(BackupLayout, SectionsAndValueLinesFollowTheOrderOfTheBackups) {
+// Text matched as it stands in a regular expression.
+std::string Quote(std::string_view text) {
+    return std::regex_replace(std::string(text), std::regex(R"([\\^$.|?*+()\[\]{}])"), R"(\$&)");
+}
+
+// The text of one block: an empty line, the header, the lines, then the trailer with the
+// body's length, a SHA-1 and the item (the checksum's value is checked by the restore tests).
+std::string BlockPattern(std::string_view body, std::string_view item) {
+    return "\r\n" + Quote(body) + ";@block " + std::to_string(body.size()) + " [0-9A-F]{40} " +
+           Quote(item) + "\r\n";
+}
+
+// Every item is a block of its own, with its own header even for the key of the block
+// before, so that a restore that leaves a block out never moves a value to another key.
+TEST_F(BackupLayout, EveryItemIsABlockWithItsHeaderAndTrailer) {
     const std::string hkcu = "HKEY_CURRENT_USER\\Software\\";
     test::SeedValues(store_, hkcu + "T",
                      {{"", kRegSz, Wide("d\0"sv)},
@@ -117,28 +132,31 @@ TEST_F(BackupLayout, SectionsAndValueLinesFollowTheOrderOfTheBackups) {
     ASSERT_TRUE(tool.BeginBackup(temp_.Path(), "My fix", "Tavenquist", "1.0", 1));
     const std::string head = test::EntriesText(tool.EntriesFile());
 
+    const std::string t = "[HKEY_CURRENT_USER\\Software\\T]";
+    const std::string u = "[HKEY_CURRENT_USER\\Software\\U]";
+    const std::string sub = "[HKEY_CURRENT_USER\\Software\\T\\Sub\\";
     struct Step {
         bool key;
         const char* path;
         const char* value;
-        const char* added; // what the step appends to Entries.reg
+        std::string added; // what the step appends to Entries.reg
     };
     const Step steps[] = {
-        {false, "Software\\T", "A", "\r\n[HKEY_CURRENT_USER\\Software\\T]\r\n\"A\"=\"1\"\r\n"},
-        {false, "Software\\T", "B", "\"B\"=dword:00000002\r\n"},
+        {false, "Software\\T", "A", BlockPattern(t + "\r\n\"A\"=\"1\"\r\n", t + " \"A\"")},
+        {false, "Software\\T", "B", BlockPattern(t + "\r\n\"B\"=dword:00000002\r\n", t + " \"B\"")},
         {false, "Software\\U", "C",
-         "\r\n[HKEY_CURRENT_USER\\Software\\U]\r\n\r\n\"C\"=hex:"
-         "1A,1A,1A,1A,1A,1A,1A,1A,1A,1A,1A,1A,1A,1A,1A,1A,1A,1A,1A,1A,1A,1A,1A,1A,1A,1A,\\\r\n"
-         "  1A\r\n"},
-        // Back to the first key: a second section for it.
-        {false, "Software\\T", " @ ", "\r\n[HKEY_CURRENT_USER\\Software\\T]\r\n@=\"d\"\r\n"},
+         BlockPattern(u + "\r\n\r\n\"C\"=hex:"
+                          "1A,1A,1A,1A,1A,1A,1A,1A,1A,1A,1A,1A,1A,1A,1A,1A,1A,1A,1A,1A,1A,1A,1A,"
+                          "1A,1A,1A,\\\r\n  1A\r\n",
+                      u + " \"C\"")},
+        {false, "Software\\T", " @ ", BlockPattern(t + "\r\n@=\"d\"\r\n", t + " @")},
         // A whole tree: subkeys before their parent, headers ending in a backslash.
         {true, "Software\\T\\Sub", nullptr,
-         "\r\n[HKEY_CURRENT_USER\\Software\\T\\Sub\\Bare\\]\r\n"
-         "\r\n[HKEY_CURRENT_USER\\Software\\T\\Sub\\Leaf\\]\r\n\"L\"=\"x\"\r\n"
-         "\r\n[HKEY_CURRENT_USER\\Software\\T\\Sub\\]\r\n\r\n@=hex:0A\r\n"},
+         BlockPattern(sub + "Bare\\]\r\n", sub + "Bare\\]") +
+             BlockPattern(sub + "Leaf\\]\r\n\"L\"=\"x\"\r\n", sub + "Leaf\\]") +
+             BlockPattern(sub + "]\r\n\r\n@=hex:0A\r\n", sub + "]")},
     };
-    std::string expected = head;
+    std::string expected = Quote(head);
     for (const Step& step : steps) {
         const bool ok = step.key ? tool.BackupKey("HKEY_CURRENT_USER", step.path)
                                  : tool.BackupValue("hkey_current_user", step.path, step.value);
@@ -147,10 +165,13 @@ TEST_F(BackupLayout, SectionsAndValueLinesFollowTheOrderOfTheBackups) {
         // Complete and readable after every single write.
         std::string bytes;
         ASSERT_TRUE(platform::ReadWholeFile(tool.EntriesFile(), bytes));
-        EXPECT_EQ(DecodeRegFileText(bytes), expected) << step.path;
+        EXPECT_TRUE(std::regex_match(DecodeRegFileText(bytes), std::regex(expected)))
+            << step.path << "\n"
+            << DecodeRegFileText(bytes);
         RegFileContent content;
         std::string error;
         EXPECT_TRUE(ParseRegText(bytes, "Entries.reg", content, error)) << error;
+        EXPECT_TRUE(content.skipped.empty());
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "BackupTestSupport.h"
 #include "backup/BackupCatalog.h"
+#include "backup/BackupRestorer.h"
 #include "backup/BackupTool.h"
 #include "registry/RegistryStores.h"
 
@@ -77,9 +78,10 @@ TEST(BackupRoundTrip, RealRegistryComesBackExactlyThroughRegedit) {
         return;
     }
 
-    TBackupCatalog catalog(temp.Path());
-    std::string why;
-    EXPECT_EQ(catalog.RestoreAndWait(folder, {}, why), 0) << why;
+    const TRestoreOutcome outcome =
+        RestoreBackup(TBackupCatalog(temp.Path()), {TBackupCatalog::ReadInfo(folder), {}}, 0);
+    EXPECT_TRUE(outcome.Restored) << outcome.Error;
+    EXPECT_EQ(outcome.Notice, "");
     const test::TTreeState after = test::WalkTree(store, kTop);
     test::ExpectSameTree(after, before);
     DeleteScratch(store);

@@ -1,7 +1,7 @@
 // A write that fails part-way through a block (a full disk, a quota) must not leave the
-// cut-off block at the end of Entries.reg, where a restore would import it; what was not
+// cut-off block at the end of Entries.reg, in front of the blocks that follow; what was not
 // completely written is never removed; and a file that cannot be cut back marks the backup
-// incomplete, which the backup manager does not restore unless asked to.
+// incomplete, and its cut-off end is left out of a restore.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include "BackupTestSupport.h"
 #include "backup/BackupCatalog.h"
 #include "backup/BackupTool.h"
+#include "backup/RestorePlan.h"
 #include "files/IniFile.h"
 
 namespace tq {
@@ -45,14 +46,9 @@ std::string FileBytes(const std::string& path) {
 // just filled up does.
 TRegFileWriter::TFileOps DiskFullFrom(int* writes, int failing) {
     TRegFileWriter::TFileOps ops;
-    ops.Write = [writes, failing](std::ofstream& stream, std::string_view bytes) {
-        if (++*writes < failing) {
-            stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-            stream.flush();
-            return stream.good();
-        }
-        stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size() / 2));
-        stream.flush();
+    ops.Write = [writes, failing](platform::TAppendFile& file, std::string_view bytes) {
+        if (++*writes < failing) return file.Write(bytes);
+        file.Write(bytes.substr(0, bytes.size() / 2));
         return false;
     };
     return ops;
@@ -128,7 +124,7 @@ TEST(BackupWriteFailure, AFileThatCannotBeCutBackMarksTheBackupIncomplete) {
     ASSERT_TRUE(tool.BeginBackup(temp.Path(), "d", "Tavenquist", "1.0", 1));
     int writes = 0;
     TRegFileWriter::TFileOps ops = DiskFullFrom(&writes, 1);
-    ops.Truncate = [](const std::string&, std::uint64_t) { return false; };
+    ops.Truncate = [](platform::TAppendFile&, std::uint64_t) { return false; };
     tool.SetEntriesFileOps(ops);
     EXPECT_FALSE(tool.BackupValue("HKEY_CURRENT_USER", "Software\\T", "Big"));
     EXPECT_TRUE(tool.Incomplete());
@@ -145,6 +141,13 @@ TEST(BackupWriteFailure, AFileThatCannotBeCutBackMarksTheBackupIncomplete) {
     EXPECT_TRUE(info.Incomplete);
     EXPECT_NE(TBackupCatalog::RestoreRefusal(info, {}).find("incomplete"), std::string::npos);
     EXPECT_EQ(TBackupCatalog::RestoreRefusal(info, {.Incomplete = true}), "");
+    // The file's blocks tell what is complete: the cut-off one is a torn last block, left out
+    // without the user's leave. It was the only one, and its value was never changed.
+    const TRestorePlan plan = PlanRestore(info, {});
+    EXPECT_EQ(plan.Error, "");
+    EXPECT_FALSE(plan.Import);
+    EXPECT_EQ(plan.Notice, "1 of 1 block is left out: the last block of "
+                           "[HKEY_CURRENT_USER\\Software\\T] is cut off");
 }
 
 #ifndef _WIN32

@@ -122,6 +122,47 @@ TEST_P(FixRunner, RewritesAValueToTheMovedFileAndKeepsItsOldDataInTheBackup) {
     EXPECT_EQ(saved[""].size(), 3u);
 }
 
+// A repair changes the path and nothing else: the value keeps its type and its terminators
+// exactly as they were (a multi-string got one NUL too many at its end).
+TEST_P(FixRunner, ARepairChangesThePathAndKeepsEveryOtherByte) {
+    TempFolder files;
+    files.Folder("NewPlace");
+    files.File("NewPlace\\gone.exe", "MZ");
+    const std::string old = "C:\\TavenquistMissing\\gone.exe";
+    const std::string moved = files / "NewPlace\\gone.exe";
+    const std::string nul(1, '\0');
+    struct Case {
+        const char* name;
+        std::uint32_t type;
+        std::string before; // UTF-8, NULs included, each character two bytes
+        std::string after;
+    } cases[] = {
+        {"Multi", kRegMultiSz, old + nul + "b" + nul + nul, moved + nul + "b" + nul + nul},
+        {"MultiOneNul", kRegMultiSz, old + nul, moved + nul},
+        {"MultiNoNul", kRegMultiSz, old, moved},
+        {"SzBytesAfterItsEnd", kRegSz, old + nul + "x" + nul, moved + nul + "x" + nul},
+        {"SzNoNul", kRegSz, old, moved},
+    };
+    std::vector<TFixRow> rows;
+    for (const Case& c : cases) {
+        test::SeedValues(store_, kValues, {{c.name, c.type, Wide(c.before)}});
+        rows.push_back({kValues, c.name});
+    }
+    TFixOptions options = Options();
+    options.RelocationFolders->push_back(files / "NewPlace");
+    const TFixSummary summary = RunFix(rows, options);
+    ASSERT_TRUE(summary.BackupBegun) << summary.ErrorText;
+    EXPECT_EQ(summary.Repaired, static_cast<int>(rows.size())) << summary.Reasons[0];
+    test::TTreeState after = test::WalkTree(store_, kValues);
+    test::TTreeState saved = test::RestoredFromBackup(summary.EntriesFile, kValues);
+    for (const Case& c : cases) {
+        EXPECT_EQ(after[""][c.name], (test::TValueState{c.type, Wide(c.after)})) << c.name;
+        // The registry editor ends string data that lacks it with a NUL of its own.
+        const std::string restored = c.before.back() == '\0' ? c.before : c.before + nul;
+        EXPECT_EQ(saved[""][c.name], (test::TValueState{c.type, Wide(restored)})) << c.name;
+    }
+}
+
 // What cannot be backed up stays and is not counted; what no longer exists is told apart
 // (nothing of it is left behind); rows that name no key are not tried.
 TEST_P(FixRunner, RowsThatCannotBeFixedAreLeftAndNotCounted) {

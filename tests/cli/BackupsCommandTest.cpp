@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "backup/BackupBlocks.h"
 #include "cli/CliProcess.h"
 #include "registry/RegFile.h"
 #include "support/TestText.h"
@@ -89,6 +90,37 @@ TEST_F(BackupsCommandTest, ListViewAndRemove) {
     EXPECT_EQ(removed.Lines(), std::vector<std::string>{"removed 00001A"});
     EXPECT_EQ(platform::FileAttributesOf(folder), platform::kInvalidAttributes);
     EXPECT_TRUE(cli_.Run({"backups", "list"}).out.empty());
+}
+
+// A backup folder whose Index.dat did not get written is listed as damaged under its ID, and
+// a backup with a damaged block before its end is not restored without --allow-incomplete,
+// whose use the message names; nothing reaches the registry editor.
+TEST_F(BackupsCommandTest, DamagedBackupsAreListedAndRestoredOnlyWhenAskedFor) {
+    const std::string folder = MakeBackup("00003C", "two blocks");
+    const std::string header = "[HKEY_CURRENT_USER\\Software\\TavenquistCliDamage]";
+    std::string text = "Windows Registry Editor Version 5.00\r\n\r\n" +
+                       std::string(kBlockTrailersLine) + "\r\n" +
+                       MakeBlock(header, "\"A\"=\"1\"\r\n", header + " \"A\"") +
+                       MakeBlock(header, "\"B\"=\"2\"\r\n", header + " \"B\"");
+    text.replace(text.find("\"A\"=\"1\""), 7, "\"A\"=\"9\"");
+    ASSERT_TRUE(platform::WriteWholeFile(folder + "Entries.reg", EncodeRegFileText(text)));
+    ASSERT_TRUE(platform::MakeDirectory(cli_.Folder().Path() + "Backups\\00004D"));
+
+    CliResult list = cli_.Run({"backups", "list"});
+    EXPECT_EQ(list.exitCode, 0) << list.err;
+    EXPECT_TRUE(
+        Contains(list.out, "00004D\t\tDamaged backup 00004D (no usable Index.dat)\tdamaged"))
+        << list.out;
+
+    CliResult restore = cli_.Run({"backups", "restore", "00003C"});
+    EXPECT_EQ(restore.exitCode, 1) << restore.err;
+    EXPECT_TRUE(Contains(restore.err, "backup 00003C was not restored: it is damaged: 1 of 2 "
+                                      "blocks is left out: a block of " +
+                                          header + " does not match its trailer"))
+        << restore.err;
+    EXPECT_TRUE(Contains(restore.err, "tavenquist-cli backups restore --allow-incomplete 00003C"))
+        << restore.err;
+    EXPECT_TRUE(restore.out.empty()) << restore.out;
 }
 
 // A restore is reported only when the registry reads back what the backup holds: the

@@ -24,6 +24,7 @@
 #include "gui/BackupForm.h"
 #include "gui/wnd/WindowServices.h"
 #include "platform/System.h"
+#include "registry/RegFile.h"
 #include "platform/Utf.h"
 #include "registry/RegFile.h"
 #include "registry/RegistryStores.h"
@@ -256,7 +257,8 @@ TEST_F(BackupFormTest, ARestoreThatDidNotTakeEffectIsReportedAsFailed) {
 }
 
 // A backup that is no faithful copy of this registry is restored only after a question
-// that says why, answered Yes.
+// that says why, answered Yes. Incomplete=True counts for a file without block trailers
+// (as older versions wrote it); in one with trailers the blocks themselves tell.
 TEST_F(BackupFormTest, AnOfflineOrIncompleteBackupIsRestoredOnlyAfterAYes) {
     struct Case {
         const char* key;
@@ -266,6 +268,18 @@ TEST_F(BackupFormTest, AnOfflineOrIncompleteBackupIsRestoredOnlyAfterAYes) {
         {"Source", "Offline", "loaded from .reg files"},
         {"Incomplete", "True", "is incomplete"},
     };
+    std::string bytes;
+    ASSERT_TRUE(platform::ReadWholeFile(fixOne + "Entries.reg", bytes));
+    const std::string text = DecodeRegFileText(bytes);
+    std::string withoutTrailers;
+    for (size_t start = 0, end = 0; start < text.size(); start = end + 2) {
+        end = std::min(text.find("\r\n", start), text.size());
+        const std::string line = text.substr(start, end - start);
+        if (line.rfind("; Block trailers", 0) != 0 && line.rfind(";@block", 0) != 0)
+            withoutTrailers += line + "\r\n";
+    }
+    ASSERT_TRUE(
+        platform::WriteWholeFile(fixOne + "Entries.reg", EncodeRegFileText(withoutTrailers)));
     for (const Case& c : cases) {
         ASSERT_TRUE(platform::WriteWholeFile(fixOne + "Index.dat", ""));
         ASSERT_TRUE(WriteIniString(fixOne + "Index.dat", "Header", "Text", "fix one"));
