@@ -18,6 +18,7 @@
 #include "platform/System.h"
 #include "registry/FastRegistry.h"
 #include "registry/RegFile.h"
+#include "registry/RegFileText.h"
 #include "registry/RegStringData.h"
 #include "registry/RegistryPaths.h"
 #include "scan/ScanDates.h"
@@ -148,11 +149,11 @@ bool TBackupTool::BeginBackup(std::string_view BackupsRoot, std::string_view Des
     const double now = platform::Now();
     std::string head;
     if (useRegedit4_) {
-        head = "REGEDIT4\r\n\r\n";
+        head = std::string(regtext::kHead4) + "\r\n\r\n";
     } else {
-        head = "Windows Registry Editor Version 5.00\r\n\r\n"
-               "; File created by TBackupTool\r\n"
-               "; Component version: 1.4\r\n";
+        head = std::string(regtext::kHead5) + "\r\n\r\n"
+                                              "; File created by TBackupTool\r\n"
+                                              "; Component version: 1.4\r\n";
         head += "; Component used by: " + OneLine(UsedBy) + "\r\n";
         head += "; Program version: " + OneLine(Trim(ProgramVersion)) + "\r\n";
         head += "; File Description: " + OneLine(Trim(Description)) + "\r\n";

@@ -1,22 +1,11 @@
 #include "backup/RegFileWriter.h"
 
 #include "backup/BackupBlocks.h"
-#include "platform/Utf.h"
+#include "registry/RegFileText.h"
 
 namespace tq {
 
 namespace {
-
-std::string ToUtf16LeBytes(std::string_view text) {
-    std::u16string units = platform::Utf8ToUtf16(text);
-    std::string bytes;
-    bytes.resize(units.size() * 2);
-    for (size_t i = 0; i < units.size(); ++i) {
-        bytes[2 * i] = static_cast<char>(units[i] & 0xFF);
-        bytes[2 * i + 1] = static_cast<char>(units[i] >> 8);
-    }
-    return bytes;
-}
 
 bool SystemWrite(platform::TAppendFile& file, std::string_view bytes) {
     return file.Write(bytes) && file.FlushToDisk();
@@ -68,7 +57,7 @@ bool TRegFileWriter::Write(std::string_view bytes) {
 bool TRegFileWriter::Append(std::string_view text) {
     if (!IsOpen()) return false;
     if (!wide_) return Write(text);
-    const std::string bytes = ToUtf16LeBytes(text);
+    const std::string bytes = regtext::Utf8ToUtf16Le(text);
     return Write(bytes);
 }
 

@@ -84,4 +84,8 @@ bool ImportRegFile(RegistryStore& store, std::string_view fileName, std::string&
     RegFileContent content;
     return ParseRegText(bytes, fileName, content, error) && ApplyRegContent(store, content, error);
 }
+std::string EncodeRegFileText(std::string_view utf8Text) {
+    return "\xFF\xFE" + regtext::Utf8ToUtf16Le(utf8Text);
+}
+
 } // namespace tq

@@ -9,6 +9,7 @@
 #include "RegistryTestSupport.h"
 #include "platform/System.h"
 #include "registry/RegFile.h"
+#include "support/RegFileExport.h"
 
 namespace tq {
 namespace {
@@ -203,7 +204,8 @@ TEST(RegFileTest, ExportedTreesReadBackUnchanged) {
     test::TempFolder folder;
     std::string file = folder / "export.reg";
     std::string error;
-    ASSERT_TRUE(ExportRegFile(*store, "HKEY_CURRENT_USER\\Software\\Export", file, error)) << error;
+    ASSERT_TRUE(test::ExportRegFile(*store, "HKEY_CURRENT_USER\\Software\\Export", file, error))
+        << error;
     std::string bytes;
     ASSERT_TRUE(platform::ReadWholeFile(file, bytes));
     EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
@@ -218,9 +220,9 @@ TEST(RegFileTest, ExportedTreesReadBackUnchanged) {
     EXPECT_EQ(original.size(), 4u);
     EXPECT_EQ(test::Snapshot(*copy, kHKeyCurrentUser, "Software\\Export"), original);
 
-    EXPECT_FALSE(ExportRegText(*store, "HKEY_CURRENT_USER\\Software\\Missing", text, error));
+    EXPECT_FALSE(test::ExportRegText(*store, "HKEY_CURRENT_USER\\Software\\Missing", text, error));
     EXPECT_NE(error.find("HKEY_CURRENT_USER\\Software\\Missing"), std::string::npos);
-    EXPECT_FALSE(ExportRegText(*store, "HKCU\\Software\\Export", text, error));
+    EXPECT_FALSE(test::ExportRegText(*store, "HKCU\\Software\\Export", text, error));
 
     // A value name no .reg line can carry stops the export with a message naming its key,
     // instead of an escape the registry editor would not read back.
@@ -229,7 +231,7 @@ TEST(RegFileTest, ExportedTreesReadBackUnchanged) {
         ASSERT_TRUE(reg.OpenKey("HKEY_CURRENT_USER\\Software\\Export\\Odd", true));
         reg.PutRawValue("two\nlines", kRegDword, {1, 0, 0, 0});
     }
-    EXPECT_FALSE(ExportRegText(*store, "HKEY_CURRENT_USER\\Software\\Export", text, error));
+    EXPECT_FALSE(test::ExportRegText(*store, "HKEY_CURRENT_USER\\Software\\Export", text, error));
     EXPECT_NE(error.find("HKEY_CURRENT_USER\\Software\\Export\\Odd"), std::string::npos) << error;
     EXPECT_TRUE(text.empty());
     // Every key the export opened went back to the store, on success and on failure.

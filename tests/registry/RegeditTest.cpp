@@ -13,6 +13,7 @@
 #include "platform/UniqueHandle.h"
 #include "platform/Utf.h"
 #include "registry/RegFile.h"
+#include "support/RegFileExport.h"
 #include "support/RegistryTree.h"
 
 namespace tq {
@@ -100,7 +101,7 @@ TEST_F(RegeditTest, RegeditImportsOurExportUnchanged) {
     FillTree(memory, path, true);
     std::string file = folder / "ours.reg";
     std::string error;
-    ASSERT_TRUE(ExportRegFile(*memory, "HKEY_CURRENT_USER\\" + path, file, error)) << error;
+    ASSERT_TRUE(test::ExportRegFile(*memory, "HKEY_CURRENT_USER\\" + path, file, error)) << error;
     ASSERT_EQ(RunRegedit("/s \"" + file + "\""), 0);
 
     auto expected = test::Snapshot(*memory, kHKeyCurrentUser, path);
@@ -116,7 +117,7 @@ TEST_F(RegeditTest, RegeditImportsUncleanStringsAsTheirBytes) {
     test::SeedValues(memory, "HKEY_CURRENT_USER\\" + path, test::UncleanStringValues());
     std::string file = folder / "unclean.reg";
     std::string error;
-    ASSERT_TRUE(ExportRegFile(*memory, "HKEY_CURRENT_USER\\" + path, file, error)) << error;
+    ASSERT_TRUE(test::ExportRegFile(*memory, "HKEY_CURRENT_USER\\" + path, file, error)) << error;
     ASSERT_EQ(RunRegedit("/s \"" + file + "\""), 0);
     // Byte for byte, but for the NUL the editor appends to string data without one.
     auto expected = std::make_shared<MemoryRegistryStore>();

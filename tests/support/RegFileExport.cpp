@@ -1,19 +1,19 @@
-// Exporting whole key trees as .reg text, in the file encoding regedit expects. The value
-// lines are the backup writer's (RegText.h).
+// Exporting whole key trees as .reg text, in the file encoding regedit expects, for tests
+// that hand registry data to the registry editor. The value lines are the backup writer's
+// (RegText.h).
 
 #include <algorithm>
 
 #include "platform/System.h"
+#include "support/RegFileExport.h"
+
 #include "registry/RegFile.h"
 #include "registry/RegFileText.h"
 #include "registry/RegText.h"
 #include "registry/RegTreeWalk.h"
 
-namespace tq {
+namespace tq::test {
 
-std::string EncodeRegFileText(std::string_view utf8Text) {
-    return "\xFF\xFE" + regtext::Utf8ToUtf16Le(utf8Text);
-}
 
 bool ExportRegText(RegistryStore& store, std::string_view rootedPath, std::string& text,
                    std::string& error) {
@@ -53,4 +53,4 @@ bool ExportRegFile(RegistryStore& store, std::string_view rootedPath, std::strin
     return true;
 }
 
-} // namespace tq
+} // namespace tq::test
