@@ -6,6 +6,7 @@
 
 #include "BackupTestSupport.h"
 #include "backup/RestoreCheck.h"
+#include "support/RegFileExport.h"
 
 namespace tq {
 namespace {
@@ -33,7 +34,7 @@ RegFileContent BackedUp() {
     test::SeedValues(store, kTop, values);
     test::SeedValues(store, kTop + "\\Sub", {{"a", kRegDword, RegBytes{1, 0, 0, 0}}});
     std::string text, error;
-    EXPECT_TRUE(ExportRegText(*store, kTop, text, error)) << error;
+    EXPECT_TRUE(test::ExportRegText(*store, kTop, text, error)) << error;
     RegFileContent content;
     EXPECT_TRUE(ParseRegText(EncodeRegFileText(text), "Entries.reg", content, error)) << error;
     return content;

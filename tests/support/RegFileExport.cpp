@@ -14,7 +14,6 @@
 
 namespace tq::test {
 
-
 bool ExportRegText(RegistryStore& store, std::string_view rootedPath, std::string& text,
                    std::string& error) {
     text = std::string(regtext::kHead5) + "\r\n\r\n";
