@@ -247,21 +247,17 @@ MemoryRegistryStore::MergedSubKeys(RegKey key, const ClassesPair& pair) {
         namesShape = &it->second.subKeysShape;
     }
     if (*names && *namesShape == shape) return *names;
-    // Both lists are sorted the same way: one merging pass, a name of both taken once.
+    // Both lists are sorted the same way: one merging pass; a name of both is taken once,
+    // in the user's spelling.
     auto merged = std::make_shared<std::vector<std::string>>();
     const auto& a = pair.user->subkeys;
     const auto& b = pair.machine->subkeys;
-    merged->reserve(a.size() + b.size());
-    size_t i = 0, j = 0;
-    while (i < a.size() || j < b.size()) {
-        if (j == b.size() || (i < a.size() && LessSubKey()(a[i].name, b[j].name))) {
-            merged->push_back(a[i++].name);
-        } else if (i == a.size() || LessSubKey()(b[j].name, a[i].name)) {
-            merged->push_back(b[j++].name);
-        } else {
-            merged->push_back(a[i++].name); // the user's spelling
-            ++j;
-        }
+    for (size_t i = 0, j = 0; i < a.size() || j < b.size();) {
+        const bool fromA = j == b.size() || (i < a.size() && !LessSubKey()(b[j].name, a[i].name));
+        const bool fromB = i == a.size() || (j < b.size() && !LessSubKey()(a[i].name, b[j].name));
+        merged->push_back(fromA ? a[i].name : b[j].name);
+        i += fromA ? 1 : 0;
+        j += fromB ? 1 : 0;
     }
     *names = merged;
     *namesShape = shape;
