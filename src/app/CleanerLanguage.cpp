@@ -28,6 +28,8 @@ TCleanerLanguage MakeCleanerLanguage(const TLanguage& language) {
     c.InstallerFolderProblem = language.InstallerFolderProblem.empty()
                                    ? language.InvalidEntryProblem
                                    : language.InstallerFolderProblem;
+    c.HistoryListProblem = language.HistoryListProblem.empty() ? c.InstallerFolderProblem
+                                                               : language.HistoryListProblem;
     return c;
 }
 

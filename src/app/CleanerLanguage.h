@@ -8,7 +8,7 @@ namespace tq {
 
 // Field by field from language; the severity texts are the digits "1" to "4" (never
 // translated); ComProblem and InstallerFolderProblem fall back to InvalidEntryProblem when
-// the file leaves them empty.
+// the file leaves them empty, and HistoryListProblem to the installer-folder text.
 TCleanerLanguage MakeCleanerLanguage(const TLanguage& language);
 
 } // namespace tq

@@ -25,6 +25,7 @@ constexpr TLanguageField kFields[] = {
     {&L::SharedToolProblem, "Cleaner", "20"},
     {&L::InstallerFolderProblem, "Cleaner", "21"},
     {&L::ComProblem, "Cleaner", "22"},
+    {&L::HistoryListProblem, "Cleaner", "23"},
     {&L::RemoveBackupsQuestion, "Confirmations", "1"},
     {&L::TextFilesFilter, "Misc", "2"},
     {&L::BackupDescriptionPrompt, "Misc", "3"},
@@ -55,13 +56,13 @@ constexpr TLanguageKey kFileKeys[] = {
     {"Cleaner", "11"},       {"Cleaner", "13"},       {"Cleaner", "14"},
     {"Cleaner", "15"},       {"Cleaner", "16"},       {"Cleaner", "17"},
     {"Cleaner", "18"},       {"Cleaner", "19"},       {"Cleaner", "20"},
-    {"Cleaner", "21"},       {"Cleaner", "22"},       {"Backups", "1"},
-    {"Backups", "2"},        {"Reports", "1"},        {"Reports", "2"},
-    {"Reports", "3"},        {"Select menu", "0"},    {"Select menu", "1"},
-    {"Select menu", "2"},    {"Select menu", "3"},    {"Select menu", "4"},
-    {"Select menu", "5"},    {"File menu", "0"},      {"File menu", "1"},
-    {"File menu", "2"},      {"Help menu", "0"},      {"Help menu", "1"},
-    {"Help menu", "2"},      {"Help menu", "3"},
+    {"Cleaner", "21"},       {"Cleaner", "22"},       {"Cleaner", "23"},
+    {"Backups", "1"},        {"Backups", "2"},        {"Reports", "1"},
+    {"Reports", "2"},        {"Reports", "3"},        {"Select menu", "0"},
+    {"Select menu", "1"},    {"Select menu", "2"},    {"Select menu", "3"},
+    {"Select menu", "4"},    {"Select menu", "5"},    {"File menu", "0"},
+    {"File menu", "1"},      {"File menu", "2"},      {"Help menu", "0"},
+    {"Help menu", "1"},      {"Help menu", "2"},      {"Help menu", "3"},
 };
 
 } // namespace

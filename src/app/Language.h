@@ -31,6 +31,7 @@ struct TLanguage {
     std::string SharedToolProblem;       // Cleaner 20
     std::string InstallerFolderProblem;  // Cleaner 21
     std::string ComProblem;              // Cleaner 22
+    std::string HistoryListProblem;      // Cleaner 23: recent-file lists, run history
     std::string RemoveBackupsQuestion;   // Confirmations 1
     std::string TextFilesFilter;         // Misc 2
     std::string BackupDescriptionPrompt; // Misc 3

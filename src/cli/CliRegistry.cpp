@@ -71,6 +71,9 @@ bool LoadRegistryFiles(const std::vector<std::string>& files, std::string& error
         if (!ApplyRegContent(*store, content, error)) return false;
         content = RegFileContent{}; // the parsed text is larger than the store: drop it
     }
+    // The files fill the hives they name; from now on HKEY_CLASSES_ROOT is the merged view
+    // of the machine's and the user's classes, as the scanned machine's user saw it.
+    store->SetMergedClassesRoot(true);
     SetDefaultRegistryStore(store);
     return true;
 }

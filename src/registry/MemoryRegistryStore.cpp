@@ -198,11 +198,70 @@ MemoryRegistryStore::NodePtr MemoryRegistryStore::Resolve(RegKey key, std::uint3
     return it->second.node;
 }
 
-RegKey MemoryRegistryStore::AddHandle(NodePtr node, std::uint32_t access) {
+RegKey MemoryRegistryStore::AddHandle(NodePtr node, std::uint32_t access, const ClassesPair& pair) {
     std::lock_guard lock(handleMutex_);
     RegKey key = nextHandle_++;
-    handles_.emplace(key, Handle{std::move(node), access});
+    handles_.emplace(key, Handle{std::move(node), access, pair.user, pair.machine, nullptr, 0});
     return key;
+}
+
+bool MemoryRegistryStore::MergedClassesKey(RegKey key, ClassesPair& pair) const {
+    pair = ClassesPair{};
+    if (!mergedClasses_) return false;
+    if (key == kHKeyClassesRoot) {
+        pair.machine = roots_.at(kHKeyClassesRoot);
+        NodePtr software = roots_.at(kHKeyCurrentUser)->FindSubKey("Software");
+        if (software) pair.user = software->FindSubKey("Classes");
+        return true;
+    }
+    if (IsPredefinedKey(key)) return false;
+    std::lock_guard lock(handleMutex_);
+    auto it = handles_.find(key);
+    if (it == handles_.end() || (!it->second.user && !it->second.machine)) return false;
+    pair.user = it->second.user;
+    pair.machine = it->second.machine;
+    return true;
+}
+
+bool MemoryRegistryStore::FindClassesKey(const ClassesPair& from,
+                                         std::span<const std::string_view> names,
+                                         ClassesPair& found) {
+    found = from;
+    if (found.user && found.user->deleted) found.user = nullptr;
+    if (found.machine && found.machine->deleted) found.machine = nullptr;
+    for (std::string_view name : names) {
+        if (found.user) found.user = found.user->FindSubKey(name);
+        if (found.machine) found.machine = found.machine->FindSubKey(name);
+    }
+    return found.user || found.machine;
+}
+
+std::shared_ptr<const std::vector<std::string>>
+MemoryRegistryStore::MergedSubKeys(RegKey key, const ClassesPair& pair) {
+    const std::uint64_t shape = shape_.load();
+    std::lock_guard lock(handleMutex_);
+    auto* names = &rootSubKeys_;
+    auto* namesShape = &rootSubKeysShape_;
+    if (auto it = handles_.find(key); it != handles_.end()) {
+        names = &it->second.subKeys;
+        namesShape = &it->second.subKeysShape;
+    }
+    if (*names && *namesShape == shape) return *names;
+    // Both lists are sorted the same way: one merging pass; a name of both is taken once,
+    // in the user's spelling.
+    auto merged = std::make_shared<std::vector<std::string>>();
+    const auto& a = pair.user->subkeys;
+    const auto& b = pair.machine->subkeys;
+    for (size_t i = 0, j = 0; i < a.size() || j < b.size();) {
+        const bool fromA = j == b.size() || (i < a.size() && !LessSubKey()(b[j].name, a[i].name));
+        const bool fromB = i == a.size() || (j < b.size() && !LessSubKey()(a[i].name, b[j].name));
+        merged->push_back(fromA ? a[i].name : b[j].name);
+        i += fromA ? 1 : 0;
+        j += fromB ? 1 : 0;
+    }
+    *names = merged;
+    *namesShape = shape;
+    return merged;
 }
 
 size_t MemoryRegistryStore::OpenHandleCount() const {
@@ -222,6 +281,12 @@ RegResult MemoryRegistryStore::OpenKey(RegKey parent, std::string_view subKey, s
     if (node->deleted) return kErrorKeyDeleted;
     if (names.empty() && IsPredefinedKey(parent)) {
         result = parent; // as Wine does: the root itself
+        return kErrorSuccess;
+    }
+    if (ClassesPair pair; MergedClassesKey(parent, pair)) {
+        ClassesPair found;
+        if (!FindClassesKey(pair, names, found)) return kErrorFileNotFound;
+        result = AddHandle(found.Own(), access, found);
         return kErrorSuccess;
     }
     for (std::string_view name : names) {
@@ -244,9 +309,29 @@ RegResult MemoryRegistryStore::CreateKey(RegKey parent, std::string_view subKey,
     std::unique_lock lock(treeMutex_);
     if (node->deleted) return kErrorKeyDeleted;
     bool madeLast = false;
+    if (ClassesPair at; MergedClassesKey(parent, at)) {
+        if (!FindClassesKey(at, {}, at)) return kErrorKeyDeleted;
+        for (std::string_view name : names) {
+            ClassesPair next;
+            FindClassesKey(at, {&name, 1}, next);
+            madeLast = !next.user && !next.machine;
+            // A key neither hive has goes to the machine's classes, unless only the user
+            // has the key it is made in.
+            if (madeLast && at.machine)
+                next.machine = at.machine->AddSubKey(name);
+            else if (madeLast)
+                next.user = at.user->AddSubKey(name);
+            if (madeLast) ++shape_;
+            at = next;
+        }
+        if (created) *created = madeLast;
+        result = AddHandle(at.Own(), access, at);
+        return kErrorSuccess;
+    }
     for (std::string_view name : names) {
         NodePtr child = node->FindSubKey(name);
         madeLast = !child;
+        if (madeLast) ++shape_;
         node = child ? child : node->AddSubKey(name);
     }
     if (created) *created = madeLast;
@@ -271,12 +356,26 @@ RegResult MemoryRegistryStore::DeleteKey(RegKey parent, std::string_view subKey)
     // An empty path deletes the key the handle itself names.
     Node* owner = node->parent;
     Node* victim = node.get();
-    if (!names.empty()) {
+    NodePtr child; // keeps victim alive until it is unlinked
+    if (ClassesPair pair; !names.empty() && MergedClassesKey(parent, pair)) {
+        // The user's key when the user has one, as a read would find it.
+        ClassesPair at;
+        if (!FindClassesKey(pair, std::span(names).first(names.size() - 1), at))
+            return kErrorFileNotFound;
+        child = at.user ? at.user->FindSubKey(names.back()) : nullptr;
+        owner = at.user.get();
+        if (!child && at.machine) {
+            child = at.machine->FindSubKey(names.back());
+            owner = at.machine.get();
+        }
+        if (!child) return kErrorFileNotFound;
+        victim = child.get();
+    } else if (!names.empty()) {
         for (size_t i = 0; i + 1 < names.size(); ++i) {
             node = node->FindSubKey(names[i]);
             if (!node) return kErrorFileNotFound;
         }
-        NodePtr child = node->FindSubKey(names.back());
+        child = node->FindSubKey(names.back());
         if (!child) return kErrorFileNotFound;
         owner = node.get();
         victim = child.get();
@@ -285,7 +384,8 @@ RegResult MemoryRegistryStore::DeleteKey(RegKey parent, std::string_view subKey)
     if (!victim->subkeys.empty()) return kErrorAccessDenied;
     victim->deleted = true;
     victim->parent = nullptr;
-    owner->RemoveSubKey(victim); // may free victim
+    ++shape_;
+    owner->RemoveSubKey(victim);
     return kErrorSuccess;
 }
 
@@ -310,6 +410,13 @@ RegResult MemoryRegistryStore::EnumKey(RegKey key, std::uint32_t index, std::str
     if (!node) return status;
     std::shared_lock lock(treeMutex_);
     if (node->deleted) return kErrorKeyDeleted;
+    if (ClassesPair pair; MergedClassesKey(key, pair) && FindClassesKey(pair, {}, pair) &&
+                          pair.user && pair.machine) {
+        const auto names = MergedSubKeys(key, pair);
+        if (index >= names->size()) return kErrorNoMoreItems;
+        name = (*names)[index];
+        return kErrorSuccess;
+    }
     if (index >= node->subkeys.size()) return kErrorNoMoreItems;
     name = node->subkeys[index].name;
     return kErrorSuccess;
@@ -338,9 +445,17 @@ RegResult MemoryRegistryStore::QueryInfoKey(RegKey key, TRegKeyInfo& info) {
     if (!node) return status;
     std::shared_lock lock(treeMutex_);
     if (node->deleted) return kErrorKeyDeleted;
-    info.NumSubKeys = static_cast<std::uint32_t>(node->subkeys.size());
-    for (const Node::SubKey& entry : node->subkeys)
-        info.MaxSubKeyLen = std::max(info.MaxSubKeyLen, Utf16Length(entry.name));
+    if (ClassesPair pair; MergedClassesKey(key, pair) && FindClassesKey(pair, {}, pair) &&
+                          pair.user && pair.machine) {
+        const auto names = MergedSubKeys(key, pair);
+        info.NumSubKeys = static_cast<std::uint32_t>(names->size());
+        for (const std::string& name : *names)
+            info.MaxSubKeyLen = std::max(info.MaxSubKeyLen, Utf16Length(name));
+    } else {
+        info.NumSubKeys = static_cast<std::uint32_t>(node->subkeys.size());
+        for (const Node::SubKey& entry : node->subkeys)
+            info.MaxSubKeyLen = std::max(info.MaxSubKeyLen, Utf16Length(entry.name));
+    }
     info.NumValues = static_cast<std::uint32_t>(node->values.size());
     for (const Node::Value& v : node->values) {
         info.MaxValueLen = std::max(info.MaxValueLen, Utf16Length(v.name));

@@ -245,8 +245,28 @@ bool MatchesProtectedList(std::string_view loweredKey, const TPairFilter& filter
            rules.ProtectedEquals.Equals(loweredKey);
 }
 
-constexpr std::string_view kMachineClasses = "hkey_local_machine\\software\\classes";
 constexpr std::string_view kClassesRoot = "hkey_classes_root";
+
+// Where a lowered key below one of the hives behind HKEY_CLASSES_ROOT (the machine's
+// classes, the current user's, a user's below HKEY_USERS) begins its path below the
+// classes root: the offset of the backslash after the hive's classes key, or of the end for
+// that key itself. npos for any other key.
+size_t ClassesPathStart(std::string_view lowered) {
+    auto after = [&](size_t at, std::string_view text) {
+        if (lowered.substr(at, text.size()) != text) return std::string_view::npos;
+        at += text.size();
+        return at == lowered.size() || lowered[at] == '\\' ? at : std::string_view::npos;
+    };
+    for (std::string_view hive :
+         {"hkey_local_machine\\software\\classes", "hkey_current_user\\software\\classes"})
+        if (const size_t at = after(0, hive); at != std::string_view::npos) return at;
+    constexpr std::string_view kUsers = "hkey_users\\";
+    if (!lowered.starts_with(kUsers)) return std::string_view::npos;
+    const size_t slash = lowered.find('\\', kUsers.size());
+    const std::string_view user = lowered.substr(kUsers.size(), slash - kUsers.size());
+    if (user.ends_with("_classes")) return slash == std::string_view::npos ? lowered.size() : slash;
+    return slash == std::string_view::npos ? slash : after(slash, "\\software\\classes");
+}
 
 // The protection test for a key without trailing backslash and its lower-cased form; the
 // filter, when given, holds the pairs of the lowered key.
@@ -260,12 +280,11 @@ bool IsProtectedKey(std::string_view key, std::string_view lowered, const TPairF
         filter = &ownPairs;
     }
     if (MatchesProtectedList(lowered, *filter)) return true;
-    // HKEY_CLASSES_ROOT shows HKEY_LOCAL_MACHINE\Software\Classes: protect both spellings.
-    if (lowered.starts_with(kMachineClasses) &&
-        (lowered.size() == kMachineClasses.size() || lowered[kMachineClasses.size()] == '\\')) {
-        if (lowered.size() == kMachineClasses.size()) return true;
+    // HKEY_CLASSES_ROOT shows the machine's and the user's classes: protect every spelling.
+    if (const size_t rest = ClassesPathStart(lowered); rest != std::string_view::npos) {
+        if (rest == lowered.size()) return true;
         std::string classesRoot(kClassesRoot);
-        classesRoot.append(lowered.substr(kMachineClasses.size()));
+        classesRoot.append(lowered.substr(rest));
         // Searched through a pair filter of its own, as every other protected-list search.
         TPairFilter classesPairs;
         classesPairs.Fill(classesRoot);

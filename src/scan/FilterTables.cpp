@@ -154,6 +154,7 @@ constexpr std::string_view kProtectedKeyContains[] = {
     "HKEY_CLASSES_ROOT\\ActivatableClasses",
     "\\Software\\Classes\\ActivatableClasses",
     "Local Settings\\Software\\Microsoft\\Windows\\CurrentVersion\\AppModel",
+    "HKEY_CLASSES_ROOT\\Extensions\\ContractId",
 };
 
 // Protected keys: K equals one of these.
@@ -205,6 +206,20 @@ constexpr std::string_view kProtectedKeyEquals[] = {
     "HKEY_CLASSES_ROOT\\Applications\\.hta",
     "HKEY_CLASSES_ROOT\\Applications\\.htc",
     "HKEY_CLASSES_ROOT\\Applications\\unins000.exe",
+    // Windows' own keys of the user's classes (also HKEY_CURRENT_USER\Software\Classes and
+    // HKEY_USERS\<SID>_Classes): UAC's registry virtualization store, the per-user settings
+    // root, packaged apps' extensions, the 32-bit view and the shell's own types.
+    "HKEY_CLASSES_ROOT\\VirtualStore",
+    "HKEY_CLASSES_ROOT\\VirtualStore\\MACHINE",
+    "HKEY_CLASSES_ROOT\\VirtualStore\\MACHINE\\SOFTWARE",
+    "HKEY_CLASSES_ROOT\\VirtualStore\\MACHINE\\SOFTWARE\\WOW6432Node",
+    "HKEY_CLASSES_ROOT\\Local Settings",
+    "HKEY_CLASSES_ROOT\\Extensions",
+    "HKEY_CLASSES_ROOT\\WOW6432Node",
+    "HKEY_CLASSES_ROOT\\SystemFileAssociations",
+    "HKEY_CLASSES_ROOT\\Directory",
+    "HKEY_CLASSES_ROOT\\Drive",
+    "HKEY_CLASSES_ROOT\\Unknown",
 };
 
 // Class registrations never offered: K equals one of these.

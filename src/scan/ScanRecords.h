@@ -82,6 +82,7 @@ struct TCleanerLanguage {
     std::string SharedToolProblem;
     std::string InvalidEntryProblem;
     std::string InstallerFolderProblem;
+    std::string HistoryListProblem; // given as detail with the installer-folder code
 };
 
 // One reported problem as the main window receives it.

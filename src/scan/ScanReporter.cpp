@@ -51,7 +51,7 @@ constexpr TProblemRow kProblemRows[] = {
     {pcApplication, &TCleanerLanguage::InvalidEntryProblem, 2},
     {pcSharedTool, &TCleanerLanguage::SharedToolProblem, 1},
     {pcSoftwareKey, &TCleanerLanguage::SoftwareKeyProblem, 1},
-    {pcInstallerFolder, &TCleanerLanguage::InstallerFolderProblem, 0},
+    {pcInstallerFolder, &TCleanerLanguage::InstallerFolderProblem, 0}, // or the detail text
 };
 
 void ProblemFor(const TCleanerLanguage& language, std::int32_t code, const std::string& detail,
@@ -61,7 +61,7 @@ void ProblemFor(const TCleanerLanguage& language, std::int32_t code, const std::
         level = row.Level;
         if (code == pcMissingFile)
             problem = FormatPlaceholders(language.*row.Text, detail);
-        else if (code == pcCom && !detail.empty())
+        else if ((code == pcCom || code == pcInstallerFolder) && !detail.empty())
             problem = detail;
         else
             problem = language.*row.Text;

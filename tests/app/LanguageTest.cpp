@@ -101,11 +101,15 @@ TEST(MakeCleanerLanguage, FillsTheScannerTextsWithTheirFallbacks) {
     // Empty component and installer-folder texts fall back to the general one.
     EXPECT_EQ(c.ComProblem, "Invalid");
     EXPECT_EQ(c.InstallerFolderProblem, "Invalid");
+    EXPECT_EQ(c.HistoryListProblem, "Invalid");
     language.ComProblem = "Component";
     language.InstallerFolderProblem = "Folder";
     c = MakeCleanerLanguage(language);
     EXPECT_EQ(c.ComProblem, "Component");
     EXPECT_EQ(c.InstallerFolderProblem, "Folder");
+    EXPECT_EQ(c.HistoryListProblem, "Folder");
+    language.HistoryListProblem = "History";
+    EXPECT_EQ(MakeCleanerLanguage(language).HistoryListProblem, "History");
 }
 
 } // namespace

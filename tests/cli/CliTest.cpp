@@ -313,6 +313,24 @@ TEST_F(CliTest, DriveLettersMapToHostFolders) {
     EXPECT_TRUE(run("Q=" + folder + ":cdrom").empty());
 }
 
+// An offline scan of a user profile: the user's classes (a UsrClass.dat export below the
+// user's hive) are part of HKEY_CLASSES_ROOT, where the file types section judges them;
+// Windows' own keys among them are not offered.
+TEST_F(CliTest, OfflineClassesRootShowsTheUsersClasses) {
+    const std::string user = "[HKEY_USERS\\S-1-5-21-7-7-7-1001\\Software\\Classes\\";
+    const std::string classes = files_.File(
+        "usrclass.reg", "Windows Registry Editor Version 5.00\r\n\r\n" + user +
+                            ".tqempty]\r\n\r\n" + user + "VirtualStore\\MACHINE\\SOFTWARE]\r\n");
+    CliResult result = cli_.Run(
+        {"scan", "--registry", Host(registryFile_), "--registry", Host(classes), "--section", "7"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    std::vector<std::string> keys;
+    for (const std::string& line : result.Lines())
+        if (line.starts_with("HKEY_CLASSES_ROOT\\"))
+            keys.push_back(line.substr(0, line.find(" | ")));
+    EXPECT_EQ(keys, std::vector<std::string>{"HKEY_CLASSES_ROOT\\.tqempty"});
+}
+
 // An offline scan of an older system: the registry names its own Windows folder, and the
 // file is given by a relative path that climbs out of the working folder.
 TEST_F(CliTest, OfflineScanUsesTheLoadedWindowsFolderAndHostRelativePaths) {

@@ -141,6 +141,26 @@ const TExclusionCase kCases[] = {
      "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\UserAssist\\{1}"
      "\\Count",
      "HRZR_EHACNGU:P:\\Gbbyf\\ncc.rkr", "x", true},
+    // Windows' own keys of the user's classes, in every spelling of the hive that holds
+    // them; what a program keeps below them is judged.
+    {"VirtualStore", "HKEY_CLASSES_ROOT\\VirtualStore", "(Key)", "(Key)", false},
+    {"UserVirtualStore", "HKEY_CURRENT_USER\\Software\\Classes\\VirtualStore\\MACHINE\\SOFTWARE",
+     "(Key)", "(Key)", false},
+    {"UsersClassesVirtualStore", "HKEY_USERS\\S-1-5-21-1_Classes\\VirtualStore\\MACHINE", "(Key)",
+     "(Key)", false},
+    {"UsersSoftwareClassesLocalSettings",
+     "HKEY_USERS\\S-1-5-21-1\\Software\\Classes\\Local Settings", "(Key)", "(Key)", false},
+    {"VirtualStoreVendor",
+     "HKEY_USERS\\S-1-5-21-1_Classes\\VirtualStore\\MACHINE\\SOFTWARE\\Vendor", "Path",
+     "C:\\gone.exe", true},
+    {"PackagedExtension",
+     "HKEY_CURRENT_USER\\Software\\Classes\\Extensions\\ContractId\\Windows.Launch\\PackageId\\App",
+     "(Key)", "(Key)", false},
+    {"UserExeFile", "HKEY_CURRENT_USER\\Software\\Classes\\exefile\\shell", "@", "x", false},
+    {"UserClassesRoot", "HKEY_USERS\\S-1-5-21-1_Classes", "@", "x", false},
+    {"UserClassNearMiss", "HKEY_USERS\\S-1-5-21-1_Classes\\VirtualStoreX", "(Key)", "(Key)", true},
+    {"UsersNotClasses", "HKEY_USERS\\S-1-5-21-1\\Software\\ClassesX\\VirtualStore", "(Key)",
+     "(Key)", true},
     // The two class registrations that are never offered.
     {"ClassKeyEquals",
      "HKEY_CLASSES_ROOT\\CLSID\\{80EE4901-33A8-11d1-A213-0080C88593A5}\\"
@@ -161,8 +181,8 @@ TEST(BuiltInExclusionTables, KeepTheirTextsAsCollected) {
     EXPECT_EQ(Rule2KeyContains().size(), 32u);
     EXPECT_EQ(Rule3FullContains().size(), 73u);
     EXPECT_EQ(Rule7Combined().size(), 12u);
-    EXPECT_EQ(ProtectedKeyContains().size(), 11u);
-    EXPECT_EQ(ProtectedKeyEquals().size(), 47u);
+    EXPECT_EQ(ProtectedKeyContains().size(), 12u);
+    EXPECT_EQ(ProtectedKeyEquals().size(), 58u);
     EXPECT_TRUE(kTestDataFileName.starts_with(kTestDataMarker));
     EXPECT_TRUE(kTestDataFileName.ends_with("_unit_test_data_ignored_filename"));
 }

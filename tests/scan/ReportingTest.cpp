@@ -150,6 +150,7 @@ TEST(Reporting, ChoosesProblemTextAndSeverityByCode) {
         {110, "", en.SharedToolProblem, "2"},
         {111, "", en.SoftwareKeyProblem, "2"},
         {112, "", en.InstallerFolderProblem, "1"},
+        {112, en.HistoryListProblem, en.HistoryListProblem, "1"},
         {999, "", "Internal error 091", "1"},
     };
     for (const TCase& c : cases) {

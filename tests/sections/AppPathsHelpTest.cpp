@@ -3,9 +3,6 @@
 
 #include "SectionFixture.h"
 
-#include "platform/DriveMap.h"
-#include "platform/System.h"
-
 namespace tq {
 namespace {
 
@@ -47,9 +44,10 @@ TEST_F(AppPathsHelpTest, AppPathEntriesWhoseEveryReferenceIsMissing) {
     test::TScanRecord record = Run(12);
     // present.exe: its "Path" folder is gone but the folder with the entry's own name would
     // not be, as the file is looked for there ({T}Old\present.exe) - it is missing too.
+    // Hollow.exe holds nothing that names a file, so nothing in it can be invalid.
     EXPECT_EQ(WholeKeys(record),
-              (std::vector<std::string>{kAppPaths + "Dialer.exe", kAppPaths + "Hollow.exe",
-                                        kAppPaths + "gone.exe", kAppPaths + "present.exe"}));
+              (std::vector<std::string>{kAppPaths + "Dialer.exe", kAppPaths + "gone.exe",
+                                        kAppPaths + "present.exe"}));
     ASSERT_FALSE(record.Items.empty());
     EXPECT_EQ(record.Items.front().Problem, test::EnglishCleanerLanguage().AppPathProblem);
 }
@@ -66,37 +64,25 @@ TEST_F(AppPathsHelpTest, AppPathOwnFileInTheRegisteredFolderKeepsTheEntry) {
     EXPECT_TRUE(WholeKeys(Run(12)).empty());
 }
 
-// Entries holding only flags for their program: the program is looked for where the shell
-// finds one named without a path (a temporary Windows folder in the Linux build; the
-// prefix's own, with uniquely named files removed again afterwards, under Wine).
-TEST_F(AppPathsHelpTest, FlagsOnlyEntriesAreReportedWhenTheSystemFoldersLackTheProgram) {
-    const std::string previousWindows = platform::WindowsFolder();
-    folder_.Folder("Windows");
-    folder_.Folder("Windows\\System32");
-    platform::SetWindowsFolder(folder_ / "Windows");
-    const std::string windows = platform::WindowsFolder() + "\\";
-    const std::string inSystem = windows + "System32\\tq-flagged-sys32.exe";
-    const std::string inWindows = windows + "tq-flagged-win.exe";
-    EXPECT_TRUE(platform::WriteWholeFile(inSystem, "x"));
-    EXPECT_TRUE(platform::WriteWholeFile(inWindows, "x"));
+// Entries holding only flags for their program name no file: never reported, the
+// machine's as the user's (OneDrive's per-user launcher entry holds only a flag). A program
+// named without a folder is found the way the shell finds it, never judged missing.
+TEST_F(AppPathsHelpTest, FlagsOnlyEntriesAndBareProgramNamesAreNeverReported) {
     Load(R"(
-[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\App Paths\tq-flagged-sys32.exe]
-"UseUrl"=dword:00000001
-[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\App Paths\tq-flagged-win.exe]
-"DontUseDesktopChangeRouter"=dword:00000001
-"SaveURL"="1"
-[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\App Paths\tq-flagged-nowhere.exe]
+[HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\App Paths\OneDriveFileLauncher.exe]
+"SkipCloudDownload"=dword:00000000
+[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\App Paths\tq-flagged.exe]
 "UseShortName"=""
-[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\App Paths\tq-flagged-sys32.exe.old]
-"BlockOnTSNonInstallMode"=dword:00000001
+"DontUseDesktopChangeRouter"=dword:00000001
+[HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\App Paths\tq-bare.exe]
+@="\"tq-bare-nowhere.exe\""
+[HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\App Paths\tq-gone.exe]
+@="{T}Old\\tq-gone.exe"
 )");
-    const std::vector<std::string> reported = WholeKeys(Run(12));
-    platform::RemoveFile(inSystem);
-    platform::RemoveFile(inWindows);
-    platform::SetWindowsFolder(previousWindows);
-    const std::vector<std::string> expected{kAppPaths + "tq-flagged-nowhere.exe",
-                                            kAppPaths + "tq-flagged-sys32.exe.old"};
-    EXPECT_EQ(reported, expected);
+    const std::vector<std::string> expected{
+        "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\App "
+        "Paths\\tq-gone.exe"};
+    EXPECT_EQ(WholeKeys(Run(12)), expected);
 }
 
 TEST_F(AppPathsHelpTest, HelpValuesWhoseFileIsMissingFromTheirFolder) {

@@ -174,6 +174,30 @@ TEST_F(ComRegistrationsTest, TooFewRegistrationsEndTheSectionQuietly) {
     EXPECT_TRUE(Run(16).Items.empty());
 }
 
+// A user profile's classes alone (an offline scan of NTUSER.DAT and UsrClass.dat without
+// the machine's SOFTWARE hive) hold too few AppIDs, type libraries and classes for the
+// lists to be trusted: nothing is reported, not even a ProgID naming an unregistered class.
+// With the machine's classes beside them, the user's classes take part through
+// HKEY_CLASSES_ROOT: a ProgID naming the user's own class is good, one naming no class is
+// found.
+TEST_F(ComRegistrationsTest, TheUsersClassesTakePartThroughTheClassesRoot) {
+    registry_.Store().SetMergedClassesRoot(true);
+    Load(R"(
+[HKEY_CURRENT_USER\Software\Classes\AppID\{A0000011-0000-0000-0000-000000000000}]
+[HKEY_CURRENT_USER\Software\Classes\CLSID\{C0000011-0000-0000-0000-000000000000}\InProcServer32]
+@="{T}present.dll"
+[HKEY_CURRENT_USER\Software\Classes\User.Good\CLSID]
+@="{C0000011-0000-0000-0000-000000000000}"
+[HKEY_CURRENT_USER\Software\Classes\User.Unregistered\CLSID]
+@="{C0000098-0000-0000-0000-000000000000}"
+)");
+    EXPECT_TRUE(Run(16).Items.empty());
+
+    Load(kBase);
+    EXPECT_EQ(Found(Run(16)),
+              std::vector<std::string>{Row("User.Unregistered", Texts().ComProgIdProblem)});
+}
+
 TEST_F(ComRegistrationsTest, IgnoredNamesNeverBecomeFindingsInAnyPass) {
     // Ignored: a broken class and a broken library (so what points at them stays good), an
     // interface and a ProgID naming an unregistered class. Ignored items would be reported

@@ -84,5 +84,28 @@ TEST_F(FileTypesTest, EveryEmptyKeyOfBothListsIsReportedOnce) {
                           Texts().FileTypeProblem}));
 }
 
+// A user profile's own classes (HKEY_CURRENT_USER\Software\Classes, where UsrClass.dat
+// goes) as an offline scan sees them through HKEY_CLASSES_ROOT: the user's empty type is
+// found there, the user's type that names a machine's class is not empty, and the keys
+// Windows keeps in every user's classes are never offered.
+TEST_F(FileTypesTest, TheUsersClassesAreJudgedThroughTheClassesRoot) {
+    registry_.Store().SetMergedClassesRoot(true);
+    Load(R"(
+[HKEY_LOCAL_MACHINE\Software\Classes\acmefile\shell\open\command]
+@="acme.exe \"%1\""
+[HKEY_CURRENT_USER\Software\Classes\.acme]
+@="acmefile"
+[HKEY_CURRENT_USER\Software\Classes\.userempty]
+[HKEY_CURRENT_USER\Software\Classes\VirtualStore\MACHINE\SOFTWARE\WOW6432Node]
+[HKEY_CURRENT_USER\Software\Classes\Local Settings\MuiCache]
+[HKEY_CURRENT_USER\Software\Classes\SystemFileAssociations\image\shell]
+[HKEY_CURRENT_USER\Software\Classes\WOW6432Node\CLSID]
+[HKEY_CURRENT_USER\Software\Classes\Extensions\ContractId\Windows.Launch]
+)");
+    EXPECT_EQ(
+        WholeKeyProblems(Run(7), "HKEY_CLASSES_ROOT\\"),
+        std::vector<std::string>{"HKEY_CLASSES_ROOT\\.userempty | " + Texts().FileTypeProblem});
+}
+
 } // namespace
 } // namespace tq

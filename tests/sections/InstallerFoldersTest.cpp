@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "SectionFixture.h"
+#include "platform/DriveMap.h"
+#include "platform/System.h"
 #include "scan/sections/InstallerFolders.h"
 
 namespace tq {
@@ -67,8 +69,8 @@ TEST(ExecutableShareTest, RoundedShareOfProgramFiles) {
 
 class InstallerFoldersTest : public test::SectionTest {
 protected:
-    // Six Folder values below HKEY_CURRENT_USER\Software\Acme\Recent, data as given.
-    void LoadList(const std::vector<std::string>& data, const std::string& key = "Acme\\Recent") {
+    // Six Folder values below HKEY_CURRENT_USER\Software\Acme\Paths, data as given.
+    void LoadList(const std::vector<std::string>& data, const std::string& key = "Acme\\Paths") {
         std::string text = "[HKEY_CURRENT_USER\\Software\\" + key + "]\n";
         for (size_t i = 0; i < data.size(); ++i)
             text +=
@@ -95,7 +97,7 @@ TEST_F(InstallerFoldersTest, ASeriesOfFolderPathsIsReportedValueByValue) {
         expected.push_back("Folder" + std::to_string(i) + "=" + data[static_cast<size_t>(i - 1)]);
     EXPECT_EQ(Entries(record), expected);
     ASSERT_FALSE(record.Items.empty());
-    EXPECT_EQ(record.Items.front().Key, "HKEY_CURRENT_USER\\Software\\Acme\\Recent");
+    EXPECT_EQ(record.Items.front().Key, "HKEY_CURRENT_USER\\Software\\Acme\\Paths");
     EXPECT_EQ(record.Items.front().Problem, Texts().InstallerFolderProblem);
 }
 
@@ -107,7 +109,7 @@ TEST_F(InstallerFoldersTest, ListsThatDoNotQualify) {
     struct TCase {
         const char* Name;
         std::vector<std::string> Data;
-        std::string Key = "Acme\\Recent";
+        std::string Key = "Acme\\Paths";
     };
     const std::vector<TCase> cases = {
         {"four values", {p + "a", p + "b", p + "c", p + "d"}},
@@ -135,12 +137,55 @@ TEST_F(InstallerFoldersTest, ListsThatDoNotQualify) {
     }
 }
 
-TEST_F(InstallerFoldersTest, AListWhoseFilesAreMostlyGoneIsReportedWhole) {
+// A list whose places are mostly gone loses those; the entries that are there stay. A
+// recent-file list (1 file of 6 there) and the Run dialog's history (cmd typed without a
+// path, found in the System folder: a temporary Windows folder in the Linux build, the
+// prefix's own under Wine) say what they are.
+TEST_F(InstallerFoldersTest, AListMostlyGoneLosesItsDeadEntriesOnly) {
+    const std::string previousWindows = platform::WindowsFolder();
+    folder_.Folder("Windows");
+    folder_.Folder("Windows\\System32");
+    folder_.File("Windows\\System32\\cmd.exe", "x");
+    platform::SetWindowsFolder(folder_ / "Windows");
     folder_.Folder("Live1");
     folder_.File("live.txt", "x");
+    folder_.File("drawing1.dwg", "x");
     const std::string p = folder_.Path();
     LoadList({p + "Live1", p + "live.txt", p + "Gone3", p + "gone4.txt", p + "Gone5", p + "Gone6"});
-    EXPECT_EQ(Entries(Run(15)).size(), 6u);
+    Load(R"(
+[HKEY_CURRENT_USER\Software\Acme CAD\Recent File List]
+"File1"="{T}drawing1.dwg"
+"File2"="{T}Old\\drawing2.dwg"
+"File3"="{T}Old\\drawing3.dwg"
+"File4"="{T}Old\\drawing4.dwg"
+"File5"="{T}Old\\drawing5.dwg"
+"File6"="{T}Old\\drawing6.dwg"
+[HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Explorer\RunMRU]
+"a"="cmd\\1"
+"b"="{T}Old1\\1"
+"c"="{T}Old2\\1"
+"d"="{T}Old3\\1"
+"e"="{T}Old4\\1"
+"f"="{T}Old5\\1"
+"MRUList"="abcdef"
+)");
+    const test::TScanRecord record = Run(15);
+    platform::SetWindowsFolder(previousWindows);
+    std::vector<std::string> rows;
+    for (const TNewItem& item : record.Items)
+        if (item.Key.rfind("HKEY_CURRENT_USER\\", 0) == 0)
+            rows.push_back(item.Key.substr(item.Key.rfind('\\') + 1) + " | " + item.Entry + " | " +
+                           item.Problem);
+    const std::string folders = " | " + Texts().InstallerFolderProblem;
+    const std::string history = " | " + Texts().HistoryListProblem;
+    std::vector<std::string> expected{"Paths | Folder3" + folders, "Paths | Folder4" + folders,
+                                      "Paths | Folder5" + folders, "Paths | Folder6" + folders};
+    for (const char* entry : {"File2", "File3", "File4", "File5", "File6"})
+        expected.push_back("Recent File List | " + std::string(entry) + history);
+    for (const char* entry : {"b", "c", "d", "e", "f"})
+        expected.push_back("RunMRU | " + std::string(entry) + history);
+    EXPECT_EQ(Sorted(rows), Sorted(expected));
+    EXPECT_NE(Texts().HistoryListProblem, Texts().InstallerFolderProblem);
 }
 
 TEST_F(InstallerFoldersTest, UserAssistValuesAreReportedByTheirPrefix) {

@@ -23,11 +23,18 @@ struct StoreKind {
     std::function<std::shared_ptr<RegistryStore>()> make;
 };
 
-// The memory store always; the system's registry where there is one (Windows, Wine).
+// The memory store always, plain and with HKEY_CLASSES_ROOT as the merged view of the
+// machine's and the user's classes (as an offline scan has it); the system's registry where
+// there is one (Windows, Wine).
 inline std::vector<StoreKind> AvailableStores() {
     std::vector<StoreKind> kinds{
         {"Memory",
-         [] { return std::shared_ptr<RegistryStore>(std::make_shared<MemoryRegistryStore>()); }}};
+         [] { return std::shared_ptr<RegistryStore>(std::make_shared<MemoryRegistryStore>()); }},
+        {"MergedClasses", [] {
+             auto store = std::make_shared<MemoryRegistryStore>();
+             store->SetMergedClassesRoot(true);
+             return std::shared_ptr<RegistryStore>(store);
+         }}};
     if (platform::CreateSystemRegistryStore())
         kinds.push_back({"System", [] { return platform::CreateSystemRegistryStore(); }});
     return kinds;

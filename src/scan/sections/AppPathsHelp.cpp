@@ -4,10 +4,8 @@
 #include <vector>
 
 #include "files/FileExistence.h"
-#include "files/FileSystemView.h"
 #include "files/PathFunctions.h"
 #include "files/TextFunctions.h"
-#include "platform/System.h"
 #include "registry/FastRegistry.h"
 #include "scan/ScanDates.h"
 #include "scan/SectionContext.h"
@@ -27,20 +25,6 @@ std::string ReadIfExists(TFastRegistry& registry, const char* name) {
 bool IsExcludedAppPath(const std::string& entry) {
     return AsciiLowerCase(entry).find(".dll") != std::string::npos ||
            TextEquals(entry, "explorer.exe") || TextEquals(entry, "wab.exe");
-}
-
-// An entry that names no file, only flags for its program (UseUrl, SaveURL ...): the shell
-// then finds the program by the entry's own name the way it finds any program given
-// without a path, in the System and the Windows folders (either file system view).
-bool FoundWithoutPath(const std::string& entry) {
-    const std::string windows = platform::WindowsFolder();
-    const TFileSystemView view = TFileSystemView::OfThisMachine();
-    for (const std::string& path : {windows + "\\System32\\" + entry, windows + "\\" + entry}) {
-        if (SafeFileExists(path)) return true;
-        const std::string other = view.CounterpartOf(path);
-        if (!other.empty() && SafeFileExists(other)) return true;
-    }
-    return false;
 }
 
 // The entries of one App Paths key.
@@ -65,6 +49,9 @@ void CheckAppPathsKey(TSectionContext& scanner, RegKey root, const std::string& 
             EnsureTrailing(folder, '\\');
         }
         const std::string defaultFile = ReadIfExists(registry, "@");
+        // An entry holding only flags for its program (UseUrl, SkipCloudDownload ...) names
+        // nothing that could be gone: the program is found by the entry's own name.
+        if (defaultFile.empty() && folder.empty() && extension.empty()) continue;
         const std::string ownFile = folder.empty() ? std::string() : folder + entry;
 
         bool allMissing = true;
@@ -74,9 +61,6 @@ void CheckAppPathsKey(TSectionContext& scanner, RegKey root, const std::string& 
             if (!text->empty() && scanner.CheckDataForMissingFiles(*text).Verdict != avMissing)
                 allMissing = false;
         }
-        if (allMissing && defaultFile.empty() && folder.empty() && extension.empty() &&
-            FoundWithoutPath(entry))
-            allMissing = false;
         if (allMissing && !IsExcludedAppPath(entry))
             ReportWholeKey(scanner, TFastRegistry::RootKeyName(root) + "\\" + prefix + entry,
                            KeyDate(scanner.Options, registry), pcAppPath);

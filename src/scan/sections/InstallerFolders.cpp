@@ -8,6 +8,7 @@
 #include "files/PathFunctions.h"
 #include "files/TextFunctions.h"
 #include "registry/FastRegistry.h"
+#include "scan/FilterTables.h"
 #include "scan/PathCandidates.h"
 #include "scan/SectionContext.h"
 #include "scan/ScanDates.h"
@@ -38,6 +39,35 @@ std::string ListedPath(const std::string& data) {
     std::string path = ExtractFileReference(data);
     if (path.empty() && IsValidFilePath(Trim(data), false)) path = Trim(data);
     return path;
+}
+
+// A recent-file list or a run history (the keys whose rows the scan marks as history
+// lists) rather than a list of installer folders.
+bool IsHistoryList(std::string_view keyPath) {
+    for (std::string_view word : filter_tables::HistoryListWords())
+        if (TextPos(word, keyPath) > 0) return true;
+    return false;
+}
+
+// The command of a Run dialog history entry: the dialog stores it with "\\1" after it.
+std::string_view RunCommand(std::string_view data) {
+    data = Trim(data);
+    if (data.size() > 2 && data.ends_with("\\1")) data.remove_suffix(2);
+    return data;
+}
+
+// Whether a list entry names something that is there: a file or folder that exists, or a
+// command typed without a path whose program is where the shell finds programs.
+bool EntryIsThere(TSectionContext& scanner, std::string_view data, bool runHistory) {
+    const std::string text(runHistory ? RunCommand(data) : Trim(data));
+    if (runHistory) {
+        const std::string program = text.substr(0, text.find(' '));
+        if (!program.empty() && program.find_first_of("\\/:%\"") == std::string::npos)
+            return ProgramFoundWithoutPath(program);
+    }
+    const std::string path = ListedPath(text);
+    return !path.empty() && IsUsablePath(path) &&
+           scanner.CheckDataForMissingFiles(text).Verdict != avMissing;
 }
 
 } // namespace
@@ -142,9 +172,17 @@ void CheckValueList(TSectionContext& scanner, const std::string& keyPath) {
     registry.GetValueNames(names);
     KeepSimilarNames(names);
     if (!names.empty()) CheckListData(scanner, names, registry);
+    // A list that is mostly gone still keeps the entries that are there.
+    const bool history = IsHistoryList(keyPath);
+    const bool runHistory = history && TextPos("RunMRU", keyPath) > 0;
+    std::erase_if(names, [&](const std::string& name) {
+        return EntryIsThere(scanner, registry.ReadString(name), runHistory);
+    });
+    const std::string detail = history ? scanner.Language.HistoryListProblem : std::string();
     for (const std::string& name : names)
         scanner.ReportInvalidItem(keyPath, name, registry.ReadString(name),
-                                  KeyDate(scanner.Options, registry), pcInstallerFolder, {}, false);
+                                  KeyDate(scanner.Options, registry), pcInstallerFolder, detail,
+                                  false);
 }
 
 void ScanValueListKeys(TSectionContext& scanner, std::string keyPath) {

@@ -29,6 +29,14 @@ std::string ShellFolder(RegKey root, const char* name) {
     return folder;
 }
 
+// The subfolders of a menu folder. A folder text that is not a full path (a shell folder
+// the hive does not give becomes a lone backslash) names no menu folder: none.
+std::vector<std::string> MenuSubFolders(const std::string& folder) {
+    if (folder.empty() || (folder.front() == '\\' && (folder.size() < 2 || folder[1] != '\\')))
+        return {};
+    return ListFolderNames(folder);
+}
+
 } // namespace
 
 bool IsEmptyMenuOrderKey(TSectionContext& scanner, std::string keyPath) {
@@ -63,20 +71,19 @@ void CheckMenuOrderKey(TSectionContext& scanner, std::string keyPath, std::strin
     if (!registry.OpenKeyReadOnly(keyPath)) return;
     std::vector<std::string> display;
     registry.GetKeyNames(display);
-    std::vector<std::string> folders;
-    if (compareFolders) {
-        folders = ListFolderNames(userFolder);
-        for (std::string& name : ListFolderNames(commonFolder))
-            folders.push_back(std::move(name));
-    }
+    // An order key is the user's order of one menu folder: while that folder exists it is
+    // in use, whatever it holds.
+    std::vector<std::string> folders = MenuSubFolders(userFolder);
+    for (std::string& name : MenuSubFolders(commonFolder))
+        folders.push_back(std::move(name));
     for (const std::string& shown : display) {
         const std::string name = AsciiLowerCase(shown);
         scanner.StepProgress();
-        bool invalid = IsEmptyMenuOrderKey(scanner, keyPath + name);
-        if (!invalid && compareFolders)
-            invalid = std::none_of(folders.begin(), folders.end(), [&](const std::string& folder) {
-                return TextEquals(folder, shown);
-            });
+        const bool folderExists =
+            std::any_of(folders.begin(), folders.end(),
+                        [&](const std::string& folder) { return TextEquals(folder, shown); });
+        const bool invalid =
+            !folderExists && (compareFolders || IsEmptyMenuOrderKey(scanner, keyPath + name));
         registry.CloseKey();
         const bool opened = registry.OpenKeyReadOnly(keyPath + name);
         if (invalid) {
@@ -96,17 +103,23 @@ void CheckStartMenuOrder(TSectionContext& scanner) {
     const std::string userPrograms = ShellFolder(kHKeyCurrentUser, "Programs");
     const std::string commonPrograms = ShellFolder(kHKeyLocalMachine, "Common Programs");
     if (!SafeDirectoryExists(userPrograms) && !SafeDirectoryExists(commonPrograms)) return;
+    const std::string favorites = ShellFolder(kHKeyCurrentUser, "Favorites");
+    const std::string none;
     const std::string base = kMenuOrder;
+    // Each tree is judged against the folders it orders; only the classic Programs tree
+    // reports an order whose folder is gone even when it still holds an order.
     const struct {
         const char* tree;
+        const std::string& user;
+        const std::string& common;
         bool compare;
-    } trees[] = {{"Start Menu\\Programs\\", true},
-                 {"Start Menu2\\Programs\\", false},
-                 {"Favorites\\", false}};
+    } trees[] = {{"Start Menu\\Programs\\", userPrograms, commonPrograms, true},
+                 {"Start Menu2\\Programs\\", userPrograms, commonPrograms, false},
+                 {"Favorites\\", favorites, none, false}};
     for (const auto& tree : trees) {
         if (scanner.ShouldStop()) return;
         scanner.StepProgress();
-        CheckMenuOrderKey(scanner, base + tree.tree, userPrograms, commonPrograms, tree.compare);
+        CheckMenuOrderKey(scanner, base + tree.tree, tree.user, tree.common, tree.compare);
     }
 }
 
