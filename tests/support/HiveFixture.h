@@ -62,13 +62,13 @@ inline bool WriteEmptyHive(const std::string& path, std::uint32_t sequence2 = 1)
     using namespace hive_fixture_detail;
     std::vector<std::uint8_t> b(0x2000, 0);
     std::memcpy(&b[0], "regf", 4);
-    Put32(b, 4, 1);         // sequence numbers: equal when the hive is clean
+    Put32(b, 4, 1); // sequence numbers: equal when the hive is clean
     Put32(b, 8, sequence2);
-    Put32(b, 20, 1);        // format 1.3
+    Put32(b, 20, 1); // format 1.3
     Put32(b, 24, 3);
-    Put32(b, 32, 1);        // direct memory load
-    Put32(b, 36, 0x20);     // root key cell, from the first bin
-    Put32(b, 40, 0x1000);   // bins' size
+    Put32(b, 32, 1);      // direct memory load
+    Put32(b, 36, 0x20);   // root key cell, from the first bin
+    Put32(b, 40, 0x1000); // bins' size
     Put32(b, 44, 1);
     std::uint32_t sum = 0;
     for (size_t i = 0; i < 508; i += 4)

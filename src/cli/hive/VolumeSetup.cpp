@@ -82,8 +82,13 @@ std::vector<TProfile> ListProfiles(const std::shared_ptr<RegistryStore>& store,
 bool ParseHiveRoot(std::string_view text, RegKey& root, std::string& name) {
     const size_t slash = text.find('\\');
     const std::string_view rootText = text.substr(0, slash);
-    if (!IsRootKeyText(rootText)) return false;
-    root = RootKeyFromText(rootText);
+    // The long names, and the short ones people type (reg.exe's).
+    const std::pair<std::string_view, RegKey> shortNames[] = {
+        {"HKLM", kHKeyLocalMachine}, {"HKU", kHKeyUsers}, {"HKCU", kHKeyCurrentUser}};
+    root = kNoKey;
+    for (const auto& [shortName, key] : shortNames)
+        if (EqualsIgnoreAsciiCase(rootText, shortName)) root = key;
+    if (root == kNoKey && IsRootKeyText(rootText)) root = RootKeyFromText(rootText);
     name = slash == std::string_view::npos ? std::string() : std::string(text.substr(slash + 1));
     if (root == kHKeyCurrentUser && name.empty()) {
         root = kHKeyUsers;
@@ -127,8 +132,8 @@ int LoadVolume(const TScanCommandLine& commandLine, HiveRegistryStore& store,
     std::string config = OnVolume(volume, "\\Windows\\System32\\config\\SOFTWARE");
     std::string error;
     if (!IsFile(config)) {
-        console.Message("tavenquist-cli: no Windows installation on " + commandLine.Volume +
-                        ": " + config + " is not there");
+        console.Message("tavenquist-cli: no Windows installation on " + commandLine.Volume + ": " +
+                        config + " is not there");
         return kExitUsage;
     }
     if (!store.Mount(config, kHKeyLocalMachine, "SOFTWARE", error)) {
@@ -168,8 +173,8 @@ int LoadVolume(const TScanCommandLine& commandLine, HiveRegistryStore& store,
             console.Message("tavenquist-cli: " + error);
             return kExitUsage;
         }
-        const std::string classes = OnVolume(
-            profile.Folder, "\\AppData\\Local\\Microsoft\\Windows\\UsrClass.dat");
+        const std::string classes =
+            OnVolume(profile.Folder, "\\AppData\\Local\\Microsoft\\Windows\\UsrClass.dat");
         if (IsFile(classes) && !store.Mount(classes, kHKeyUsers, profile.Sid + "_Classes", error)) {
             console.Message("tavenquist-cli: " + error);
             return kExitUsage;
@@ -209,10 +214,9 @@ int PrepareHiveRegistry(const TScanCommandLine& commandLine, TConsole& console,
     auto store = std::make_shared<HiveRegistryStore>();
     std::string windowsFolder;
     std::vector<std::string> users;
-    const int status =
-        commandLine.Volume.empty()
-            ? LoadHiveOptions(commandLine, *store, console)
-            : LoadVolume(commandLine, *store, store, console, windowsFolder, users);
+    const int status = commandLine.Volume.empty()
+                           ? LoadHiveOptions(commandLine, *store, console)
+                           : LoadVolume(commandLine, *store, store, console, windowsFolder, users);
     if (status != kExitOk) return status;
 
     std::string user;
@@ -241,9 +245,9 @@ int PrepareHiveRegistry(const TScanCommandLine& commandLine, TConsole& console,
     }
     store->SetCurrentUser(user);
     SetDefaultRegistryStore(store);
-    SetHiveSession(store, commandLine.Volume.empty() ? std::string()
-                                                    : platform::NormalizeHostFolder(
-                                                          commandLine.Volume));
+    SetHiveSession(store, commandLine.Volume.empty()
+                              ? std::string()
+                              : platform::NormalizeHostFolder(commandLine.Volume));
     if (!commandLine.Volume.empty()) {
         platform::MapDrive('C', platform::NormalizeHostFolder(commandLine.Volume),
                            platform::DriveType::Fixed, true);

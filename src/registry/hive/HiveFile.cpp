@@ -121,8 +121,7 @@ bool Apply(hive_h* h, const HiveChange& change, std::string& error) {
         values[i].key = const_cast<char*>(from.name.c_str());
         values[i].t = static_cast<hive_type>(from.type);
         values[i].len = from.data.size();
-        values[i].value =
-            const_cast<char*>(reinterpret_cast<const char*>(from.data.data()));
+        values[i].value = const_cast<char*>(reinterpret_cast<const char*>(from.data.data()));
     }
     if (hivex_node_set_values(h, node, values.size(), values.data(), 0) == -1) {
         error = "cannot write the values of " + where + " (" + ErrnoText(errno) + ")";
@@ -141,8 +140,8 @@ bool FlushFile(const std::string& path) {
 
 } // namespace
 
-bool ReadHiveFile(const std::string& hostFile, int hive, std::string_view rootName,
-                  HiveTree& tree, HiveNode*& root, std::string& error) {
+bool ReadHiveFile(const std::string& hostFile, int hive, std::string_view rootName, HiveTree& tree,
+                  HiveNode*& root, std::string& error) {
     errno = 0;
     HivePtr h(hivex_open(hostFile.c_str(), 0));
     if (!h) {

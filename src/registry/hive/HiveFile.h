@@ -13,8 +13,8 @@ namespace tq {
 // Reads every key and value of the hive file (a host path) into the tree; the root's
 // node gets rootName and every node the hive index. False with a message on a file that
 // cannot be read or is not a hive.
-bool ReadHiveFile(const std::string& hostFile, int hive, std::string_view rootName,
-                  HiveTree& tree, HiveNode*& root, std::string& error);
+bool ReadHiveFile(const std::string& hostFile, int hive, std::string_view rootName, HiveTree& tree,
+                  HiveNode*& root, std::string& error);
 
 // The hive's two header sequence numbers differ: Windows still holds changes for it in
 // its .LOG1/.LOG2 files, which a writer that does not replay them would lose. False when

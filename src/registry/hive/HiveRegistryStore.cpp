@@ -121,8 +121,8 @@ void HiveRegistryStore::SetCurrentUser(std::string_view sid) {
     userView_ = View{user ? user : empty_, nullptr};
     HiveNode* userClasses = sid.empty() ? nullptr : users_->Find(currentUser_ + "_Classes");
     HiveNode* machineClasses = MachineNode("SOFTWARE\\Classes");
-    classes_ = (userClasses || machineClasses) ? View{userClasses, machineClasses}
-                                               : View{empty_, nullptr};
+    classes_ =
+        (userClasses || machineClasses) ? View{userClasses, machineClasses} : View{empty_, nullptr};
 }
 
 void HiveRegistryStore::AllowChanges(
@@ -237,8 +237,7 @@ RegResult HiveRegistryStore::OpenKey(RegKey parent, std::string_view subKey, std
     if (RegResult status = Resolve(parent, 0, handle); status != kErrorSuccess) return status;
     std::shared_lock lock(treeMutex_);
     View view;
-    if (RegResult status = Walk(handle.view, subKey, view); status != kErrorSuccess)
-        return status;
+    if (RegResult status = Walk(handle.view, subKey, view); status != kErrorSuccess) return status;
     if (IsPredefinedKey(parent) && subKey.find_first_not_of('\\') == std::string_view::npos) {
         result = parent; // the root itself, as Wine hands it back
         return kErrorSuccess;

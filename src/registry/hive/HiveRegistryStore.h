@@ -52,8 +52,7 @@ public:
 
     // Reads a hive file and mounts it as root\name, root HKEY_LOCAL_MACHINE or HKEY_USERS.
     // False with a message when the file cannot be read or the place is taken.
-    bool Mount(const std::string& hostFile, RegKey root, std::string_view name,
-               std::string& error);
+    bool Mount(const std::string& hostFile, RegKey root, std::string_view name, std::string& error);
     // Makes the links of what is mounted (CurrentControlSet, HKEY_CURRENT_CONFIG, each
     // user's Software\Classes) and HKEY_CURRENT_USER and HKEY_CLASSES_ROOT for the user
     // (a SID mounted under HKEY_USERS, or empty: no current user). Call after mounting.
@@ -65,8 +64,7 @@ public:
     void AllowChanges(std::function<bool(const Hive& hive, std::string& error)> beforeFirstChange);
     // Writes every changed hive file (see WriteHiveChanges). False with a message per hive
     // that could not be written; the others are written.
-    bool Commit(std::vector<std::string>& errors,
-                const std::function<bool()>& beforeRename = {});
+    bool Commit(std::vector<std::string>& errors, const std::function<bool()>& beforeRename = {});
     std::vector<Hive> Hives() const;
     std::vector<std::string> Refusals() const;
 

@@ -23,8 +23,9 @@ RegResult HiveRegistryStore::BeginChange(HiveNode& node, HiveChange change) {
     return kErrorSuccess;
 }
 
-RegResult HiveRegistryStore::ChangeValues(
-    HiveNode& node, const std::function<void(std::vector<HiveNode::Value>&)>& edit) {
+RegResult
+HiveRegistryStore::ChangeValues(HiveNode& node,
+                                const std::function<void(std::vector<HiveNode::Value>&)>& edit) {
     std::vector<HiveNode::Value> values = node.values;
     edit(values);
     // libhivex writes a key's values all at once, so every value the key keeps is written
@@ -46,8 +47,8 @@ RegResult HiveRegistryStore::ChangeValues(
     return kErrorSuccess;
 }
 
-RegResult HiveRegistryStore::CreateKey(RegKey parent, std::string_view subKey,
-                                       std::uint32_t access, RegKey& result, bool* created) {
+RegResult HiveRegistryStore::CreateKey(RegKey parent, std::string_view subKey, std::uint32_t access,
+                                       RegKey& result, bool* created) {
     result = kNoKey;
     if (created) *created = false;
     Handle handle;
@@ -91,8 +92,7 @@ RegResult HiveRegistryStore::DeleteKey(RegKey parent, std::string_view subKey) {
     if (RegResult status = Resolve(parent, 0, handle); status != kErrorSuccess) return status;
     std::unique_lock lock(treeMutex_);
     View view;
-    if (RegResult status = Walk(handle.view, subKey, view); status != kErrorSuccess)
-        return status;
+    if (RegResult status = Walk(handle.view, subKey, view); status != kErrorSuccess) return status;
     // Of a class in both layers the user's goes; the machine's then shows again.
     HiveNode* victim = view.Main();
     HiveNode* owner = victim->parent;
