@@ -8,6 +8,7 @@
 #include "app/Environment.h"
 #include "backup/BackupCatalog.h"
 #include "backup/BackupRestorer.h"
+#include "cli/VolumeSetup.h"
 #include "cli/CliCommands.h"
 #include "cli/Console.h"
 #include "platform/CaseFold.h"
@@ -21,7 +22,8 @@ namespace {
 const char* const kBackupsUsage =
     "usage: tavenquist-cli backups list\n"
     "       tavenquist-cli backups view ID\n"
-    "       tavenquist-cli backups restore [--allow-offline] [--allow-incomplete] ID...\n"
+    "       tavenquist-cli backups restore [--allow-offline] [--allow-incomplete]\n"
+    "                                      [--user NAME|SID] ID...\n"
     "       tavenquist-cli backups remove ID...\n"
     "\n"
     "list     one line per backup: ID, date and description, separated by tabs, and\n"
@@ -36,6 +38,12 @@ const char* const kBackupsUsage =
     "                      registry, whose keys it never came from\n"
     "  --allow-incomplete  restore a backup whose writing failed part-way and whose file\n"
     "                      may end in a cut-off entry\n"
+    "\n"
+    "A backup made by 'fix --volume' or 'fix --hive' (Linux build) is restored into the\n"
+    "hive files it was made from, through the same checks as the fix, never into a live\n"
+    "registry; each hive file is copied into the backup folder again before it changes.\n"
+    "  --user NAME|SID     the profile HKEY_CURRENT_USER stands for in such a backup\n"
+    "                      (default: the one Index.dat names)\n"
     "\n"
     "Exit status: 0 on success, 1 when a backup could not be read, restored or removed,\n"
     "2 on bad usage or an unknown ID (nothing is then done).\n";
@@ -101,9 +109,12 @@ int RunBackupsCommand(const TCommandArgs& args) {
     }
     TCommandArgs ids;
     TRestorePermission permission;
+    std::string user; // the profile HKEY_CURRENT_USER stands for in a hive backup
     for (auto it = args.begin() + 1; it != args.end(); ++it) {
         const std::string& arg = *it;
-        if (action == "restore" && arg == "--allow-offline") {
+        if (action == "restore" && arg == "--user" && it + 1 != args.end()) {
+            user = *++it;
+        } else if (action == "restore" && arg == "--allow-offline") {
             permission.Offline = true;
         } else if (action == "restore" && arg == "--allow-incomplete") {
             permission.Incomplete = true;
@@ -143,7 +154,15 @@ int RunBackupsCommand(const TCommandArgs& args) {
     int status = kExitOk;
     for (const TBackupInfo& backup : chosen) {
         const std::string id = IdOf(backup);
-        if (action == "restore") {
+        if (action == "restore" && IsHiveBackup(backup.Folder)) {
+            // Made from hive files: written back into them, never into a live registry.
+            if (RestoreHiveBackup(backup.Folder, user, console) == kExitOk) {
+                std::printf("restored %s into its hive files\n", id.c_str());
+            } else {
+                console.Message("tavenquist-cli: backup " + id + " was not restored");
+                status = kExitFailure;
+            }
+        } else if (action == "restore") {
             // Restored only when the editor ended well and the registry reads back what
             // the backup holds (an editor may end with 0 having imported nothing).
             const TRestoreOutcome outcome = RestoreBackup(catalog, {backup, permission}, 0);

@@ -21,4 +21,20 @@ bool HiveFilesSupported();
 int PrepareHiveRegistry(const TScanCommandLine& commandLine, TConsole& console,
                         TPreparedScan& scan);
 
+// fix with --volume or --hive, after PrepareScan: refuses (a message, the exit status) when
+// the hive files may not be written (a dirty hive, a hibernated volume, a read-only
+// mount); otherwise lets the changes through, each hive file copied byte for byte into
+// the new backup folder under backupsDir before its first change. kExitOk when armed.
+int BeginHiveFix(const std::string& backupsDir, TConsole& console);
+// After Fix: writes the changed hive files, and says what was refused or not written.
+// kExitOk, or kExitFailure when a hive file could not be written.
+int EndHiveFix(TConsole& console);
+
+// The backup was made by a fix of hive files (Index.dat Source=Volume).
+bool IsHiveBackup(const std::string& backupFolder);
+// Writes the backup's items back into the hive files it was made from, through the same
+// guards; user (may be empty) is the profile HKEY_CURRENT_USER stands for in it.
+// kExitOk, or a message and kExitFailure.
+int RestoreHiveBackup(const std::string& backupFolder, const std::string& user, TConsole& console);
+
 } // namespace tq::cli

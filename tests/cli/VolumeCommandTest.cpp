@@ -8,6 +8,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -176,6 +177,85 @@ TEST_F(VolumeTest, HiveFilesLoadWhereTheyAreNamed) {
     CliResult walk = cli_.Run({"walk", "--volume", volume_});
     EXPECT_EQ(walk.exitCode, 0) << walk.err;
     EXPECT_EQ(walk.out.rfind("keys ", 0), 0u) << walk.out;
+}
+
+// Fix changes the hive files (after copying each into the backup), and restore puts back
+// every value byte for byte; the hives Fix had no row in are not touched.
+TEST_F(VolumeTest, FixThenRestoreGivesEveryValueBack) {
+    const std::string software = "Windows/System32/config/SOFTWARE";
+    const std::string softwareBefore = Read(software);
+    const std::string systemBefore = Read("Windows/System32/config/SYSTEM");
+    auto contents = [&] { return Rows({"walk", "--print", "--volume", volume_}); };
+    const std::vector<std::string> before = contents();
+
+    CliResult fix = cli_.Run({"fix", "--all", "--volume", volume_});
+    EXPECT_EQ(fix.exitCode, 0) << fix.out << fix.err;
+    EXPECT_NE(fix.out.find("removed | HKEY_USERS\\" + kSid + "\\Software\\Acme | Recent"),
+              std::string::npos)
+        << fix.out;
+    EXPECT_NE(contents(), before);
+    // What was removed is gone from the files (an emptied file type may show up as unused).
+    for (const std::string& row : Rows({"scan", "--volume", volume_, "--deep"}))
+        EXPECT_EQ(row.find("missing"), std::string::npos) << row;
+    EXPECT_TRUE(Read("Windows/System32/config/SYSTEM") == systemBefore);
+
+    const size_t at = fix.out.find("Backup: ");
+    ASSERT_NE(at, std::string::npos) << fix.out;
+    const std::string id = fix.out.substr(at + 8, fix.out.find(' ', at + 8) - at - 8);
+    const std::string backup = test::HostPathOf(cli_.Folder().Path()).string() + "/Backups/" + id;
+    // The byte copy of a changed hive, made before its first change.
+    std::ifstream copy(backup + "/SOFTWARE.hive", std::ios::binary);
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(copy), {}) == softwareBefore);
+    EXPECT_FALSE(std::filesystem::exists(backup + "/SYSTEM.hive"));
+
+    CliResult restore = cli_.Run({"backups", "restore", id});
+    EXPECT_EQ(restore.exitCode, 0) << restore.out << restore.err;
+    EXPECT_EQ(contents(), before);
+    EXPECT_TRUE(Read("Windows/System32/config/SYSTEM") == systemBefore);
+}
+
+// Each refusal says what to do and changes nothing: no hive file, no backup.
+TEST_F(VolumeTest, HiveFilesThatMayNotBeWrittenAreRefused) {
+    const std::string software = "Windows/System32/config/SOFTWARE";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* message;
+    };
+    const std::string clean = Read(software);
+    const Case cases[] = {
+        {"dirty hive",
+         [&] {
+             // The second sequence number one ahead, the header's checksum made to fit.
+             std::string bytes = clean;
+             bytes[8] = static_cast<char>(bytes[8] + 1);
+             std::uint32_t sum = 0;
+             for (size_t i = 0; i < 508; i += 4)
+                 sum ^= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) |
+                        static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8 |
+                        static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i + 2])) << 16 |
+                        static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i + 3])) << 24;
+             for (int i = 0; i < 4; ++i)
+                 bytes[508 + i] = static_cast<char>(sum >> (8 * i));
+             Write(software, bytes);
+         },
+         "sequence numbers differ"},
+        {"hibernated", [&] { Write("HIBERFIL.SYS", std::string("HIBR") + std::string(60, 0)); },
+         "hiberfil.sys"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        const std::string bytes = Read(software);
+        CliResult result = cli_.Run({"fix", "--all", "--volume", volume_});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("nothing was changed"), std::string::npos) << result.err;
+        EXPECT_TRUE(Read(software) == bytes);
+        EXPECT_EQ(Rows({"backups", "list"}), std::vector<std::string>{});
+        Write(software, clean);
+        std::filesystem::remove(volume_ + "/HIBERFIL.SYS");
+    }
 }
 
 TEST_F(VolumeTest, BadOrMissingRegistryIsAUsageError) {

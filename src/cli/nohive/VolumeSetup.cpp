@@ -14,4 +14,20 @@ int PrepareHiveRegistry(const TScanCommandLine&, TConsole&, TPreparedScan&) {
     return kExitUsage;
 }
 
+int BeginHiveFix(const std::string&, TConsole&) {
+    return kExitUsage;
+}
+
+int EndHiveFix(TConsole&) {
+    return kExitOk;
+}
+
+bool IsHiveBackup(const std::string&) {
+    return false;
+}
+
+int RestoreHiveBackup(const std::string&, const std::string&, TConsole&) {
+    return kExitFailure;
+}
+
 } // namespace tq::cli
