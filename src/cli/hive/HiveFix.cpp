@@ -94,8 +94,9 @@ int BeginHiveFix(const std::string& backupsDir, TConsole& console) {
             if (!found->empty()) return *found;
             for (const std::string& name : FolderNames(platform::ToHostPath(folders))) {
                 const std::string folder = folders + name + "\\";
-                if (before.count(name) || platform::FileAttributesOf(folder + std::string(kIndexName)) ==
-                                            platform::kInvalidAttributes)
+                if (before.count(name) ||
+                    platform::FileAttributesOf(folder + std::string(kIndexName)) ==
+                        platform::kInvalidAttributes)
                     continue;
                 // Where every item of the backup came from, for its restore.
                 const std::string index = folder + std::string(kIndexName);
@@ -125,8 +126,7 @@ bool IsHiveBackup(const std::string& backupFolder) {
     return ReadIniString(backupFolder + std::string(kIndexName), "Header", "Source") == "Volume";
 }
 
-int RestoreHiveBackup(const std::string& backupFolder, const std::string& user,
-                      TConsole& console) {
+int RestoreHiveBackup(const std::string& backupFolder, const std::string& user, TConsole& console) {
     const std::string index = backupFolder + std::string(kIndexName);
     auto store = std::make_shared<HiveRegistryStore>();
     std::string error;
@@ -156,8 +156,9 @@ int RestoreHiveBackup(const std::string& backupFolder, const std::string& user,
         return kExitFailure;
     }
     // What the restore changes is copied first too, beside the fix's own copies.
-    ArmChanges(*store, [backupFolder] { return backupFolder; },
-               ".before-restore-" + std::to_string(platform::TickCount()) + ".hive");
+    ArmChanges(
+        *store, [backupFolder] { return backupFolder; },
+        ".before-restore-" + std::to_string(platform::TickCount()) + ".hive");
     if (!ApplyRegContent(*store, content, error)) {
         console.Message("tavenquist-cli: nothing was restored: " + error);
         return kExitFailure;

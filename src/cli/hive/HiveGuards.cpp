@@ -63,8 +63,8 @@ std::vector<std::string> HiveWriteRefusals(const std::vector<HiveRegistryStore::
             continue;
         }
         if (::access(folder.c_str(), W_OK) != 0 || ::access(hive.hostFile.c_str(), W_OK) != 0) {
-            refusals.push_back(hive.hostFile + " cannot be written here (" +
-                               std::strerror(errno) + ")");
+            refusals.push_back(hive.hostFile + " cannot be written here (" + std::strerror(errno) +
+                               ")");
             continue;
         }
         std::string error;
