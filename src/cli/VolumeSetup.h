@@ -37,4 +37,15 @@ bool IsHiveBackup(const std::string& backupFolder);
 // kExitOk, or a message and kExitFailure.
 int RestoreHiveBackup(const std::string& backupFolder, const std::string& user, TConsole& console);
 
+// backups list/restore --volume DIR: the Backups folder (program form, trailing
+// backslash) of the program installed on that Windows (backups, a host path, when given;
+// else the uninstall entry's InstallLocation, else the usual install places). Empty, with
+// a message, when there is none.
+std::string VolumeBackupsFolder(const std::string& volume, const std::string& backups,
+                                TConsole& console);
+// Writes a backup into the volume's hive files, through the fix's guards, HKEY_CURRENT_USER
+// being user (SID or profile folder name), else the profile the backup names.
+int RestoreBackupIntoVolume(const std::string& backupFolder, const std::string& volume,
+                            const std::string& user, TConsole& console);
+
 } // namespace tq::cli

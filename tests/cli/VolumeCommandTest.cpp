@@ -214,6 +214,39 @@ TEST_F(VolumeTest, FixThenRestoreGivesEveryValueBack) {
     EXPECT_TRUE(Read("Windows/System32/config/SYSTEM") == systemBefore);
 }
 
+// A Windows that no longer starts after a Fix made on it: its own backups, found on the
+// volume, go back into its hive files.
+TEST_F(VolumeTest, BackupsOnTheVolumeRestoreIntoItsHives) {
+    std::string text = "Windows Registry Editor Version 5.00\r\n";
+    for (const THive& hive : Installation())
+        text += test::HiveRegText(hive.prefix, hive.keys);
+    Write("export.reg", text);
+    auto contents = [&] { return Rows({"walk", "--print", "--volume", volume_}); };
+    const std::vector<std::string> before = contents();
+    // The backup the program made on that Windows (here: of the same registry, exported),
+    // kept in its program folder on the volume.
+    CliResult made = cli_.Run(
+        {"fix", "--all", "--registry", volume_ + "/export.reg", "--drive", "C=" + volume_});
+    const size_t at = made.out.find("Backup: ");
+    ASSERT_NE(at, std::string::npos) << made.out << made.err;
+    const std::string id = made.out.substr(at + 8, made.out.find(' ', at + 8) - at - 8);
+    std::filesystem::create_directories(volume_ + "/Program Files/Tavenquist/Backups");
+    std::filesystem::rename(test::HostPathOf(cli_.Folder().Path()).string() + "/Backups/" + id,
+                            volume_ + "/Program Files/Tavenquist/Backups/" + id);
+    // Then the volume's hives lose those entries.
+    ASSERT_EQ(cli_.Run({"fix", "--all", "--volume", volume_}).exitCode, 0);
+    ASSERT_NE(contents(), before);
+
+    const std::vector<std::string> listed = Rows({"backups", "list", "--volume", volume_});
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].rfind(id + "\t", 0), 0u) << listed[0];
+    CliResult restore = cli_.Run({"backups", "restore", "--volume", volume_, id});
+    EXPECT_EQ(restore.exitCode, 0) << restore.out << restore.err;
+    EXPECT_EQ(contents(), before);
+    CliResult none = cli_.Run({"backups", "list", "--volume", volume_ + "/Users"});
+    EXPECT_EQ(none.exitCode, 1);
+}
+
 // Each refusal says what to do and changes nothing: no hive file, no backup.
 TEST_F(VolumeTest, HiveFilesThatMayNotBeWrittenAreRefused) {
     const std::string software = "Windows/System32/config/SOFTWARE";

@@ -7,6 +7,10 @@
 #include "cli/VolumeSetup.h"
 #include "cli/hive/HiveGuards.h"
 #include "cli/hive/HiveSession.h"
+#include "cli/hive/VolumeMount.h"
+#include "platform/CaseFold.h"
+#include "platform/DriveMap.h"
+#include "registry/FastRegistry.h"
 #include "files/IniFile.h"
 #include "platform/System.h"
 #include "registry/RegFile.h"
@@ -126,6 +130,45 @@ bool IsHiveBackup(const std::string& backupFolder) {
     return ReadIniString(backupFolder + std::string(kIndexName), "Header", "Source") == "Volume";
 }
 
+namespace {
+
+// Writes the backup's Entries.reg into the mounted hives, after the guards; each hive is
+// copied into the backup folder before it changes.
+int RestoreInto(HiveRegistryStore& store, const std::string& volumeHost,
+                const std::string& backupFolder, TConsole& console) {
+    const std::vector<std::string> refusals = HiveWriteRefusals(store.Hives(), volumeHost);
+    if (!refusals.empty()) return Refuse(refusals, console);
+    std::string bytes;
+    std::string error;
+    RegFileContent content;
+    if (!platform::ReadWholeFile(backupFolder + "Entries.reg", bytes) ||
+        !ParseRegText(bytes, "Entries.reg", content, error)) {
+        console.Message("tavenquist-cli: nothing was restored: the backup's Entries.reg cannot "
+                        "be read" +
+                        (error.empty() ? std::string() : ": " + error));
+        return kExitFailure;
+    }
+    bool currentUser = false;
+    for (const RegFileKey& key : content.keys)
+        currentUser = currentUser || key.root == kHKeyCurrentUser;
+    if (currentUser && store.CurrentUser().empty()) {
+        console.Message("tavenquist-cli: nothing was restored: the backup holds keys of "
+                        "HKEY_CURRENT_USER and does not say whose: name the profile with --user");
+        return kExitUsage;
+    }
+    // What the restore changes is copied first too, beside the fix's own copies.
+    ArmChanges(
+        store, [backupFolder] { return backupFolder; },
+        ".before-restore-" + std::to_string(platform::TickCount()) + ".hive");
+    if (!ApplyRegContent(store, content, error)) {
+        console.Message("tavenquist-cli: nothing was restored: " + error);
+        return kExitFailure;
+    }
+    return Commit(store, console);
+}
+
+} // namespace
+
 int RestoreHiveBackup(const std::string& backupFolder, const std::string& user, TConsole& console) {
     const std::string index = backupFolder + std::string(kIndexName);
     auto store = std::make_shared<HiveRegistryStore>();
@@ -143,27 +186,67 @@ int RestoreHiveBackup(const std::string& backupFolder, const std::string& user, 
         }
     }
     store->SetCurrentUser(user.empty() ? ReadIniString(index, "Hives", "User") : user);
-    const std::vector<std::string> refusals =
-        HiveWriteRefusals(store->Hives(), ReadIniString(index, "Hives", "Volume"));
-    if (!refusals.empty()) return Refuse(refusals, console);
-    std::string bytes;
-    RegFileContent content;
-    if (!platform::ReadWholeFile(backupFolder + "Entries.reg", bytes) ||
-        !ParseRegText(bytes, "Entries.reg", content, error)) {
-        console.Message("tavenquist-cli: nothing was restored: the backup's Entries.reg cannot "
-                        "be read" +
-                        (error.empty() ? std::string() : ": " + error));
-        return kExitFailure;
+    return RestoreInto(*store, ReadIniString(index, "Hives", "Volume"), backupFolder, console);
+}
+
+std::string VolumeBackupsFolder(const std::string& volume, const std::string& backups,
+                                TConsole& console) {
+    std::vector<std::string> candidates;
+    if (!backups.empty()) {
+        candidates.push_back(backups);
+    } else {
+        // The folder the installer recorded, then the usual install places.
+        auto store = std::make_shared<HiveRegistryStore>();
+        std::string windowsFolder;
+        std::vector<std::string> users;
+        if (MountVolume(volume, *store, store, console, windowsFolder, users) != kExitOk) return {};
+        TFastRegistry uninstall(store);
+        if (uninstall.OpenKeyReadOnly("HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\"
+                                      "CurrentVersion\\Uninstall\\Tavenquist")) {
+            const std::string installed = uninstall.ReadString("InstallLocation");
+            if (!installed.empty()) candidates.push_back(OnVolume(volume, installed + "\\Backups"));
+        }
+        for (const char* folder :
+             {"\\Program Files\\Tavenquist\\Backups", "\\Program Files (x86)\\Tavenquist\\Backups"})
+            candidates.push_back(OnVolume(volume, folder));
     }
-    // What the restore changes is copied first too, beside the fix's own copies.
-    ArmChanges(
-        *store, [backupFolder] { return backupFolder; },
-        ".before-restore-" + std::to_string(platform::TickCount()) + ".hive");
-    if (!ApplyRegContent(*store, content, error)) {
-        console.Message("tavenquist-cli: nothing was restored: " + error);
-        return kExitFailure;
+    for (const std::string& candidate : candidates) {
+        std::error_code error;
+        if (std::filesystem::is_directory(candidate, error))
+            return platform::FromHostPath(candidate) + "\\";
     }
-    return Commit(*store, console);
+    console.Message("tavenquist-cli: no backups of the program found on " + volume +
+                    (backups.empty() ? "; name the folder with --backups PATH"
+                                     : ": " + backups + " is not a folder"));
+    return {};
+}
+
+int RestoreBackupIntoVolume(const std::string& backupFolder, const std::string& volume,
+                            const std::string& user, TConsole& console) {
+    auto store = std::make_shared<HiveRegistryStore>();
+    std::string windowsFolder;
+    std::vector<std::string> users;
+    if (int status = MountVolume(volume, *store, store, console, windowsFolder, users);
+        status != kExitOk)
+        return status;
+    // The profile: named on the command line (SID or folder name), else by the backup.
+    const std::string index = backupFolder + std::string(kIndexName);
+    std::string sid = user.empty() ? ReadIniString(index, "Hives", "User") : std::string();
+    if (sid.empty() && user.empty()) sid = ReadIniString(index, "Header", "User");
+    for (const HiveRegistryStore::Hive& hive : store->Hives()) {
+        if (user.empty() || hive.mountPath.rfind("HKEY_USERS\\", 0) != 0) continue;
+        const std::string name = hive.mountPath.substr(11);
+        const std::string folder = hive.hostFile.substr(0, hive.hostFile.rfind('/'));
+        if (EqualsIgnoreAsciiCase(name, user) ||
+            EqualsIgnoreCase(folder.substr(folder.rfind('/') + 1), user))
+            sid = name;
+    }
+    if (!user.empty() && sid.empty()) {
+        console.Message("tavenquist-cli: --user " + user + ": no profile of that name or SID");
+        return kExitUsage;
+    }
+    store->SetCurrentUser(sid);
+    return RestoreInto(*store, platform::NormalizeHostFolder(volume), backupFolder, console);
 }
 
 } // namespace tq::cli

@@ -8,6 +8,7 @@
 
 #include "cli/CliCommands.h"
 #include "cli/hive/HiveSession.h"
+#include "cli/hive/VolumeMount.h"
 #include "platform/CaseFold.h"
 #include "platform/DriveMap.h"
 #include "platform/posix/PosixDrives.h"
@@ -34,8 +35,8 @@ bool IsFolder(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// A Windows path on the volume ("C:\Users\bob", "\Users\bob", "%SystemDrive%\Users") as
-// the host path the disk spells it with.
+} // namespace
+
 std::string OnVolume(const std::string& volume, std::string_view windowsPath) {
     std::string_view rest = windowsPath;
     if (rest.size() >= 2 && rest[1] == ':') rest.remove_prefix(2);
@@ -48,6 +49,8 @@ std::string OnVolume(const std::string& volume, std::string_view windowsPath) {
         host.push_back(c == '\\' ? '/' : c);
     return platform::posix::MatchCaseOnDisk(host, volume.size());
 }
+
+namespace {
 
 bool IsUserSid(std::string_view name) {
     return name.size() > 9 && EqualsIgnoreAsciiCase(name.substr(0, 9), "S-1-5-21-") &&
@@ -120,19 +123,21 @@ int LoadHiveOptions(const TScanCommandLine& commandLine, HiveRegistryStore& stor
     return kExitOk;
 }
 
-int LoadVolume(const TScanCommandLine& commandLine, HiveRegistryStore& store,
-               const std::shared_ptr<RegistryStore>& shared, TConsole& console,
-               std::string& windowsFolder, std::vector<std::string>& users) {
-    const std::string volume = platform::NormalizeHostFolder(commandLine.Volume);
+} // namespace
+
+int MountVolume(const std::string& volumeArgument, HiveRegistryStore& store,
+                const std::shared_ptr<RegistryStore>& shared, TConsole& console,
+                std::string& windowsFolder, std::vector<std::string>& users) {
+    const std::string volume = platform::NormalizeHostFolder(volumeArgument);
     if (!IsFolder(volume)) {
-        console.Message("tavenquist-cli: --volume " + commandLine.Volume + " is not a folder");
+        console.Message("tavenquist-cli: --volume " + volumeArgument + " is not a folder");
         return kExitUsage;
     }
     std::string windows = OnVolume(volume, "\\Windows");
     std::string config = OnVolume(volume, "\\Windows\\System32\\config\\SOFTWARE");
     std::string error;
     if (!IsFile(config)) {
-        console.Message("tavenquist-cli: no Windows installation on " + commandLine.Volume + ": " +
+        console.Message("tavenquist-cli: no Windows installation on " + volumeArgument + ": " +
                         config + " is not there");
         return kExitUsage;
     }
@@ -184,6 +189,8 @@ int LoadVolume(const TScanCommandLine& commandLine, HiveRegistryStore& store,
     return kExitOk;
 }
 
+namespace {
+
 // The SID --user names: a SID mounted, or a profile's folder name.
 std::string ChosenUser(const TScanCommandLine& commandLine, const HiveRegistryStore& store) {
     for (const HiveRegistryStore::Hive& hive : store.Hives()) {
@@ -214,9 +221,9 @@ int PrepareHiveRegistry(const TScanCommandLine& commandLine, TConsole& console,
     auto store = std::make_shared<HiveRegistryStore>();
     std::string windowsFolder;
     std::vector<std::string> users;
-    const int status = commandLine.Volume.empty()
-                           ? LoadHiveOptions(commandLine, *store, console)
-                           : LoadVolume(commandLine, *store, store, console, windowsFolder, users);
+    const int status = commandLine.Volume.empty() ? LoadHiveOptions(commandLine, *store, console)
+                                                  : MountVolume(commandLine.Volume, *store, store,
+                                                                console, windowsFolder, users);
     if (status != kExitOk) return status;
 
     std::string user;

@@ -30,4 +30,12 @@ int RestoreHiveBackup(const std::string&, const std::string&, TConsole&) {
     return kExitFailure;
 }
 
+std::string VolumeBackupsFolder(const std::string&, const std::string&, TConsole&) {
+    return {};
+}
+
+int RestoreBackupIntoVolume(const std::string&, const std::string&, const std::string&, TConsole&) {
+    return kExitFailure;
+}
+
 } // namespace tq::cli

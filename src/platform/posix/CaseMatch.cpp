@@ -21,6 +21,8 @@ using TFolderNames = std::unordered_map<std::string, std::string>; // folded nam
 struct TListingMemo {
     std::mutex mutex;
     std::unordered_map<std::string, std::shared_ptr<const TFolderNames>> folders;
+    // A folder as asked for -> as the disk spells it ("" when it is not there).
+    std::unordered_map<std::string, std::string> resolved;
 };
 
 TListingMemo& Memo() {
@@ -55,28 +57,48 @@ bool Exists(const std::string& path) {
     return ::lstat(path.c_str(), &info) == 0;
 }
 
+// The name in folder (as the disk spells it) equal to name ignoring case; empty when none.
+std::string NameIn(const std::string& folder, const std::string& name) {
+    const std::shared_ptr<const TFolderNames> names = NamesOf(folder);
+    auto it = names->find(FoldCase(name));
+    return it == names->end() ? std::string() : it->second;
+}
+
+// The folder as the disk spells it, or empty when it is not there. A scan asks about
+// thousands of missing files in a few folders: each folder is resolved once.
+std::string ResolveFolder(const std::string& folder, size_t floor) {
+    if (folder.size() <= floor) return folder;
+    TListingMemo& memo = Memo();
+    {
+        std::lock_guard lock(memo.mutex);
+        if (auto it = memo.resolved.find(folder); it != memo.resolved.end()) return it->second;
+    }
+    std::string found;
+    if (Exists(folder)) {
+        found = folder;
+    } else if (const size_t slash = folder.rfind('/');
+               slash != std::string::npos && slash >= floor) {
+        const std::string parent = ResolveFolder(folder.substr(0, slash), floor);
+        const std::string name =
+            parent.empty() ? std::string() : NameIn(parent, folder.substr(slash + 1));
+        if (!name.empty()) found = parent + "/" + name;
+    }
+    std::lock_guard lock(memo.mutex);
+    memo.resolved.emplace(folder, found);
+    return found;
+}
+
 } // namespace
 
 std::string MatchCaseOnDisk(const std::string& hostPath, size_t floor) {
     if (hostPath.size() <= floor || Exists(hostPath)) return hostPath;
-    std::string matched = hostPath.substr(0, floor);
-    size_t at = floor;
-    while (at < hostPath.size()) {
-        const size_t start = hostPath[at] == '/' ? at + 1 : at;
-        size_t end = hostPath.find('/', start);
-        if (end == std::string::npos) end = hostPath.size();
-        const std::string part = hostPath.substr(start, end - start);
-        std::string next = matched + "/" + part;
-        if (!Exists(next)) {
-            const std::shared_ptr<const TFolderNames> names = NamesOf(matched);
-            auto it = names->find(FoldCase(part));
-            if (it == names->end() || it->second.empty()) return matched + hostPath.substr(at);
-            next = matched + "/" + it->second;
-        }
-        matched = std::move(next);
-        at = end;
-    }
-    return matched;
+    const size_t slash = hostPath.rfind('/');
+    if (slash == std::string::npos || slash < floor) return hostPath;
+    const std::string folder = ResolveFolder(hostPath.substr(0, slash), floor);
+    if (folder.empty()) return hostPath;
+    const std::string part = hostPath.substr(slash + 1);
+    const std::string name = NameIn(folder, part);
+    return folder + "/" + (name.empty() ? part : name);
 }
 
 } // namespace tq::platform::posix
