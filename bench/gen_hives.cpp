@@ -105,8 +105,8 @@ int main(int argc, char** argv) {
         const std::string home = volume + "/Users/User" + std::to_string(i + 1) + "/";
         ok = WriteHiveOf(store, kHKeyUsers, users[i], home + "NTUSER.DAT");
         RegKey classes = kNoKey;
-        if (ok && store.OpenKey(kHKeyUsers, users[i] + "_Classes", kKeyRead, classes) ==
-                      kErrorSuccess) {
+        if (ok &&
+            store.OpenKey(kHKeyUsers, users[i] + "_Classes", kKeyRead, classes) == kErrorSuccess) {
             store.CloseKey(classes);
             ok = WriteHiveOf(store, kHKeyUsers, users[i] + "_Classes",
                              home + "AppData/Local/Microsoft/Windows/UsrClass.dat");

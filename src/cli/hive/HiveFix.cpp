@@ -167,6 +167,22 @@ int RestoreInto(HiveRegistryStore& store, const std::string& volumeHost,
     return Commit(store, console);
 }
 
+// The SID of the profile user names (a SID mounted, or a profile's folder name); fallback
+// when user is empty; empty when user names none.
+std::string ProfileSid(const HiveRegistryStore& store, const std::string& user,
+                       const std::string& fallback) {
+    if (user.empty()) return fallback;
+    for (const HiveRegistryStore::Hive& hive : store.Hives()) {
+        if (hive.mountPath.rfind("HKEY_USERS\\", 0) != 0) continue;
+        const std::string name = hive.mountPath.substr(11);
+        const std::string folder = hive.hostFile.substr(0, hive.hostFile.rfind('/'));
+        if (EqualsIgnoreAsciiCase(name, user) ||
+            EqualsIgnoreCase(folder.substr(folder.rfind('/') + 1), user))
+            return name;
+    }
+    return {};
+}
+
 } // namespace
 
 int RestoreHiveBackup(const std::string& backupFolder, const std::string& user, TConsole& console) {
@@ -185,7 +201,12 @@ int RestoreHiveBackup(const std::string& backupFolder, const std::string& user, 
             return kExitFailure;
         }
     }
-    store->SetCurrentUser(user.empty() ? ReadIniString(index, "Hives", "User") : user);
+    const std::string sid = ProfileSid(*store, user, ReadIniString(index, "Hives", "User"));
+    if (!user.empty() && sid.empty()) {
+        console.Message("tavenquist-cli: --user " + user + ": no profile of that name or SID");
+        return kExitUsage;
+    }
+    store->SetCurrentUser(sid);
     return RestoreInto(*store, ReadIniString(index, "Hives", "Volume"), backupFolder, console);
 }
 
@@ -231,16 +252,9 @@ int RestoreBackupIntoVolume(const std::string& backupFolder, const std::string& 
         return status;
     // The profile: named on the command line (SID or folder name), else by the backup.
     const std::string index = backupFolder + std::string(kIndexName);
-    std::string sid = user.empty() ? ReadIniString(index, "Hives", "User") : std::string();
-    if (sid.empty() && user.empty()) sid = ReadIniString(index, "Header", "User");
-    for (const HiveRegistryStore::Hive& hive : store->Hives()) {
-        if (user.empty() || hive.mountPath.rfind("HKEY_USERS\\", 0) != 0) continue;
-        const std::string name = hive.mountPath.substr(11);
-        const std::string folder = hive.hostFile.substr(0, hive.hostFile.rfind('/'));
-        if (EqualsIgnoreAsciiCase(name, user) ||
-            EqualsIgnoreCase(folder.substr(folder.rfind('/') + 1), user))
-            sid = name;
-    }
+    std::string named = ReadIniString(index, "Hives", "User");
+    if (named.empty()) named = ReadIniString(index, "Header", "User");
+    const std::string sid = ProfileSid(*store, user, named);
     if (!user.empty() && sid.empty()) {
         console.Message("tavenquist-cli: --user " + user + ": no profile of that name or SID");
         return kExitUsage;
