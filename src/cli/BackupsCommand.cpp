@@ -180,7 +180,15 @@ int RunBackupsCommand(const TCommandArgs& args) {
         const std::string id = IdOf(backup);
         if (action == "restore" && (!volume.empty() || IsHiveBackup(backup.Folder))) {
             // Made from hive files, or asked for: written into them, never into a live
-            // registry.
+            // registry. A backup cut short is restored only when asked, as into a registry.
+            if (backup.Incomplete && !permission.Incomplete) {
+                console.Message("tavenquist-cli: backup " + id +
+                                " was not restored: its writing failed part-way; to restore it "
+                                "anyway: tavenquist-cli backups restore --allow-incomplete " +
+                                id);
+                status = kExitFailure;
+                continue;
+            }
             const int restored =
                 volume.empty() ? RestoreHiveBackup(backup.Folder, user, console)
                                : RestoreBackupIntoVolume(backup.Folder, volume, user, console);
