@@ -247,6 +247,27 @@ TEST_F(VolumeTest, BackupsOnTheVolumeRestoreIntoItsHives) {
     EXPECT_EQ(none.exitCode, 1);
 }
 
+// A key holding data over 16 KB cannot have its values written back exactly: its row is
+// left, with the reason, and the value stays.
+TEST_F(VolumeTest, ValuesOverSixteenKilobytesAreLeft) {
+    std::vector<HiveFixtureKey> keys = Installation()[0].keys;
+    keys.push_back({"Acme\\Big",
+                    {{"Blob", 3, std::vector<std::uint8_t>(20000, 7)},
+                     {"Gone", 1, HiveText("C:\\Program Files\\Acme\\big-gone.exe")}}});
+    ASSERT_TRUE(test::WriteHive(volume_ + "/Windows/System32/config/SOFTWARE", keys));
+    CliResult fix = cli_.Run({"fix", "--all", "--volume", volume_});
+    EXPECT_EQ(fix.exitCode, 1);
+    EXPECT_NE(fix.out.find("left | HKEY_LOCAL_MACHINE\\Software\\Acme\\Big | Gone"),
+              std::string::npos)
+        << fix.out;
+    EXPECT_NE(fix.err.find("over 16 KB"), std::string::npos) << fix.err;
+    std::string all;
+    for (const std::string& line : Rows({"walk", "--print", "--volume", volume_}))
+        all += line + "\n";
+    EXPECT_NE(all.find("Acme\\\\Big\tGone"), std::string::npos);
+    EXPECT_EQ(all.find("Tools\tMissing"), std::string::npos); // the other rows were fixed
+}
+
 // Each refusal says what to do and changes nothing: no hive file, no backup.
 TEST_F(VolumeTest, HiveFilesThatMayNotBeWrittenAreRefused) {
     const std::string software = "Windows/System32/config/SOFTWARE";
