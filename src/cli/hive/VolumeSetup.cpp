@@ -15,6 +15,7 @@
 #include "registry/FastRegistry.h"
 #include "registry/RegistryPaths.h"
 #include "registry/RegistryStores.h"
+#include "registry/hive/HiveFile.h"
 #include "registry/hive/HiveRegistryStore.h"
 
 namespace tq::cli {
@@ -251,6 +252,14 @@ int PrepareHiveRegistry(const TScanCommandLine& commandLine, TConsole& console,
         };
     }
     store->SetCurrentUser(user);
+    // Read anyway, but said: what Windows still holds in the logs is not seen.
+    for (const HiveRegistryStore::Hive& hive : store->Hives()) {
+        std::string error;
+        if (IsDirtyHive(hive.hostFile, error))
+            console.Message("tavenquist-cli: note: " + hive.hostFile +
+                            " was not closed cleanly: changes Windows keeps for it in its "
+                            ".LOG1/.LOG2 files are not read");
+    }
     SetDefaultRegistryStore(store);
     SetHiveSession(store, commandLine.Volume.empty()
                               ? std::string()
