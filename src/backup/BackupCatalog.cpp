@@ -61,7 +61,10 @@ TBackupInfo TBackupCatalog::ReadInfo(std::string_view folder) {
     const TIniFile ini(read ? bytes : std::string());
     info.Description = CutToCharacters(ini.ReadString("Header", "Text"), kIniTextLimit);
     info.DateText = CutToCharacters(ini.ReadString("Header", "DateTime"), kIniTextLimit);
-    info.Offline = TextEquals(ini.ReadString("Header", kIndexSourceKey), kIndexSourceOffline);
+    // Anything but a copy of the live registry (or an older backup, which names no source)
+    // is not restored into the live registry unasked: .reg files, hive files of a volume.
+    const std::string source = ini.ReadString("Header", kIndexSourceKey);
+    info.Offline = !source.empty() && !TextEquals(source, kIndexSourceLive);
     info.Incomplete = TextEquals(ini.ReadString("Header", kIndexIncompleteKey), "True");
     // Every header this program (or the one before it) wrote has a description or a date.
     info.Damaged =

@@ -9,6 +9,7 @@
 #include "backup/BackupCatalog.h"
 #include "backup/BackupRestorer.h"
 #include "backup/RestorePlan.h"
+#include "cli/VolumeSetup.h"
 #include "cli/CliCommands.h"
 #include "cli/Console.h"
 #include "platform/CaseFold.h"
@@ -20,9 +21,11 @@ namespace tq::cli {
 namespace {
 
 const char* const kBackupsUsage =
-    "usage: tavenquist-cli backups list\n"
+    "usage: tavenquist-cli backups list [--volume DIR [--backups PATH]]\n"
     "       tavenquist-cli backups view ID\n"
-    "       tavenquist-cli backups restore [--allow-offline] [--allow-incomplete] ID...\n"
+    "       tavenquist-cli backups restore [--allow-offline] [--allow-incomplete]\n"
+    "                                      [--volume DIR [--backups PATH]] [--user NAME|SID]\n"
+    "                                      ID...\n"
     "       tavenquist-cli backups remove ID...\n"
     "\n"
     "list     one line per backup: ID, date and description, separated by tabs, and\n"
@@ -40,6 +43,18 @@ const char* const kBackupsUsage =
     "  --allow-incomplete  restore what is complete of a backup that is damaged beyond a\n"
     "                      cut-off last entry (or, made by an older version, whose\n"
     "                      writing failed part-way), or that has no usable Index.dat\n"
+    "\n"
+    "A backup made by 'fix --volume' or 'fix --hive' (Linux build) is restored into the\n"
+    "hive files it was made from, through the same checks as the fix, never into a live\n"
+    "registry; each hive file is copied into the backup folder again before it changes.\n"
+    "  --user NAME|SID     the profile HKEY_CURRENT_USER stands for in such a backup\n"
+    "                      (default: the one Index.dat names)\n"
+    "  --volume DIR        (Linux build) the backups that the program installed on the\n"
+    "                      Windows volume mounted at DIR keeps (found through its\n"
+    "                      uninstall entry or in Program Files), listed, or restored into\n"
+    "                      that Windows' hive files: for a Windows that no longer starts\n"
+    "                      after a Fix made on it\n"
+    "  --backups PATH      with --volume: that Backups folder (a host path)\n"
     "\n"
     "Exit status: 0 on success, 1 when a backup could not be read, restored or removed,\n"
     "2 on bad usage or an unknown ID (nothing is then done).\n";
@@ -106,9 +121,19 @@ int RunBackupsCommand(const TCommandArgs& args) {
     }
     TCommandArgs ids;
     TRestorePermission permission;
+    std::string user;    // the profile HKEY_CURRENT_USER stands for in a hive backup
+    std::string volume;  // backups of the program installed on this Windows volume
+    std::string backups; // ... in this folder of it
+    const bool onVolume = action == "restore" || action == "list";
     for (auto it = args.begin() + 1; it != args.end(); ++it) {
         const std::string& arg = *it;
-        if (action == "restore" && arg == "--allow-offline") {
+        if (action == "restore" && arg == "--user" && it + 1 != args.end()) {
+            user = *++it;
+        } else if (onVolume && arg == "--volume" && it + 1 != args.end()) {
+            volume = *++it;
+        } else if (onVolume && arg == "--backups" && it + 1 != args.end()) {
+            backups = *++it;
+        } else if (action == "restore" && arg == "--allow-offline") {
             permission.Offline = true;
         } else if (action == "restore" && arg == "--allow-incomplete") {
             permission.Incomplete = true;
@@ -128,6 +153,11 @@ int RunBackupsCommand(const TCommandArgs& args) {
         return UsageError("backups", "unknown subcommand '" + action + "'");
     }
 
+    if (!backups.empty() && volume.empty())
+        return UsageError("backups", "--backups goes with --volume");
+    if (!volume.empty() && !HiveFilesSupported())
+        return UsageError("backups", "--volume is for the Linux build");
+
     TConsole console;
     TEnvironment env;
     std::string error;
@@ -135,7 +165,12 @@ int RunBackupsCommand(const TCommandArgs& args) {
         console.Message("tavenquist-cli: " + error);
         return kExitFailure;
     }
-    TBackupCatalog catalog(env.BackupsDir);
+    std::string backupsDir = env.BackupsDir;
+    if (!volume.empty()) {
+        backupsDir = VolumeBackupsFolder(volume, backups, console);
+        if (backupsDir.empty()) return kExitFailure;
+    }
+    TBackupCatalog catalog(backupsDir);
     if (action == "list") return List(catalog);
 
     std::vector<TBackupInfo> chosen;
@@ -148,7 +183,27 @@ int RunBackupsCommand(const TCommandArgs& args) {
     int status = kExitOk;
     for (const TBackupInfo& backup : chosen) {
         const std::string id = IdOf(backup);
-        if (action == "restore") {
+        if (action == "restore" && (!volume.empty() || IsHiveBackup(backup.Folder))) {
+            // Made from hive files, or asked for: written into them, never into a live
+            // registry. A backup cut short is restored only when asked, as into a registry.
+            if (backup.Incomplete && !permission.Incomplete) {
+                console.Message("tavenquist-cli: backup " + id +
+                                " was not restored: its writing failed part-way; to restore it "
+                                "anyway: tavenquist-cli backups restore --allow-incomplete " +
+                                id);
+                status = kExitFailure;
+                continue;
+            }
+            const int restored =
+                volume.empty() ? RestoreHiveBackup(backup.Folder, user, console)
+                               : RestoreBackupIntoVolume(backup.Folder, volume, user, console);
+            if (restored == kExitOk) {
+                std::printf("restored %s into its hive files\n", id.c_str());
+            } else {
+                console.Message("tavenquist-cli: backup " + id + " was not restored");
+                status = kExitFailure;
+            }
+        } else if (action == "restore") {
             // Restored only when the editor ended well and the registry reads back what
             // the backup holds (an editor may end with 0 having imported nothing).
             const TRestoreOutcome outcome = RestoreBackup(catalog, {backup, permission}, 0);

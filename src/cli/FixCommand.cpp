@@ -16,6 +16,7 @@
 #include "cli/RowsFile.h"
 #include "cli/ScanArguments.h"
 #include "cli/ScanSetup.h"
+#include "cli/VolumeSetup.h"
 #include "platform/CaseFold.h"
 #include "files/FileExistence.h"
 #include "files/FileSystemCache.h"
@@ -41,9 +42,17 @@ const char* const kFixUsage =
     "                         must match a row of this scan (a list without exact names:\n"
     "                         key, entry and problem as shown)\n"
     "  --description TEXT     the backup's description, shown by 'backups list'\n"
-    "  --deep, --section N, --root KEY, --registry FILE.reg, --drive X=DIR[:TYPE],\n"
-    "  --lang FILE, --idle    choose what is scanned, as for 'scan'; with --registry only\n"
+    "  --deep, --section N, --root KEY, --registry FILE.reg, --volume DIR, --hive FILE=ROOT,\n"
+    "  --user NAME|SID, --drive X=DIR[:TYPE], --lang FILE, --idle\n"
+    "                         choose what is scanned, as for 'scan'; with --registry only\n"
     "                         the loaded copy is changed (the backup is still written)\n"
+    "\n"
+    "With --volume or --hive (Linux build) the hive files themselves are changed, after all\n"
+    "rows, each written to a temporary file that replaces it. Refused, changing nothing: a\n"
+    "hive Windows did not close cleanly, a hibernated volume (or one left by Fast Startup)\n"
+    "and a read-only mount. Each hive file is copied into the backup folder before its\n"
+    "first change; a key holding a value over 16 KB is left (it cannot be written back\n"
+    "exactly).\n"
     "  -h, --help             this text\n"
     "\n"
     "Prints one line per row (repaired, removed, gone, left or skipped, then key and entry,\n"
@@ -212,6 +221,12 @@ int RunFixCommand(const TCommandArgs& args) {
 
     TPreparedScan scan;
     if (int status = PrepareScan(commandLine.Scan, console, scan); status != kExitOk) return status;
+    // Hive files are checked before the scan: a volume that may not be written costs nothing.
+    const bool hiveFiles = !commandLine.Scan.Volume.empty() || !commandLine.Scan.Hives.empty();
+    if (hiveFiles) {
+        if (int status = BeginHiveFix(scan.Env.BackupsDir, console); status != kExitOk)
+            return status;
+    }
     // Moved files are also looked up in the file cache, when there is a readable one.
     TFileSystemCache fileCache;
     bool haveCache = false;
@@ -249,13 +264,15 @@ int RunFixCommand(const TCommandArgs& args) {
     options.Description = commandLine.Description;
     options.KeyEntryText = scan.Language.KeyEntryText;
     options.FileCache = haveCache ? &fileCache : nullptr;
-    options.OfflineSource = !commandLine.Scan.RegistryFiles.empty();
+    options.OfflineSource = !commandLine.Scan.RegistryFiles.empty() || hiveFiles;
     options.Progress = [&](size_t done, size_t total) {
         if (done % 100 == 0 || done == total)
             console.ShowProgress(std::to_string(done) + " / " + std::to_string(total));
     };
     const TFixSummary summary = RunFix(FixRowsOf(chosen), options);
     console.ClearProgress();
+    // The hive files are written once, after every row: each file at once, or not at all.
+    const int written = hiveFiles && summary.BackupBegun ? EndHiveFix(console) : kExitOk;
     if (!summary.BackupBegun) {
         console.Message("tavenquist-cli: nothing was changed: the backup could not be made: " +
                         summary.ErrorText);
@@ -279,7 +296,9 @@ int RunFixCommand(const TCommandArgs& args) {
     if (!commandLine.Scan.RegistryFiles.empty())
         console.Message("tavenquist-cli: only the registry loaded from the .reg files was "
                         "changed, in memory");
-    return summary.Left > 0 || summary.Skipped > 0 || notFound > 0 ? kExitFailure : kExitOk;
+    return summary.Left > 0 || summary.Skipped > 0 || notFound > 0 || written != kExitOk
+               ? kExitFailure
+               : kExitOk;
 }
 
 } // namespace tq::cli

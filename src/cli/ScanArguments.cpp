@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "cli/VolumeSetup.h"
 #include "registry/RegistryPaths.h"
 
 namespace tq::cli {
@@ -19,6 +20,12 @@ const char* const kScanUsage =
     "                         check every key name and value below it; may be repeated\n"
     "  --registry FILE.reg    scan the keys of this exported registry file instead of the\n"
     "                         live registry; may be repeated (later files add to earlier)\n"
+    "  --volume DIR           Linux build: scan the Windows installation on the volume\n"
+    "                         mounted at DIR (its hive files, read directly; DIR is C:)\n"
+    "  --hive FILE=ROOT       Linux build: load one hive file as ROOT (HKLM\\SOFTWARE,\n"
+    "                         HKLM\\SYSTEM, HKU\\SID, HKU\\SID_Classes, HKCU); may be repeated\n"
+    "  --user NAME|SID        with --volume or --hive: the profile that is HKEY_CURRENT_USER\n"
+    "                         (default with --volume: every profile in turn)\n"
     "  --drive X=DIR[:TYPE]   Linux build: drive letter X is the folder DIR, TYPE one of\n"
     "                         fixed (default), removable, cdrom, remote; may be repeated\n"
     "  --windows-folder PATH  Linux build: the Windows folder (such as C:\\WINNT); default:\n"
@@ -106,6 +113,18 @@ bool ParseScanArguments(const TCommandArgs& args, TScanCommandLine& result, std:
         } else if (TakeOption(args, i, "--registry", value, missing)) {
             if (!missing && value.empty()) missing = true;
             if (!missing) result.RegistryFiles.push_back(value);
+        } else if (TakeOption(args, i, "--volume", value, missing)) {
+            if (!missing && value.empty()) missing = true;
+            if (!missing) result.Volume = value;
+        } else if (TakeOption(args, i, "--hive", value, missing)) {
+            if (!missing && value.find('=') == std::string::npos) {
+                error = "--hive needs FILE=ROOT, such as NTUSER.DAT=HKCU, not '" + value + "'";
+                return false;
+            }
+            if (!missing) result.Hives.push_back(value);
+        } else if (TakeOption(args, i, "--user", value, missing)) {
+            if (!missing && value.empty()) missing = true;
+            if (!missing) result.User = value;
         } else if (TakeOption(args, i, "--drive", value, missing)) {
             platform::DriveMapping mapping;
             std::string driveError;
@@ -145,6 +164,19 @@ bool ParseScanArguments(const TCommandArgs& args, TScanCommandLine& result, std:
             error = "option '" + arg + "' needs a value";
             return false;
         }
+    }
+    if ((!result.Volume.empty() || !result.Hives.empty()) && !HiveFilesSupported()) {
+        error = "--volume and --hive are for the Linux build; on Windows the live registry "
+                "is scanned";
+        return false;
+    }
+    if (!result.Volume.empty() + !result.Hives.empty() + !result.RegistryFiles.empty() > 1) {
+        error = "--volume, --hive and --registry cannot be combined";
+        return false;
+    }
+    if (!result.User.empty() && result.Volume.empty() && result.Hives.empty()) {
+        error = "--user goes with --volume or --hive";
+        return false;
     }
     if (result.Deep && !result.Sections.empty()) {
         error = "--deep and --section cannot be combined (--deep means sections 1 to 16)";

@@ -21,6 +21,9 @@ struct TScanCommandLine {
     std::vector<int32_t> Sections;  // listed with --section, in the order given
     std::vector<std::string> Roots; // --root keys, each walked by a section -1 scanner
     std::vector<std::string> RegistryFiles;
+    std::string Volume;             // --volume: a Windows installation's volume (host folder)
+    std::vector<std::string> Hives; // --hive FILE=ROOT, as given
+    std::string User;               // --user NAME|SID: HKEY_CURRENT_USER of --volume/--hive
     std::vector<platform::DriveMapping> Drives;
     std::string WindowsFolder; // --windows-folder; empty: the loaded registry's SystemRoot
     std::string LanguageFile;  // empty: the program's own choice
@@ -34,6 +37,12 @@ bool TakeOption(const TCommandArgs& args, size_t& i, std::string_view name, std:
 
 // False with a one-line message in error on an unknown option, a missing or bad value.
 bool ParseScanArguments(const TCommandArgs& args, TScanCommandLine& result, std::string& error);
+
+// Registry named on the command line: .reg files, a volume or hive files.
+inline bool NamesRegistry(const TScanCommandLine& commandLine) {
+    return !commandLine.RegistryFiles.empty() || !commandLine.Volume.empty() ||
+           !commandLine.Hives.empty();
+}
 
 // The sections the scan runs, in start order: the listed ones, else 1-16 with Deep, else
 // none when --root keys were given, else 1-14. Section -1 scanners for the roots come on top.

@@ -1,14 +1,19 @@
 #include "cli/ScanSetup.h"
 
+#include <unordered_set>
+
 #include "app/CleanerLanguage.h"
 #include "app/IgnoreList.h"
 #include "cli/CliCommands.h"
 #include "cli/CliRegistry.h"
+#include "cli/VolumeSetup.h"
 #include "files/FileTools.h"
 #include "files/IniFile.h"
 #include "platform/Console.h"
 #include "platform/DriveMap.h"
+#include "platform/CaseFold.h"
 #include "platform/System.h"
+#include "platform/SystemRegistryStore.h"
 #include "registry/FastRegistry.h"
 
 namespace tq::cli {
@@ -47,7 +52,29 @@ void ChooseWindowsFolder(const TScanCommandLine& commandLine) {
     if (!folder.empty()) platform::SetWindowsFolder(folder);
 }
 
+// "HKEY_CURRENT_USER..." (or "HKCU...") under the profile's own name.
+void RenameCurrentUser(std::string& key, std::string_view sid) {
+    for (std::string_view root : {"HKEY_CURRENT_USER", "HKCU"})
+        if (key.size() >= root.size() && EqualsIgnoreAsciiCase(key.substr(0, root.size()), root) &&
+            (key.size() == root.size() || key[root.size()] == '\\')) {
+            const std::string users = root.size() == 4 ? "HKU\\" : "HKEY_USERS\\";
+            key = users + std::string(sid) + key.substr(root.size());
+            return;
+        }
+}
+
+std::string RowIdentity(const TNewItem& item) {
+    return FoldCase(item.ExactKey.empty() ? item.Key : item.ExactKey) + '\0' +
+           FoldCase(item.ExactKey.empty() ? item.Entry : item.ExactEntry) + '\0' +
+           (item.WholeKey ? "k" : "v") + '\0' + item.Problem;
+}
+
 } // namespace
+
+const char* const kNoLiveRegistry =
+    "tavenquist-cli: there is no live registry on this system (the Linux build scans a "
+    "Windows registry from files): name one with --volume DIR (a Windows installation's "
+    "volume), --hive FILE=ROOT (hive files) or --registry FILE.reg (exported .reg files)";
 
 int PrepareScan(const TScanCommandLine& commandLine, TConsole& console, TPreparedScan& scan) {
     // Everything read from files is read before --drive changes what drive letters mean.
@@ -71,6 +98,14 @@ int PrepareScan(const TScanCommandLine& commandLine, TConsole& console, TPrepare
     scan.ValuesLabel = tools.ReadLanguageString(languageFile, "Cleaner status", "2");
     scan.RowsLabel = tools.ReadLanguageString(languageFile, "Cleaner status", "3");
 
+    if (!NamesRegistry(commandLine) && !platform::CreateSystemRegistryStore()) {
+        console.Message(kNoLiveRegistry);
+        return kExitUsage;
+    }
+    if (!commandLine.Volume.empty() || !commandLine.Hives.empty()) {
+        if (int status = PrepareHiveRegistry(commandLine, console, scan); status != kExitOk)
+            return status;
+    }
     std::vector<std::string> notes;
     if (!commandLine.RegistryFiles.empty() &&
         !LoadRegistryFiles(commandLine.RegistryFiles, error, notes)) {
@@ -104,6 +139,29 @@ int PrepareScan(const TScanCommandLine& commandLine, TConsole& console, TPrepare
 
 TScanTotals RunPreparedScan(const TPreparedScan& scan, TConsole& console,
                             const std::function<void(const TNewItem&)>& onRow) {
+    if (scan.UserPasses.empty()) return RunOneScan(scan, console, onRow);
+    // Each profile in turn: machine-wide rows come again with every pass and are reported
+    // once.
+    std::unordered_set<std::string> reported;
+    TScanTotals totals;
+    for (const std::string& sid : scan.UserPasses) {
+        scan.SelectUser(sid);
+        const TScanTotals pass = RunOneScan(scan, console, [&](const TNewItem& found) {
+            TNewItem item = found;
+            for (std::string* key : {&item.Key, &item.SourceKey, &item.DisplayKey, &item.ExactKey})
+                RenameCurrentUser(*key, sid);
+            if (reported.insert(RowIdentity(item)).second) onRow(item);
+        });
+        totals.Keys += pass.Keys;
+        totals.Values += pass.Values;
+        totals.ElapsedMs += pass.ElapsedMs;
+    }
+    totals.Rows = static_cast<decltype(totals.Rows)>(reported.size());
+    return totals;
+}
+
+TScanTotals RunOneScan(const TPreparedScan& scan, TConsole& console,
+                       const std::function<void(const TNewItem&)>& onRow) {
     TScanController controller;
     controller.OnRow = onRow;
     // Ctrl+C (or a closed console window) stops the scanners instead of the process: the

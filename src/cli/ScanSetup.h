@@ -21,6 +21,11 @@ struct TPreparedScan {
     TScanRequest Request;
     std::vector<std::string> IgnoreList; // Request.Options points here: do not copy
     std::string KeysLabel, ValuesLabel, RowsLabel;
+    // Profiles scanned one after the other as HKEY_CURRENT_USER (an offline installation
+    // with no --user): SelectUser makes one current, and each row under HKEY_CURRENT_USER
+    // is reported under HKEY_USERS\<SID>. Empty: one scan as loaded.
+    std::vector<std::string> UserPasses;
+    std::function<void(const std::string& sid)> SelectUser;
     TPreparedScan() = default;
     TPreparedScan(const TPreparedScan&) = delete;
     TPreparedScan& operator=(const TPreparedScan&) = delete;
@@ -34,5 +39,11 @@ int PrepareScan(const TScanCommandLine& commandLine, TConsole& console, TPrepare
 // once (see TScanController::OnRow); the returned totals count those rows.
 TScanTotals RunPreparedScan(const TPreparedScan& scan, TConsole& console,
                             const std::function<void(const TNewItem&)>& onRow);
+// One scan, HKEY_CURRENT_USER as it is.
+TScanTotals RunOneScan(const TPreparedScan& scan, TConsole& console,
+                       const std::function<void(const TNewItem&)>& onRow);
+
+// What scan, fix and walk say when the system has no registry of its own and none is named.
+extern const char* const kNoLiveRegistry;
 
 } // namespace tq::cli

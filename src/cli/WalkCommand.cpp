@@ -6,6 +6,10 @@
 
 #include "cli/CliCommands.h"
 #include "cli/CliRegistry.h"
+#include "cli/Console.h"
+#include "cli/ScanSetup.h"
+#include "cli/VolumeSetup.h"
+#include "platform/SystemRegistryStore.h"
 #include "cli/WalkPrint.h"
 #include "registry/RegCrawler.h"
 #include "registry/RegistryStores.h"
@@ -16,15 +20,27 @@ int RunWalkCommand(const TCommandArgs& args) {
     std::vector<std::string> files;
     std::vector<std::string> roots;
     bool print = false;
+    TScanCommandLine hives; // --volume, --hive, --user
     for (size_t i = 0; i < args.size(); ++i) {
+        std::string value;
+        bool missing = false;
         if (args[i] == "--print") {
             print = true;
+        } else if (TakeOption(args, i, "--volume", hives.Volume, missing) ||
+                   TakeOption(args, i, "--user", hives.User, missing)) {
+            if (missing) return UsageError("walk", "option '" + args[i] + "' needs a value");
+        } else if (TakeOption(args, i, "--hive", value, missing)) {
+            if (missing) return UsageError("walk", "option '" + args[i] + "' needs a value");
+            hives.Hives.push_back(value);
         } else if ((args[i] == "--registry" || args[i] == "--root") && i + 1 < args.size()) {
             (args[i] == "--registry" ? files : roots).push_back(args[i + 1]);
             ++i;
         } else if (args[i] == "--help" || args[i] == "-h") {
             std::puts(
                 "usage: tavenquist-cli walk [--registry FILE.reg]... [--root KEY]... [--print]\n"
+                "       tavenquist-cli walk (--volume DIR | --hive FILE=ROOT...) [--user "
+                "NAME|SID]\n"
+                "                           [--root KEY]... [--print]\n"
                 "Reads every key and value below the roots and prints the counts. The\n"
                 "default roots HKEY_LOCAL_MACHINE, HKEY_CLASSES_ROOT and HKEY_USERS hold\n"
                 "every key once (a walk never enters HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes,\n"
@@ -37,6 +53,21 @@ int RunWalkCommand(const TCommandArgs& args) {
         } else {
             return UsageError("walk", "unknown option '" + args[i] + "'");
         }
+    }
+    const bool hiveFiles = !hives.Volume.empty() || !hives.Hives.empty();
+    if (hiveFiles && (!HiveFilesSupported() || !files.empty()))
+        return UsageError("walk", HiveFilesSupported()
+                                      ? "--volume and --hive cannot be combined with --registry"
+                                      : "--volume and --hive are for the Linux build");
+    if (files.empty() && !hiveFiles && !platform::CreateSystemRegistryStore()) {
+        std::fprintf(stderr, "%s\n", kNoLiveRegistry);
+        return kExitUsage;
+    }
+    if (hiveFiles) {
+        TConsole console;
+        TPreparedScan prepared;
+        if (int status = PrepareHiveRegistry(hives, console, prepared); status != kExitOk)
+            return status;
     }
     std::string error;
     std::vector<std::string> notes;

@@ -22,10 +22,13 @@ struct DriveMapping {
     char letter = 0;        // upper case
     std::string hostFolder; // absolute, no trailing slash ("/" stays "/")
     DriveType type = DriveType::Fixed;
+    // Names are matched ignoring case, as NTFS matches them (a Windows volume mounted on
+    // Linux): a component not found as written is looked for among its folder's names.
+    bool ignoreCase = false;
 };
 
 // Maps a letter (replacing an earlier mapping of it). Ignored in the Windows build.
-void MapDrive(char letter, std::string_view hostFolder, DriveType type);
+void MapDrive(char letter, std::string_view hostFolder, DriveType type, bool ignoreCase = false);
 void UnmapDrive(char letter);
 // Back to the default map (Z: = "/").
 void ResetDriveMap();

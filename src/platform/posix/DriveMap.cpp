@@ -113,13 +113,13 @@ std::string MappedLetters() {
 
 } // namespace posix
 
-void MapDrive(char letter, std::string_view hostFolder, DriveType type) {
+void MapDrive(char letter, std::string_view hostFolder, DriveType type, bool ignoreCase) {
     const int index = LetterIndex(letter);
     if (index < 0) return;
     auto& state = State();
     std::lock_guard lock(state.mutex);
-    state.drives[index] =
-        DriveMapping{static_cast<char>('A' + index), NormalizeHostFolder(hostFolder), type};
+    state.drives[index] = DriveMapping{static_cast<char>('A' + index),
+                                       NormalizeHostFolder(hostFolder), type, ignoreCase};
 }
 
 void UnmapDrive(char letter) {
@@ -165,7 +165,8 @@ std::string ToHostPath(std::string_view path) {
         host.reserve(mapping->hostFolder.size() + path.size());
         host = mapping->hostFolder;
         AppendComponents(host, host.size(), path.substr(2));
-        return host;
+        return mapping->ignoreCase ? posix::MatchCaseOnDisk(host, mapping->hostFolder.size())
+                                   : host;
     }
     if (!path.empty() && IsSeparator(path[0])) return {}; // UNC, or rooted without a drive
     // A relative path stays relative to the working folder.

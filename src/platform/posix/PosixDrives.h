@@ -15,5 +15,9 @@ std::optional<DriveMapping> MappingOf(char letter);
 char RootLetter(std::string_view rootPath);
 // Letters that are mapped, in order.
 std::string MappedLetters();
+// The host path as the disk spells it: each component after the first floor characters
+// that does not exist as written is replaced by the one name of its folder equal to it
+// ignoring case. Components not found either way are kept as written.
+std::string MatchCaseOnDisk(const std::string& hostPath, size_t floor);
 
 } // namespace tq::platform::posix

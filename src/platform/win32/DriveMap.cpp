@@ -5,7 +5,7 @@
 
 namespace tq::platform {
 
-void MapDrive(char, std::string_view, DriveType) {}
+void MapDrive(char, std::string_view, DriveType, bool) {}
 void UnmapDrive(char) {}
 void ResetDriveMap() {}
 void SetWindowsFolder(std::string_view) {}
