@@ -33,11 +33,11 @@ int main(int argc, char** argv) {
     main.RelocationFoldersOverride.emplace();
     if (!main.Create()) return 1;
     main.FormShow();
-    if (main.State() == TMainForm::TState::CachePrompt) ClickIfEnabled(main.Control("SkipBtn"));
-    main.Control("OptNormalMode").Send(BM_SETCHECK, deep ? BST_UNCHECKED : BST_CHECKED);
-    main.Control("OptDeepMode").Send(BM_SETCHECK, deep ? BST_CHECKED : BST_UNCHECKED);
+    if (main.State() == TMainForm::TState::CachePrompt) ClickIfEnabled(main.Controls().SkipBtn);
+    main.Controls().OptNormalMode.Send(BM_SETCHECK, deep ? BST_UNCHECKED : BST_CHECKED);
+    main.Controls().OptDeepMode.Send(BM_SETCHECK, deep ? BST_CHECKED : BST_UNCHECKED);
     const DWORD start = ::GetTickCount();
-    if (!ClickIfEnabled(main.Control("StartBtn"))) return 1;
+    if (!ClickIfEnabled(main.Controls().StartBtn)) return 1;
     // One message at a time, so the loop leaves before the summary box would open.
     while (main.State() == TMainForm::TState::Scanning) {
         ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("rows %zu  keys %s  values %s  seconds %.1f\n",
-                main.ResultList().Model().ItemCount(), main.Control("KeysEdit").Text().c_str(),
-                main.Control("ValuesEdit").Text().c_str(), (::GetTickCount() - start) / 1000.0);
+                main.ResultList().Model().ItemCount(), main.Controls().KeysEdit.Text().c_str(),
+                main.Controls().ValuesEdit.Text().c_str(), (::GetTickCount() - start) / 1000.0);
     return 0;
 }

@@ -14,10 +14,15 @@ namespace {
 // Designed sizes, in pixels at 96 DPI.
 constexpr int kClientWidth = 600;
 constexpr int kClientHeight = 340;
+// The bottom bar's buttons by the names their captions go by, spelt once: for the table
+// and for taking each button's handle after it is made.
+constexpr const char* kRestoreBtn = "RestoreBtn";
+constexpr const char* kRemoveBtn = "RemoveBtn";
+constexpr const char* kCloseBtn = "CloseBtn";
 constexpr TButtonDesign kButtons[] = {
-    {"RestoreBtn", "Restore", TBackupForm::IdRestoreBtn, 90},
-    {"RemoveBtn", "Remove", TBackupForm::IdRemoveBtn, 90},
-    {"CloseBtn", "Close", TBackupForm::IdCloseBtn, 90},
+    {kRestoreBtn, "Restore", TBackupForm::IdRestoreBtn, 90},
+    {kRemoveBtn, "Remove", TBackupForm::IdRemoveBtn, 90},
+    {kCloseBtn, "Close", TBackupForm::IdCloseBtn, 90},
 };
 // How the backups' Index.dat writes its date.
 constexpr std::string_view kBackupDateFormat = "DD.MM.YYYY HH:NN:SS";
@@ -70,8 +75,11 @@ bool TBackupForm::OnCreate() {
     // The backup folder of each row.
     list_.AddHiddenColumn();
     AddButtons(kButtons);
-    Control("RestoreBtn").Enable(false);
-    Control("RemoveBtn").Enable(false);
+    ui_.RestoreBtn = controls_.Get(kRestoreBtn);
+    ui_.RemoveBtn = controls_.Get(kRemoveBtn);
+    ui_.CloseBtn = controls_.Get(kCloseBtn);
+    ui_.RestoreBtn.Enable(false);
+    ui_.RemoveBtn.Enable(false);
     ApplyFont();
     return true;
 }
@@ -105,6 +113,11 @@ void TBackupForm::SetBusy(bool busy) {
     UpdateButtons();
 }
 
+void TBackupForm::OnDestroy() {
+    TForm::OnDestroy();
+    ui_ = {};
+}
+
 bool TBackupForm::OnClose() {
     FormHide();
     return true; // hidden, not destroyed: the window lives as long as the program
@@ -114,7 +127,7 @@ void TBackupForm::OnSize(int width, int height) {
     if (!list_) return;
     list_.Move(Px(2), Px(2), std::max(0, width - Px(4)),
                std::max(0, height - Px(2) - Px(kBottomBarHeight) - Px(3)));
-    ArrangeButtons(kButtons);
+    ArrangeButtons();
     ::InvalidateRect(Handle(), nullptr, TRUE);
 }
 
@@ -193,8 +206,8 @@ void TBackupForm::UpdateButtons() {
     if (!list_) return;
     const bool selected = ListView_GetSelectedCount(list_.Handle()) > 0;
     const bool allowed = selected && !busy_ && !restoring_;
-    Control("RestoreBtn").Enable(allowed);
-    Control("RemoveBtn").Enable(allowed);
+    ui_.RestoreBtn.Enable(allowed);
+    ui_.RemoveBtn.Enable(allowed);
     popup_->EnableItem("Restore1", allowed);
     popup_->EnableItem("Remove1", allowed);
 }
@@ -209,10 +222,10 @@ bool TBackupForm::ListViewKeyDown(WORD key) {
         FormHide();
         return true;
     case VK_DELETE:
-        ClickIfEnabled(Control("RemoveBtn"));
+        ClickIfEnabled(ui_.RemoveBtn);
         return true;
     case VK_RETURN:
-        ClickIfEnabled(Control("RestoreBtn"));
+        ClickIfEnabled(ui_.RestoreBtn);
         return true;
     case 'E':
         if (!control || other) return false;

@@ -22,6 +22,12 @@
 
 namespace tq::gui {
 
+// The backup window's bottom bar, each button set where it is created (null before and
+// after the window's life).
+struct TBackupControls {
+    TWindow RestoreBtn, RemoveBtn, CloseBtn;
+};
+
 class TBackupForm : public TForm {
 public:
     enum : int {
@@ -49,6 +55,7 @@ public:
     // and Remove are off: buttons, popup items and their keys. Back from busy, a shown
     // window lists the backups again (a Fix writes one), keeping the selection.
     void SetBusy(bool busy) override;
+    const TBackupControls& Controls() const { return ui_; }
     // A restore started here is still running.
     bool Restoring() const { return restoring_; }
 
@@ -64,6 +71,7 @@ protected:
     bool OnNotify(NMHDR& header, LRESULT& result) override;
     bool OnKeyDown(WPARAM key) override;
     bool OnClose() override;
+    void OnDestroy() override;
     bool OnPaint(HDC dc, const PAINTSTRUCT& paint) override;
     THelpWindow HelpWindow() const override { return THelpWindow::Backup; }
     // Description, date and folder of each backup.
@@ -95,6 +103,7 @@ private:
     void RemoveBtnClick();
     void View1Click();
 
+    TBackupControls ui_;
     TListViewSorter sorter_;
     TBackupListModel model_;
     std::unique_ptr<TBackupRestorer> restorer_;

@@ -76,30 +76,31 @@ void TForm::ApplyFont() {
 
 void TForm::AddButtons(std::span<const TButtonDesign> buttons) {
     for (const TButtonDesign& button : buttons)
-        AddFlatButton(controls_, button.Name, Handle(), button.Caption, button.Id);
+        bottomBar_.push_back(
+            {&button, AddFlatButton(controls_, button.Name, Handle(), button.Caption, button.Id)});
 }
 
-void TForm::ArrangeButtons(std::span<const TButtonDesign> buttons) {
-    const auto shown = [this](const TButtonDesign& button) {
-        return (::GetWindowLongPtrW(Control(button.Name).Handle(), GWL_STYLE) & WS_VISIBLE) != 0;
+void TForm::ArrangeButtons() {
+    const auto shown = [](const TBottomButton& button) {
+        return (::GetWindowLongPtrW(button.Button.Handle(), GWL_STYLE) & WS_VISIBLE) != 0;
     };
     // A translated caption longer than the designed button widens it rather than being cut.
-    const auto widthOf = [this](const TButtonDesign& button) {
-        const TWindow control = Control(button.Name);
-        return std::max(Px(button.Width), TextWidthOf(control, control.Text()) + Px(16));
+    const auto widthOf = [this](const TBottomButton& button) {
+        return std::max(Px(button.Design->Width),
+                        TextWidthOf(button.Button, button.Button.Text()) + Px(16));
     };
     const RECT r = ClientRect();
     constexpr int kButtonHeight = 25;
     int total = 0;
-    for (const TButtonDesign& button : buttons)
+    for (const TBottomButton& button : bottomBar_)
         if (shown(button)) total += widthOf(button) - 1;
     int left = r.right - total - Px(3);
     const int top =
         r.bottom - Px(kBottomBarHeight) + (Px(kBottomBarHeight) - Px(kButtonHeight)) / 2;
-    for (const TButtonDesign& button : buttons) {
+    for (const TBottomButton& button : bottomBar_) {
         if (!shown(button)) continue;
         const int width = widthOf(button);
-        Control(button.Name).Move(left, top, width, Px(kButtonHeight));
+        button.Button.Move(left, top, width, Px(kButtonHeight));
         left += width - 1;
     }
 }
@@ -181,6 +182,7 @@ LRESULT TForm::OnMessage(UINT message, WPARAM w, LPARAM l) {
 
 void TForm::OnDestroy() {
     controls_.ReleaseAll();
+    bottomBar_.clear();
     list_ = TListView();
 }
 

@@ -2,9 +2,10 @@
 // Layer gui: the windows (Windows build only). Uses app and the layers below it, never cli.
 //
 // TForm: what the program's two top-level windows have in common: a name (the key of its
-// settings), a menu bar and a popup menu known by item names, child controls known by
-// name, a list view, the message font at the window's DPI, captions applied by name,
-// placement saved and restored, a minimum size and an accelerator table.
+// settings), a menu bar and a popup menu known by item names, the child controls it owns
+// (each window keeps its own typed handles to them; the names are what the language's
+// captions are applied by), a bottom bar of buttons, a list view, the message font at the
+// window's DPI, placement saved and restored, a minimum size and an accelerator table.
 
 #include <windows.h>
 
@@ -40,7 +41,8 @@ enum TFormCommand : int {
     IdFirstFormCommand = 1100, // each window's own commands from here on
 };
 
-// A button of a window's bottom bar, as designed (width in pixels at 96 DPI).
+// A button of a window's bottom bar, as designed (width in pixels at 96 DPI). Name is the
+// control's name, which its language caption is given by.
 struct TButtonDesign {
     const char* Name;
     const char* Caption;
@@ -64,7 +66,6 @@ public:
     const std::string& FormName() const { return name_; }
     const TMenu& MainMenu() const { return *menu_; }
     const TMenu& PopupMenu() const { return *popup_; }
-    TWindow Control(std::string_view name) const { return controls_.Get(name); }
     const TListView& List() const { return list_; }
 
     // Sets every caption of captions named "<FormName>.<item>" on the item of that name
@@ -106,9 +107,11 @@ protected:
     }
     int Px(int designed) const; // a designed size at this window's DPI
     void ApplyFont();
+    // Creates the bottom bar's buttons (the designs must outlive the window); each window
+    // then takes its typed handles from controls_ by the designs' names.
     void AddButtons(std::span<const TButtonDesign> buttons);
     // The shown buttons at the bottom right of the bar, neighbours overlapping by one pixel.
-    void ArrangeButtons(std::span<const TButtonDesign> buttons);
+    void ArrangeButtons();
     // The bottom bar's top line.
     void PaintBottomBar(HDC dc, HBRUSH line) const;
 
@@ -131,7 +134,13 @@ protected:
     std::string webSite_; // Settings.dat WebSite/Address; empty: no web-site item
 
 private:
+    struct TBottomButton {
+        const TButtonDesign* Design;
+        TWindow Button;
+    };
+
     void SaveListClick();
+    std::vector<TBottomButton> bottomBar_;
     int minWidth_ = 0;
     int minHeight_ = 0;
 };

@@ -1,6 +1,8 @@
 #include "gui/MainForm.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 
 #include "app/FileCacheBuild.h"
 #include "app/FileCacheExpiry.h"
@@ -25,15 +27,18 @@ constexpr int kClientWidth = 831;
 constexpr int kClientHeight = 577;
 constexpr int kTopPanelHeight = 65;
 constexpr int kInfoPanelWidth = 153;
+// The bottom bar's buttons by the names their captions go by, spelt once: for the table
+// and for taking each button's handle after it is made.
+constexpr const char* kNewScanBtn = "NewScanBtn";
+constexpr const char* kBackupsBtn = "BackupsBtn";
+constexpr const char* kFixBtn = "FixBtn";
+constexpr const char* kCloseBtn = "CloseBtn";
 constexpr TButtonDesign kButtons[] = {
-    {"NewScanBtn", "New Scan...", TMainForm::IdNewScanBtn, 105},
-    {"BackupsBtn", "Backups...", TMainForm::IdBackupsBtn, 105},
-    {"FixBtn", "Fix", TMainForm::IdFixBtn, 90},
-    {"CloseBtn", "Close", TMainForm::IdCloseBtn, 90},
+    {kNewScanBtn, "New Scan...", TMainForm::IdNewScanBtn, 105},
+    {kBackupsBtn, "Backups...", TMainForm::IdBackupsBtn, 105},
+    {kFixBtn, "Fix", TMainForm::IdFixBtn, 90},
+    {kCloseBtn, "Close", TMainForm::IdCloseBtn, 90},
 };
-
-constexpr const char* kTopLabels[] = {"KeyLbl", "EntryLbl", "ReasonLbl"};
-constexpr const char* kTopEdits[] = {"KeyEdit", "EntryEdit", "ProblemEdit"};
 
 constexpr UINT_PTR kAntiFreezeTimer = 0x4D01;
 
@@ -58,16 +63,20 @@ bool TMainForm::Create() {
 
 bool TMainForm::OnCreate() {
     const HWND self = Handle();
-    const char* topCaptions[] = {"Key:", "Entry:", "Problem:"};
-    for (int i = 0; i < 3; ++i) {
-        AddLabel(controls_, kTopLabels[i], self, topCaptions[i]);
-        controls_.Add(kTopEdits[i], self, L"EDIT", "", WS_VISIBLE | ES_READONLY | ES_AUTOHSCROLL, 0,
-                      0);
-    }
-    AddLabel(controls_, "MarkedLbl", self, "Selected:");
-    AddLabel(controls_, "NumMarked", self, "0");
-    AddLabel(controls_, "TotalLbl", self, "Total items:");
-    AddLabel(controls_, "NumTotal", self, "0");
+    // A row of the top panel: its label, then its read-only edit.
+    const auto addTopRow = [&](TWindow& label, const char* labelName, const char* caption,
+                               TWindow& edit, const char* editName) {
+        label = AddLabel(controls_, labelName, self, caption);
+        edit = controls_.Add(editName, self, L"EDIT", "", WS_VISIBLE | ES_READONLY | ES_AUTOHSCROLL,
+                             0, 0);
+    };
+    addTopRow(ui_.KeyLbl, "KeyLbl", "Key:", ui_.KeyEdit, "KeyEdit");
+    addTopRow(ui_.EntryLbl, "EntryLbl", "Entry:", ui_.EntryEdit, "EntryEdit");
+    addTopRow(ui_.ReasonLbl, "ReasonLbl", "Problem:", ui_.ProblemEdit, "ProblemEdit");
+    ui_.MarkedLbl = AddLabel(controls_, "MarkedLbl", self, "Selected:");
+    ui_.NumMarked = AddLabel(controls_, "NumMarked", self, "0");
+    ui_.TotalLbl = AddLabel(controls_, "TotalLbl", self, "Total items:");
+    ui_.NumTotal = AddLabel(controls_, "NumTotal", self, "0");
 
     const TListColumn columns[] = {{"Key", Px(200)}, {"Entry", Px(100)}, {"Problem", Px(100)}};
     if (!resultList_.Create(self, RECT{0, 0, 100, 100}, IdListView, columns)) return false;
@@ -87,7 +96,11 @@ bool TMainForm::OnCreate() {
     };
 
     AddButtons(kButtons);
-    Control("FixBtn").Enable(false);
+    ui_.NewScanBtn = controls_.Get(kNewScanBtn);
+    ui_.BackupsBtn = controls_.Get(kBackupsBtn);
+    ui_.FixBtn = controls_.Get(kFixBtn);
+    ui_.CloseBtn = controls_.Get(kCloseBtn);
+    ui_.FixBtn.Enable(false);
     CreatePanels();
     ::SetWindowPos(resultList_.Handle(), HWND_BOTTOM, 0, 0, 0, 0,
                    SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -153,6 +166,7 @@ void TMainForm::FormClose() {
 
 void TMainForm::OnDestroy() {
     TForm::OnDestroy();
+    ui_ = {};
     if (QuitOnClose) ::PostQuitMessage(0);
 }
 
@@ -165,17 +179,17 @@ void TMainForm::CloseForm() {
 void TMainForm::SetState(TState state) {
     state_ = state;
     const bool prompt = state == TState::CachePrompt || state == TState::Caching;
-    Control("FileAnalyzerPanel").Show(prompt);
-    Control("OptionsPanel").Show(state == TState::ModeChoice);
-    Control("ScanPanel").Show(state == TState::Scanning);
-    Control("WorkingPanel").Show(state == TState::Fixing);
-    Control("OkBtn").Enable(state == TState::CachePrompt);
-    Control("SkipBtn").Enable(state == TState::CachePrompt);
-    Control("ProgressBar2").Show(state == TState::Caching);
-    Control("NewScanBtn").Show(state == TState::Results || state == TState::Fixing);
+    ui_.FileAnalyzerPanel.Show(prompt);
+    ui_.OptionsPanel.Show(state == TState::ModeChoice);
+    ui_.ScanPanel.Show(state == TState::Scanning);
+    ui_.WorkingPanel.Show(state == TState::Fixing);
+    ui_.OkBtn.Enable(state == TState::CachePrompt);
+    ui_.SkipBtn.Enable(state == TState::CachePrompt);
+    ui_.ProgressBar2.Show(state == TState::Caching);
+    ui_.NewScanBtn.Show(state == TState::Results || state == TState::Fixing);
     const bool busy = Busy();
-    Control("NewScanBtn").Enable(!busy);
-    Control("CloseBtn").Enable(!busy);
+    ui_.NewScanBtn.Enable(!busy);
+    ui_.CloseBtn.Enable(!busy);
     ::EnableMenuItem(::GetMenu(Handle()), IdExit, MF_BYCOMMAND | (busy ? MF_GRAYED : MF_ENABLED));
     // Told only of a change: the backup window may be disabled for its own reasons too.
     if (backup_ && busy != backupBusy_) backup_->SetBusy(busy);
@@ -186,7 +200,7 @@ void TMainForm::SetState(TState state) {
 
 void TMainForm::UpdateFixButton() {
     const bool enable = state_ == TState::Results && resultList_.Model().SelectedCount() > 0;
-    Control("FixBtn").Enable(enable);
+    ui_.FixBtn.Enable(enable);
 }
 
 // ---- layout ----------------------------------------------------------------------------
@@ -207,19 +221,17 @@ void TMainForm::SaveColumnWidths() const {
 }
 
 void TMainForm::AlignLabels() {
-    int widest = 0;
-    for (const char* label : kTopLabels)
-        widest = std::max(widest, TextWidthOf(Control(label), Control(label).Text()));
-    labelsWidth_ = widest;
-    int counters = 0;
-    for (const char* label : {"MarkedLbl", "TotalLbl"})
-        counters = std::max(counters, TextWidthOf(Control(label), Control(label).Text()));
+    const auto widestOf = [](std::span<const TWindow> labels) {
+        int widest = 0;
+        for (const TWindow& label : labels)
+            widest = std::max(widest, TextWidthOf(label, label.Text()));
+        return widest;
+    };
+    labelsWidth_ = widestOf(ui_.TopLabels());
+    const int counters = widestOf(std::array{ui_.MarkedLbl, ui_.TotalLbl});
     infoWidth_ = std::max(Px(kInfoPanelWidth) - Px(45), counters) + Px(45);
     countersLeft_ = counters + Px(15);
-    int scanLabels = 0;
-    for (const char* label : {"KeysLbl", "ValuesLbl", "InvalidLbl"})
-        scanLabels = std::max(scanLabels, TextWidthOf(Control(label), Control(label).Text()));
-    scanLabelsWidth_ = scanLabels;
+    scanLabelsWidth_ = widestOf(ui_.ScanLabels());
     const RECT r = ClientRect();
     OnSize(r.right, r.bottom);
 }
@@ -230,15 +242,17 @@ void TMainForm::OnSize(int width, int height) {
     // Top panel: labels and their read-only edits on the left, the counters on the right.
     const int infoLeft = width - infoWidth_ - Px(2);
     const int editLeft = Px(8) + labelsWidth_ + Px(15);
-    for (int i = 0; i < 3; ++i) {
-        const int top = Px(8 + 16 * i);
-        Control(kTopLabels[i]).Move(Px(8), top, labelsWidth_ + Px(4), line);
-        Control(kTopEdits[i]).Move(editLeft, top, std::max(0, infoLeft - editLeft - Px(5)), line);
+    const std::array<TWindow, 3> labels = ui_.TopLabels();
+    const std::array<TWindow, 3> edits = ui_.TopEdits();
+    for (size_t i = 0; i < labels.size(); ++i) {
+        const int top = Px(8 + 16 * static_cast<int>(i));
+        labels[i].Move(Px(8), top, labelsWidth_ + Px(4), line);
+        edits[i].Move(editLeft, top, std::max(0, infoLeft - editLeft - Px(5)), line);
     }
-    Control("MarkedLbl").Move(infoLeft + Px(8), Px(14), countersLeft_, line);
-    Control("NumMarked").Move(infoLeft + Px(8) + countersLeft_, Px(14), Px(60), line);
-    Control("TotalLbl").Move(infoLeft + Px(8), Px(34), countersLeft_, line);
-    Control("NumTotal").Move(infoLeft + Px(8) + countersLeft_, Px(34), Px(60), line);
+    ui_.MarkedLbl.Move(infoLeft + Px(8), Px(14), countersLeft_, line);
+    ui_.NumMarked.Move(infoLeft + Px(8) + countersLeft_, Px(14), Px(60), line);
+    ui_.TotalLbl.Move(infoLeft + Px(8), Px(34), countersLeft_, line);
+    ui_.NumTotal.Move(infoLeft + Px(8) + countersLeft_, Px(34), Px(60), line);
     separatorX_ = infoLeft;
 
     const int listTop = Px(kTopPanelHeight) + Px(2);
@@ -247,10 +261,6 @@ void TMainForm::OnSize(int width, int height) {
     LayoutPanels();
     ArrangeButtons();
     ::InvalidateRect(Handle(), nullptr, TRUE);
-}
-
-void TMainForm::ArrangeButtons() {
-    TForm::ArrangeButtons(kButtons);
 }
 
 bool TMainForm::OnPaint(HDC dc, const PAINTSTRUCT&) {

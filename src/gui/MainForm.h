@@ -12,6 +12,7 @@
 // menu), MainFormScan.cpp (Start, the scan's rows and end, sorting), MainFormFix.cpp
 // (Fix), MainFormCache.cpp (the file cache and the relocation folders).
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -35,6 +36,33 @@ namespace tq::gui {
 
 class TBackupForm;
 class TFixThread;
+
+// The main window's controls, each set where it is created (null before and after the
+// window's life). Each is named as its control, whose language caption goes by that name.
+struct TMainControls {
+    // The top panel: the focused row's cells, and the checked and listed rows' numbers.
+    TWindow KeyLbl, EntryLbl, ReasonLbl;
+    TWindow KeyEdit, EntryEdit, ProblemEdit;
+    TWindow MarkedLbl, NumMarked, TotalLbl, NumTotal;
+    // The bottom bar.
+    TWindow NewScanBtn, BackupsBtn, FixBtn, CloseBtn;
+    // The file cache prompt.
+    TWindow FileAnalyzerPanel, FileCacheInfoLbl, ProgressBar2, OkBtn, SkipBtn;
+    // The scan mode choice.
+    TWindow OptionsPanel, ScanOptLb, RegModeBox, OptNormalMode, OptDeepMode, StartBtn, CancelBtn;
+    // A scan's progress.
+    TWindow ScanPanel, AnalyzingLbl, KeysLbl, ValuesLbl, InvalidLbl, KeysEdit, ValuesEdit,
+        InvalidEdit;
+    // A Fix's progress.
+    TWindow WorkingPanel, WorkingInfoLbl, ProgressBar;
+
+    // The top panel's rows in the list's column order: their labels and their edits.
+    std::array<TWindow, 3> TopLabels() const { return {KeyLbl, EntryLbl, ReasonLbl}; }
+    std::array<TWindow, 3> TopEdits() const { return {KeyEdit, EntryEdit, ProblemEdit}; }
+    // The scan's counters (keys, values, rows): their labels and their numbers.
+    std::array<TWindow, 3> ScanLabels() const { return {KeysLbl, ValuesLbl, InvalidLbl}; }
+    std::array<TWindow, 3> ScanEdits() const { return {KeysEdit, ValuesEdit, InvalidEdit}; }
+};
 
 class TMainForm : public TForm {
 public:
@@ -95,6 +123,7 @@ public:
     // Delete, Ctrl+R, Ctrl+D, Ctrl+B). For the message loop; true when the key was used.
     bool PreviewKey(const MSG& msg);
 
+    const TMainControls& Controls() const { return ui_; }
     TState State() const { return state_; }
     // Long work (a Fix, a cache build) is running: nothing else may start meanwhile.
     bool Busy() const { return state_ == TState::Caching || state_ == TState::Fixing; }
@@ -139,7 +168,6 @@ private:
     void FormHide();
     void FormClose();
     void AlignLabels();
-    void ArrangeButtons();
     void SetState(TState state);
     void UpdateFixButton();
     void LoadColumnWidths();
@@ -184,6 +212,7 @@ private:
     void FillRelocationFolders();
     std::optional<std::vector<std::string>> RelocationFoldersForFix() const;
 
+    TMainControls ui_;
     TBackupForm* backup_ = nullptr;
     bool backupBusy_ = false;
     TSuperListView resultList_;

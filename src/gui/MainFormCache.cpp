@@ -39,12 +39,12 @@ void TMainForm::OkBtnClick() {
     // The build replaces the cache; a load that has not begun has nothing left to load.
     cacheLoad_.Cancel();
     SetState(TState::Caching);
-    const TWindow progress = Control("ProgressBar2");
+    const TWindow progress = ui_.ProgressBar2;
     progress.Send(PBM_SETRANGE32, 0, 0);
     progress.Send(PBM_SETPOS, 0);
     cacheBuilder_ = std::make_unique<TFileCacheBuilder>(*fileCache_, ctx_.Env.DataDir);
     cacheBuilder_->OnProgress = [this](const TFileCacheProgress& p) {
-        const TWindow bar = Control("ProgressBar2");
+        const TWindow bar = ui_.ProgressBar2;
         if (p.Event == TFileCacheEvent::Started)
             bar.Send(PBM_SETRANGE32, 0, static_cast<LPARAM>(p.DrivesTotal));
         if (p.Event == TFileCacheEvent::DriveDone)
@@ -58,7 +58,7 @@ void TMainForm::OkBtnClick() {
 }
 
 void TMainForm::CacheBuildFinished(const TFileCacheBuildResult& result) {
-    Control("ProgressBar2").Send(PBM_SETPOS, static_cast<WPARAM>(result.Drives.size()));
+    ui_.ProgressBar2.Send(PBM_SETPOS, static_cast<WPARAM>(result.Drives.size()));
     SetState(TState::ModeChoice);
     if (!result.Saved)
         ShowMessageBox(Handle(), "The file cache could not be saved: " + result.Error, Text(),

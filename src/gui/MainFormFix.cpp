@@ -81,7 +81,7 @@ void TMainForm::FixBtnClick() {
     options.FileCache = fileCache_.get();
     options.RelocationFolders = RelocationFoldersForFix();
 
-    const TWindow progress = Control("ProgressBar");
+    const TWindow progress = ui_.ProgressBar;
     progress.Send(PBM_SETRANGE32, 0, static_cast<LPARAM>(rows.size()));
     progress.Send(PBM_SETPOS, 0);
     SetState(TState::Fixing);
@@ -89,7 +89,7 @@ void TMainForm::FixBtnClick() {
     resultList_.Enable(false);
     fix_ = std::make_unique<TFixThread>(std::move(rows), std::move(options));
     fix_->OnProgress = [this](size_t done, size_t) {
-        Control("ProgressBar").Send(PBM_SETPOS, static_cast<WPARAM>(done));
+        ui_.ProgressBar.Send(PBM_SETPOS, static_cast<WPARAM>(done));
     };
     fix_->OnDone = [this](const std::vector<TFixRow>& fixed, const TFixSummary& summary) {
         FixFinished(fixed, summary);

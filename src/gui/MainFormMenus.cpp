@@ -175,28 +175,28 @@ LRESULT TMainForm::OnMessage(UINT message, WPARAM w, LPARAM l) {
 }
 
 bool TMainForm::FormKeyDown(WPARAM key, bool control, bool shift, bool alt) {
-    const bool prompt = Control("FileAnalyzerPanel").Visible();
-    const bool options = Control("OptionsPanel").Visible();
+    const bool prompt = ui_.FileAnalyzerPanel.Visible();
+    const bool options = ui_.OptionsPanel.Visible();
     const bool plain = !control && !shift && !alt;
     const bool ctrlAlone = control && !shift && !alt;
     switch (key) {
     case VK_ESCAPE:
         if (!plain) return false;
         if (prompt)
-            ClickIfEnabled(Control("SkipBtn"));
+            ClickIfEnabled(ui_.SkipBtn);
         else if (options)
-            ClickIfEnabled(Control("CancelBtn"));
+            ClickIfEnabled(ui_.CancelBtn);
         else
             CloseForm();
         return true;
     case VK_RETURN:
         if (!plain || (!prompt && !options)) return false;
-        ClickIfEnabled(Control(options ? "StartBtn" : "OkBtn"));
+        ClickIfEnabled(options ? ui_.StartBtn : ui_.OkBtn);
         return true;
     case VK_DELETE:
         if (!plain || KeyHeld(VK_LBUTTON) || KeyHeld(VK_RBUTTON) || KeyHeld(VK_MBUTTON))
             return false;
-        ClickIfEnabled(Control("FixBtn"));
+        ClickIfEnabled(ui_.FixBtn);
         return true;
     case 'R':
         if (!ctrlAlone) return false;
@@ -204,7 +204,7 @@ bool TMainForm::FormKeyDown(WPARAM key, bool control, bool shift, bool alt) {
         return true;
     case 'D':
         if (!ctrlAlone) return false;
-        if (Control("NewScanBtn").Visible() && Control("NewScanBtn").Enabled()) NewScanBtnClick();
+        if (ui_.NewScanBtn.Visible() && ui_.NewScanBtn.Enabled()) NewScanBtnClick();
         return true;
     case 'B':
         if (!ctrlAlone) return false;
@@ -261,15 +261,15 @@ void TMainForm::PreparePopup(int row) {
     };
     const TItem items[] = {
         {"Select2", hasRow},
-        {"Fix1", hasRow && Control("FixBtn").Enabled()},
+        {"Fix1", hasRow && ui_.FixBtn.Enabled()},
         {"RegEdit1", true},
         {"-", true},
         {"Selectall1", hasRow},
         {"Selectnone1", hasRow},
         {"Selectinverse1", hasRow},
         {"-", hasRow},
-        {"Newscan1", Control("NewScanBtn").Visible() && Control("NewScanBtn").Enabled()},
-        {"Backups1", Control("BackupsBtn").Enabled()},
+        {"Newscan1", ui_.NewScanBtn.Visible() && ui_.NewScanBtn.Enabled()},
+        {"Backups1", ui_.BackupsBtn.Enabled()},
     };
     // The full menu keeps every item (and the captions the language gives them); what this
     // right click shows is a copy of the items that apply.

@@ -1,6 +1,7 @@
 // TMainForm: a scan from the Start button to the summary: the scanners' rows into the
 // list, the counters, the end of the scan (or of a stalled one), and the sorting.
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -18,15 +19,15 @@ namespace tq::gui {
 void TMainForm::StartBtnClick() {
     if (state_ != TState::ModeChoice) return;
     SafeFocus(list_);
-    for (const char* edit : {"KeysEdit", "ValuesEdit", "InvalidEdit"})
-        Control(edit).SetText("0");
+    for (const TWindow& counter : ui_.ScanEdits())
+        counter.SetText("0");
     resultList_.Model().ClearAll();
     // A drive without media fails quietly instead of asking the user, while the scan runs.
     platform::SetCriticalErrorDialogs(false);
     if (!relocation_) FillRelocationFolders();
 
     TScanRequest request;
-    const bool deep = Control("OptDeepMode").Send(BM_GETCHECK) == BST_CHECKED;
+    const bool deep = ui_.OptDeepMode.Send(BM_GETCHECK) == BST_CHECKED;
     request.Sections = SectionsOfMode(deep);
     // Read anew at every Start, so that edits take effect at the next scan. The scanners
     // copy the list.
@@ -54,8 +55,8 @@ void TMainForm::ScannerItemFound(const TNewItem& item) {
 
 void TMainForm::ScannerProgress() {
     const TScanTotals totals = scan_.Totals();
-    Control("KeysEdit").SetText(std::to_string(totals.Keys));
-    Control("ValuesEdit").SetText(std::to_string(totals.Values));
+    ui_.KeysEdit.SetText(std::to_string(totals.Keys));
+    ui_.ValuesEdit.SetText(std::to_string(totals.Values));
 }
 
 void TMainForm::ScanFinished(const TScanTotals& totals) {
@@ -63,11 +64,11 @@ void TMainForm::ScanFinished(const TScanTotals& totals) {
     TResultListModel& model = resultList_.Model();
     model.FlushAll();
     platform::SetCriticalErrorDialogs(true);
-    Control("KeysEdit").SetText(std::to_string(totals.Keys));
-    Control("ValuesEdit").SetText(std::to_string(totals.Values));
+    ui_.KeysEdit.SetText(std::to_string(totals.Keys));
+    ui_.ValuesEdit.SetText(std::to_string(totals.Values));
     const std::string rows = std::to_string(model.ItemCount());
-    Control("NumTotal").SetText(rows);
-    Control("InvalidEdit").SetText(rows);
+    ui_.NumTotal.SetText(rows);
+    ui_.InvalidEdit.SetText(rows);
     SetState(TState::Results);
     ApplySavedSorting();
     // Shown once the scanners' last calls have returned, so none waits on the box.
@@ -106,9 +107,9 @@ void TMainForm::AntiFreezeTimer() {
 
 void TMainForm::ListViewSelectionNumberChanges(int32_t selected, int32_t) {
     const std::string rows = std::to_string(resultList_.Model().ItemCount());
-    Control("NumMarked").SetText(std::to_string(selected));
-    Control("NumTotal").SetText(rows);
-    Control("InvalidEdit").SetText(rows);
+    ui_.NumMarked.SetText(std::to_string(selected));
+    ui_.NumTotal.SetText(rows);
+    ui_.InvalidEdit.SetText(rows);
     if (Visible()) UpdateFixButton();
     ShowFocusedItem();
 }
@@ -126,11 +127,12 @@ void TMainForm::ShowFocusedItem() {
         const int row = FocusedItemIndex();
         const TResultListModel& model = resultList_.Model();
         const bool shown = row >= 0 && static_cast<size_t>(row) < model.ItemCount();
-        const char* edits[] = {"KeyEdit", "EntryEdit", "ProblemEdit"};
+        const std::array<TWindow, 3> edits = ui_.TopEdits();
         for (int column = 0; column < 3; ++column) {
+            const TWindow& edit = edits[static_cast<size_t>(column)];
             const std::string text =
                 shown ? model.CellText(static_cast<size_t>(row), column) : std::string();
-            if (Control(edits[column]).Text() != text) Control(edits[column]).SetText(text);
+            if (edit.Text() != text) edit.SetText(text);
         }
     } catch (...) {
         // The top panel is only a view of the row; the window goes on.

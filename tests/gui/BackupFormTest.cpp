@@ -144,7 +144,7 @@ protected:
             form.List().SetHighlighted(row, std::find(rows.begin(), rows.end(), row) != rows.end());
     }
     bool ChangesAllowed() const {
-        return form.Control("RestoreBtn").Enabled() && form.Control("RemoveBtn").Enabled();
+        return form.Controls().RestoreBtn.Enabled() && form.Controls().RemoveBtn.Enabled();
     }
     // A left click on the column's header button.
     void ClickHeader(int column) const {
@@ -167,11 +167,11 @@ protected:
     // Restores the selected rows by the Restore button and returns the closing message.
     std::string RestoreSelected() {
         TMessageBoxAnswer done(IDOK);
-        EXPECT_TRUE(ClickIfEnabled(form.Control("RestoreBtn")));
+        EXPECT_TRUE(ClickIfEnabled(form.Controls().RestoreBtn));
         // The registry editor runs: nothing else may change the backups meanwhile.
         EXPECT_TRUE(form.Restoring());
-        EXPECT_FALSE(form.Control("RestoreBtn").Enabled());
-        EXPECT_FALSE(form.Control("RemoveBtn").Enabled());
+        EXPECT_FALSE(form.Controls().RestoreBtn.Enabled());
+        EXPECT_FALSE(form.Controls().RemoveBtn.Enabled());
         PumpUntil([&] { return done.Answered() && !form.Restoring(); }, "the restore's message");
         return done.Text();
     }
@@ -190,8 +190,8 @@ TEST_F(BackupFormTest, ListsTheBackupFoldersNewestFirstAtEveryShowing) {
     };
     EXPECT_EQ(Rows(), expected);
     EXPECT_EQ(form.List().VisibleColumnCount(), 2);
-    EXPECT_FALSE(form.Control("RestoreBtn").Enabled());
-    EXPECT_FALSE(form.Control("RemoveBtn").Enabled());
+    EXPECT_FALSE(form.Controls().RestoreBtn.Enabled());
+    EXPECT_FALSE(form.Controls().RemoveBtn.Enabled());
     Select({2});
     EXPECT_TRUE(ChangesAllowed());
 
@@ -246,7 +246,7 @@ TEST_F(BackupFormTest, ARestoreThatDidNotTakeEffectIsReportedAsFailed) {
         DeleteScratch();
         Select({0, 1});
         TMessageBoxAnswer done(IDOK);
-        EXPECT_TRUE(ClickIfEnabled(form.Control("RestoreBtn")));
+        EXPECT_TRUE(ClickIfEnabled(form.Controls().RestoreBtn));
         PumpUntil([&] { return done.Answered() && !form.Restoring(); }, "the restore's message");
         const std::string expected = context.Language.RestoreDoneOne +
                                      "\n\nNot restored:\n\"fix one\" (31.01.2006 23:59:59): ";
@@ -291,7 +291,7 @@ TEST_F(BackupFormTest, AnOfflineOrIncompleteBackupIsRestoredOnlyAfterAYes) {
         Select({1});
         {
             TMessageBoxAnswer no(IDNO);
-            EXPECT_TRUE(ClickIfEnabled(form.Control("RestoreBtn")));
+            EXPECT_TRUE(ClickIfEnabled(form.Controls().RestoreBtn));
             ASSERT_TRUE(no.Answered());
             EXPECT_NE(no.Text().find(c.why), std::string::npos) << no.Text();
             EXPECT_NE(no.Text().find("\"fix one\""), std::string::npos) << no.Text();
@@ -300,7 +300,7 @@ TEST_F(BackupFormTest, AnOfflineOrIncompleteBackupIsRestoredOnlyAfterAYes) {
         EXPECT_FALSE(tq::test::KeyExists(Registry(), kScratch + "\\Alpha"));
         {
             TMessageBoxAnswer yes(IDYES);
-            EXPECT_TRUE(ClickIfEnabled(form.Control("RestoreBtn")));
+            EXPECT_TRUE(ClickIfEnabled(form.Controls().RestoreBtn));
             ASSERT_TRUE(yes.Answered());
         }
         TMessageBoxAnswer done(IDOK);
@@ -323,7 +323,7 @@ TEST_F(BackupFormTest, RemoveDeletesTheSelectedFoldersOnlyAfterYes) {
     EXPECT_TRUE(SafeDirectoryExists(nothing));
     {
         TMessageBoxAnswer yes(IDYES);
-        EXPECT_TRUE(ClickIfEnabled(form.Control("RemoveBtn")));
+        EXPECT_TRUE(ClickIfEnabled(form.Controls().RemoveBtn));
         ASSERT_TRUE(yes.Answered());
     }
     EXPECT_FALSE(SafeDirectoryExists(fixOne));
@@ -370,8 +370,8 @@ TEST_F(BackupFormTest, ThePopupOffersItsItemsForSelectedRowsAndBusyLocksChanges)
 
     // The main window changes the registry: no restore or removal meanwhile, by any way.
     form.SetBusy(true);
-    EXPECT_FALSE(form.Control("RestoreBtn").Enabled());
-    EXPECT_FALSE(form.Control("RemoveBtn").Enabled());
+    EXPECT_FALSE(form.Controls().RestoreBtn.Enabled());
+    EXPECT_FALSE(form.Controls().RemoveBtn.Enabled());
     EXPECT_EQ(OpenPopup(),
               (std::vector<TMenuItemState>{{"Restore", false}, {"Remove", false}, {"View", true}}));
     Select({0, 1}); // a selection change leaves them off

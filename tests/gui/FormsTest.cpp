@@ -75,15 +75,15 @@ TEST_F(Forms, ALanguageLoadCaptionsBothWindowsAndTheDerivedItems) {
         {main.PopupMenu().Caption("Fix1"), "Reparieren"},
         {main.PopupMenu().Caption("Selectinverse1"), "Auswahl Umkehren"},
         {main.PopupMenu().Caption("Backups1"), "Sicherungen..."},
-        {main.Control("CloseBtn").Text(), "Schließen"},
-        {main.Control("KeyLbl").Text(), "Schlüssel:"},
+        {main.Controls().CloseBtn.Text(), "Schließen"},
+        {main.Controls().KeyLbl.Text(), "Schlüssel:"},
         {main.List().ColumnCaption(2), "Problem"},
         {main.Text(), "Tavenquist"},
         {backup.Text(), "Tavenquist - Sicherungen"},
         {backup.MainMenu().Caption("Help1"), "Hilfe"},
         {backup.PopupMenu().Caption("Restore1"), "Wiederherstellen"},
         {backup.PopupMenu().Caption("View1"), "Anzeigen"},
-        {backup.Control("CloseBtn").Text(), "Schließen"},
+        {backup.Controls().CloseBtn.Text(), "Schließen"},
         {backup.List().ColumnCaption(0), "Beschreibung"},
     };
     for (const Case& c : cases)
@@ -142,7 +142,7 @@ TEST_F(Forms, AFileThatIsNotALanguageFileIsRefusedAndChangesNothing) {
     EXPECT_TRUE(answer.Answered());
     EXPECT_NE(answer.Text().find("Broken.lng"), std::string::npos) << answer.Text();
     EXPECT_EQ(context.Env.LanguageFile, "Deutsch.lng");
-    EXPECT_EQ(main.Control("CloseBtn").Text(), "Schließen");
+    EXPECT_EQ(main.Controls().CloseBtn.Text(), "Schließen");
     EXPECT_EQ(context.Language.TextFilesFilter, "Textdateien");
 }
 

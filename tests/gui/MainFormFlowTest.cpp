@@ -100,25 +100,25 @@ TEST_F(MainFormFlow, DeepScanListsTheStaleEntriesAndFixRemovesTheCheckedOnes) {
 
     ShowMain();
     ASSERT_EQ(main.State(), TMainForm::TState::CachePrompt); // no FileCache.dat yet
-    ASSERT_TRUE(Click("SkipBtn"));
+    ASSERT_TRUE(ClickIfEnabled(Controls().SkipBtn));
     ASSERT_EQ(main.State(), TMainForm::TState::ModeChoice);
     ChooseMode(true);
-    ASSERT_TRUE(Click("StartBtn"));
+    ASSERT_TRUE(ClickIfEnabled(Controls().StartBtn));
     EXPECT_EQ(main.State(), TMainForm::TState::Scanning);
     const std::string summary = WaitForScanEnd(kScanLimitMs);
 
     EXPECT_EQ(SeededRows(), (std::vector<std::string>{"Also gone", "Gone", "Third gone"}));
     const size_t listed = Rows().size();
     const std::string count = std::to_string(listed);
-    EXPECT_EQ(main.Control("NumTotal").Text(), count);
-    EXPECT_EQ(main.Control("InvalidEdit").Text(), count);
-    EXPECT_EQ(main.Control("NumMarked").Text(), "0");
-    EXPECT_NE(main.Control("KeysEdit").Text(), "0");
-    EXPECT_NE(main.Control("ValuesEdit").Text(), "0");
+    EXPECT_EQ(Controls().NumTotal.Text(), count);
+    EXPECT_EQ(Controls().InvalidEdit.Text(), count);
+    EXPECT_EQ(Controls().NumMarked.Text(), "0");
+    EXPECT_NE(Controls().KeysEdit.Text(), "0");
+    EXPECT_NE(Controls().ValuesEdit.Text(), "0");
     EXPECT_EQ(summary.rfind("The scan took ", 0), 0u) << summary;
     EXPECT_NE(summary.find(" seconds and found " + count + " items."), std::string::npos)
         << summary;
-    EXPECT_FALSE(main.Control("FixBtn").Enabled());
+    EXPECT_FALSE(Controls().FixBtn.Enabled());
     // Sorted as saved: by Problem, descending.
     EXPECT_EQ(main.ResultList().SortColumn(), 2);
     EXPECT_EQ(main.ResultList().SortDirection(), -1);
@@ -126,20 +126,20 @@ TEST_F(MainFormFlow, DeepScanListsTheStaleEntriesAndFixRemovesTheCheckedOnes) {
     // Two rows checked through the list control; the third stays.
     SetChecked(RowOf("Gone"), true);
     SetChecked(RowOf("Also gone"), true);
-    PumpUntil([&] { return main.Control("NumMarked").Text() == "2"; }, "two checked rows");
-    EXPECT_TRUE(Usable("FixBtn"));
+    PumpUntil([&] { return Controls().NumMarked.Text() == "2"; }, "two checked rows");
+    EXPECT_TRUE(Usable(Controls().FixBtn));
 
     // Taken away by someone else after the scan: it counts as gone, not as removed.
     ASSERT_TRUE(DeleteValue("Also gone"));
     {
         TLater answer([] { return AnswerInputBox("Window test run"); });
-        ASSERT_TRUE(Click("FixBtn"));
+        ASSERT_TRUE(ClickIfEnabled(Controls().FixBtn));
         ASSERT_TRUE(answer.Done());
     }
     EXPECT_EQ(main.State(), TMainForm::TState::Fixing);
-    EXPECT_TRUE(Shown("WorkingPanel"));
-    EXPECT_FALSE(main.Control("CloseBtn").Enabled());
-    EXPECT_FALSE(main.Control("NewScanBtn").Enabled());
+    EXPECT_TRUE(Controls().WorkingPanel.Visible());
+    EXPECT_FALSE(Controls().CloseBtn.Enabled());
+    EXPECT_FALSE(Controls().NewScanBtn.Enabled());
     TMessageBoxAnswer fixSummary(IDOK);
     PumpUntil([&] { return fixSummary.Answered(); }, "the Fix summary");
     EXPECT_EQ(main.State(), TMainForm::TState::Results);
@@ -151,8 +151,8 @@ TEST_F(MainFormFlow, DeepScanListsTheStaleEntriesAndFixRemovesTheCheckedOnes) {
     EXPECT_TRUE(ValueExists("Live"));
     EXPECT_EQ(SeededRows(), (std::vector<std::string>{"Third gone"}));
     EXPECT_EQ(Rows().size(), listed - 2);
-    EXPECT_EQ(main.Control("NumMarked").Text(), "0");
-    EXPECT_FALSE(main.Control("FixBtn").Enabled());
+    EXPECT_EQ(Controls().NumMarked.Text(), "0");
+    EXPECT_FALSE(Controls().FixBtn.Enabled());
 
     const std::vector<TBackupInfo> backups = TBackupCatalog(context.Env.BackupsDir).List();
     ASSERT_EQ(backups.size(), 1u);

@@ -35,13 +35,13 @@ struct TShown {
 class MainFormStates : public MainFormTest {
 protected:
     TShown Now() const {
-        return {Shown("FileAnalyzerPanel"),
-                Usable("OkBtn") && Usable("SkipBtn"),
-                Shown("ProgressBar2"),
-                Shown("OptionsPanel"),
-                Shown("ScanPanel"),
-                Shown("NewScanBtn"),
-                Usable("FixBtn")};
+        return {Controls().FileAnalyzerPanel.Visible(),
+                Usable(Controls().OkBtn) && Usable(Controls().SkipBtn),
+                Controls().ProgressBar2.Visible(),
+                Controls().OptionsPanel.Visible(),
+                Controls().ScanPanel.Visible(),
+                Controls().NewScanBtn.Visible(),
+                Usable(Controls().FixBtn)};
     }
     void ExpectShown(const TShown& want, const char* where) {
         SCOPED_TRACE(where);
@@ -53,9 +53,9 @@ protected:
         EXPECT_EQ(got.Scan, want.Scan);
         EXPECT_EQ(got.NewScan, want.NewScan);
         EXPECT_EQ(got.Fix, want.Fix);
-        EXPECT_FALSE(Shown("WorkingPanel"));
-        EXPECT_TRUE(Usable("BackupsBtn"));
-        EXPECT_TRUE(Usable("CloseBtn"));
+        EXPECT_FALSE(Controls().WorkingPanel.Visible());
+        EXPECT_TRUE(Usable(Controls().BackupsBtn));
+        EXPECT_TRUE(Usable(Controls().CloseBtn));
     }
     // The items of the popup menu as the last right click showed them, by caption.
     std::vector<std::string> PopupItems() const {
@@ -100,7 +100,7 @@ TEST_F(MainFormStates, EachStateShowsItsPanelAndButtonsAndTakesItsKeys) {
     Key(VK_ESCAPE); // Esc cancels: an empty list, New Scan in the bar
     ASSERT_EQ(main.State(), TState::Results);
     ExpectShown({false, false, false, false, false, true, false}, "results");
-    EXPECT_EQ(main.Control("NumTotal").Text(), "0");
+    EXPECT_EQ(Controls().NumTotal.Text(), "0");
     Key(VK_RETURN); // nothing to confirm
     EXPECT_EQ(main.State(), TState::Results);
     Key('D', true);
@@ -115,8 +115,8 @@ TEST_F(MainFormStates, EachStateShowsItsPanelAndButtonsAndTakesItsKeys) {
     PumpUntil([&] { return !Rows().empty() || main.State() != TState::Scanning; }, "rows");
     if (main.State() == TState::Scanning) {
         SetChecked(0, true);
-        PumpUntil([&] { return main.Control("NumMarked").Text() == "1"; }, "the checked row");
-        EXPECT_FALSE(main.Control("FixBtn").Enabled());
+        PumpUntil([&] { return Controls().NumMarked.Text() == "1"; }, "the checked row");
+        EXPECT_FALSE(Controls().FixBtn.Enabled());
     }
     // Esc during a scan closes the window; the scanners are stopped and waited for first.
     Key(VK_ESCAPE);
@@ -127,7 +127,7 @@ TEST_F(MainFormStates, AStalledScanEndsAtTheSecondUnchangedTick) {
     WriteFreshFileCache(context.Env);
     ShowMain();
     ASSERT_EQ(main.State(), TState::ModeChoice);
-    ASSERT_TRUE(Click("StartBtn"));
+    ASSERT_TRUE(ClickIfEnabled(Controls().StartBtn));
     ASSERT_EQ(main.State(), TState::Scanning);
     // Two ticks without a message in between: no counter moved.
     for (int tick = 0; tick < 2; ++tick)
@@ -136,7 +136,7 @@ TEST_F(MainFormStates, AStalledScanEndsAtTheSecondUnchangedTick) {
     TMessageBoxAnswer summary(IDOK);
     PumpUntil([&] { return summary.Answered(); }, "the summary of the ended scan");
     EXPECT_NE(summary.Text().find(" seconds and found "), std::string::npos) << summary.Text();
-    EXPECT_TRUE(Usable("NewScanBtn"));
+    EXPECT_TRUE(Usable(Controls().NewScanBtn));
 }
 
 TEST_F(MainFormStates, CachingWithNoDriveToWalkEndsAtOnceInTheModeChoice) {
@@ -172,7 +172,7 @@ TEST_F(MainFormStates, ThePopupOffersWhatAppliesToTheClickedRow) {
         SCOPED_TRACE(c.Row);
         if (c.CheckFirst) {
             SetChecked(c.Row, true);
-            PumpUntil([&] { return Usable("FixBtn"); }, "Fix enabled");
+            PumpUntil([&] { return Usable(Controls().FixBtn); }, "Fix enabled");
         }
         main.PreparePopup(c.Row);
         EXPECT_EQ(PopupItems(), c.Items);
@@ -230,9 +230,9 @@ TEST_F(MainFormStates, RegEditWritesTheFocusedRowsKeyForTheEditor) {
     ASSERT_NE(main.ResultList().Model().Finding(2), nullptr);
     EXPECT_EQ(registry.ReadString("LastKey"), main.ResultList().Model().Finding(2)->Key);
     // The top panel shows the focused row.
-    PumpUntil([&] { return main.Control("KeyEdit").Text() == "HKCU\\Software\\Charlie"; },
+    PumpUntil([&] { return Controls().KeyEdit.Text() == "HKCU\\Software\\Charlie"; },
               "the focused row in the top panel");
-    EXPECT_EQ(main.Control("ProblemEdit").Text(), "Empty software key");
+    EXPECT_EQ(Controls().ProblemEdit.Text(), "Empty software key");
 }
 
 // Rows Fix could not act on stay in the list, still checked, and the summary says why;
@@ -247,7 +247,7 @@ TEST_F(MainFormStates, FixKeepsTheRowsItCouldNotChangeCheckedAndSaysWhy) {
     ASSERT_EQ(Rows().size(), 5u);
     SetChecked(3, true);
     SetChecked(4, true);
-    PumpUntil([&] { return Usable("FixBtn"); }, "Fix enabled");
+    PumpUntil([&] { return Usable(Controls().FixBtn); }, "Fix enabled");
     main.AskDescription = [](std::string& description) {
         description = "kept rows";
         return true;
@@ -264,8 +264,8 @@ TEST_F(MainFormStates, FixKeepsTheRowsItCouldNotChangeCheckedAndSaysWhy) {
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[3].Caption, "NoRoot");
     EXPECT_TRUE(main.ResultList().Model().Checked(3));
-    PumpUntil([&] { return main.Control("NumMarked").Text() == "1"; }, "one checked row");
-    EXPECT_TRUE(Usable("FixBtn"));
+    PumpUntil([&] { return Controls().NumMarked.Text() == "1"; }, "one checked row");
+    EXPECT_TRUE(Usable(Controls().FixBtn));
 }
 
 } // namespace

@@ -35,8 +35,8 @@ void MainFormTest::Key(WPARAM key, bool control) {
 }
 
 void MainFormTest::ChooseMode(bool deep) {
-    main.Control("OptNormalMode").Send(BM_SETCHECK, deep ? BST_UNCHECKED : BST_CHECKED);
-    main.Control("OptDeepMode").Send(BM_SETCHECK, deep ? BST_CHECKED : BST_UNCHECKED);
+    Controls().OptNormalMode.Send(BM_SETCHECK, deep ? BST_UNCHECKED : BST_CHECKED);
+    Controls().OptDeepMode.Send(BM_SETCHECK, deep ? BST_CHECKED : BST_UNCHECKED);
 }
 
 std::string MainFormTest::WaitForScanEnd(DWORD limitMs) {

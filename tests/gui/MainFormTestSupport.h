@@ -21,12 +21,8 @@ protected:
 
     // The window as start-up shows it.
     void ShowMain();
-    bool Shown(const char* control) const { return main.Control(control).Visible(); }
-    bool Usable(const char* control) const {
-        return main.Control(control).Visible() && main.Control(control).Enabled();
-    }
-    // Clicks a button as the user does (only a visible, enabled one).
-    bool Click(const char* button) { return ClickIfEnabled(main.Control(button)); }
+    const TMainControls& Controls() const { return main.Controls(); }
+    static bool Usable(const TWindow& control) { return control.Visible() && control.Enabled(); }
     void Command(UINT id) { main.Send(WM_COMMAND, MAKEWPARAM(id, 0), 0); }
     // A key pressed in the window, with Ctrl held or not.
     void Key(WPARAM key, bool control = false);
