@@ -240,6 +240,12 @@ bool TBackupTool::WriteIndexFile(std::string_view programVersion, std::string_vi
     text += "ID=" + MakeBackupId(now) + "\r\n";
     text += std::string(kIndexSourceKey) + "=" +
             std::string(offline_ ? kIndexSourceOffline : kIndexSourceLive) + "\r\n";
+    // Whose HKEY_CURRENT_USER the backup holds: a restore from outside this Windows (its
+    // hive files, from Linux) writes those items into that profile.
+    if (!offline_) {
+        const std::string sid = platform::CurrentUserSid();
+        if (!sid.empty()) text += "User=" + OneLine(sid) + "\r\n";
+    }
     std::string path = backupFolder_ + std::string(kIndexName);
     if (!platform::WriteWholeFile(path, text)) return false;
     indexFile_ = path;

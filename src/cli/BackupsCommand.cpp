@@ -185,18 +185,12 @@ int RunBackupsCommand(const TCommandArgs& args) {
         const std::string id = IdOf(backup);
         if (action == "restore" && (!volume.empty() || IsHiveBackup(backup.Folder))) {
             // Made from hive files, or asked for: written into them, never into a live
-            // registry. A backup cut short is restored only when asked, as into a registry.
-            if (backup.Incomplete && !permission.Incomplete) {
-                console.Message("tavenquist-cli: backup " + id +
-                                " was not restored: its writing failed part-way; to restore it "
-                                "anyway: tavenquist-cli backups restore --allow-incomplete " +
-                                id);
-                status = kExitFailure;
-                continue;
-            }
+            // registry. What is complete is checked as for a restore into a registry.
             const int restored =
-                volume.empty() ? RestoreHiveBackup(backup.Folder, user, console)
-                               : RestoreBackupIntoVolume(backup.Folder, volume, user, console);
+                volume.empty()
+                    ? RestoreHiveBackup(backup.Folder, user, permission.Incomplete, console)
+                    : RestoreBackupIntoVolume(backup.Folder, volume, user, permission.Incomplete,
+                                              console);
             if (restored == kExitOk) {
                 std::printf("restored %s into its hive files\n", id.c_str());
             } else {

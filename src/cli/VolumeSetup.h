@@ -33,9 +33,11 @@ int EndHiveFix(TConsole& console);
 // The backup was made by a fix of hive files (Index.dat Source=Volume).
 bool IsHiveBackup(const std::string& backupFolder);
 // Writes the backup's items back into the hive files it was made from, through the same
-// guards; user (may be empty) is the profile HKEY_CURRENT_USER stands for in it.
+// guards; user (may be empty) is the profile HKEY_CURRENT_USER stands for in it. Only the
+// backup's complete blocks are written; damage before its end needs allowIncomplete.
 // kExitOk, or a message and kExitFailure.
-int RestoreHiveBackup(const std::string& backupFolder, const std::string& user, TConsole& console);
+int RestoreHiveBackup(const std::string& backupFolder, const std::string& user,
+                      bool allowIncomplete, TConsole& console);
 
 // backups list/restore --volume DIR: the Backups folder (program form, trailing
 // backslash) of the program installed on that Windows (backups, a host path, when given;
@@ -46,6 +48,6 @@ std::string VolumeBackupsFolder(const std::string& volume, const std::string& ba
 // Writes a backup into the volume's hive files, through the fix's guards, HKEY_CURRENT_USER
 // being user (SID or profile folder name), else the profile the backup names.
 int RestoreBackupIntoVolume(const std::string& backupFolder, const std::string& volume,
-                            const std::string& user, TConsole& console);
+                            const std::string& user, bool allowIncomplete, TConsole& console);
 
 } // namespace tq::cli

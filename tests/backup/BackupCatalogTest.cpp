@@ -4,6 +4,7 @@
 
 #include "BackupTestSupport.h"
 #include "backup/BackupCatalog.h"
+#include "platform/System.h"
 #include "backup/BackupSettings.h"
 #include "backup/BackupTool.h"
 #include "backup/RestorePlan.h"
@@ -95,6 +96,9 @@ TEST(BackupCatalog, OfflineAndIncompleteBackupsAreRestoredOnlyWhenAskedFor) {
     const std::string live = MakeBackup(temp.Path(), "live");
     EXPECT_EQ(ReadIniString(offline + "Index.dat", "Header", "Source"), "Offline");
     EXPECT_EQ(ReadIniString(live + "Index.dat", "Header", "Source"), "Live");
+    // The profile a live backup's HKEY_CURRENT_USER belongs to; a copy from files names none.
+    EXPECT_EQ(ReadIniString(live + "Index.dat", "Header", "User"), platform::CurrentUserSid());
+    EXPECT_EQ(ReadIniString(offline + "Index.dat", "Header", "User"), "");
 
     const TBackupInfo offlineInfo = TBackupCatalog::ReadInfo(offline);
     EXPECT_TRUE(offlineInfo.Offline);

@@ -61,7 +61,8 @@ TEST_F(BackupLayout, BeginBackupCreatesTheFolderTheHeadAndTheIndex) {
                                  std::regex(std::string(kHeadPattern))))
         << test::EntriesText(tool.EntriesFile());
 
-    // Index.dat: eight lines in this order, then where the data came from; CR LF after each.
+    // Index.dat: eight lines in this order, then where the data came from and, where the
+    // system has user SIDs, whose HKEY_CURRENT_USER it is; CR LF after each.
     std::string index;
     ASSERT_TRUE(platform::ReadWholeFile(tool.IndexFile(), index));
     std::smatch m;
@@ -75,7 +76,8 @@ TEST_F(BackupLayout, BeginBackupCreatesTheFolderTheHeadAndTheIndex) {
                                     "Text=  My fix  \r\n"
                                     "TypeCode=1\r\n"
                                     "ID=[0-9A-F]{40}\r\n"
-                                    "Source=Live\r\n")))
+                                    "Source=Live\r\n"
+                                    "(User=S-1-[0-9-]+\r\n)?")))
         << index;
     const double stamp = std::stod(m[2].str());
     EXPECT_GE(stamp, before - 1e-9);

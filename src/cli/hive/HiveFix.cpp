@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <set>
 
+#include "backup/BackupCatalog.h"
+#include "backup/RestorePlan.h"
 #include "cli/CliCommands.h"
 #include "cli/VolumeSetup.h"
 #include "cli/hive/HiveGuards.h"
@@ -135,19 +137,25 @@ namespace {
 // Writes the backup's Entries.reg into the mounted hives, after the guards; each hive is
 // copied into the backup folder before it changes.
 int RestoreInto(HiveRegistryStore& store, const std::string& volumeHost,
-                const std::string& backupFolder, TConsole& console) {
+                const std::string& backupFolder, bool allowIncomplete, TConsole& console) {
     const std::vector<std::string> refusals = HiveWriteRefusals(store.Hives(), volumeHost);
     if (!refusals.empty()) return Refuse(refusals, console);
-    std::string bytes;
-    std::string error;
-    RegFileContent content;
-    if (!platform::ReadWholeFile(backupFolder + "Entries.reg", bytes) ||
-        !ParseRegText(bytes, "Entries.reg", content, error)) {
-        console.Message("tavenquist-cli: nothing was restored: the backup's Entries.reg cannot "
-                        "be read" +
-                        (error.empty() ? std::string() : ": " + error));
+    // The same check as a restore into a registry: only complete blocks are written back, a
+    // torn last block is left out with a notice, damage elsewhere needs --allow-incomplete.
+    // Hive files are where such a backup belongs, so its being offline needs no leave.
+    const TRestorePlan plan =
+        PlanRestore(TBackupCatalog::ReadInfo(backupFolder),
+                    TRestorePermission{.Offline = true, .Incomplete = allowIncomplete});
+    EndRestore(plan);
+    if (!plan.Import) {
+        console.Message(
+            "tavenquist-cli: nothing was restored" +
+            (plan.Error.empty() ? std::string(": the backup holds nothing") : ": " + plan.Error));
         return kExitFailure;
     }
+    if (!plan.Notice.empty()) console.Message("tavenquist-cli: " + plan.Notice);
+    const RegFileContent& content = plan.Content;
+    std::string error;
     bool currentUser = false;
     for (const RegFileKey& key : content.keys)
         currentUser = currentUser || key.root == kHKeyCurrentUser;
@@ -185,7 +193,8 @@ std::string ProfileSid(const HiveRegistryStore& store, const std::string& user,
 
 } // namespace
 
-int RestoreHiveBackup(const std::string& backupFolder, const std::string& user, TConsole& console) {
+int RestoreHiveBackup(const std::string& backupFolder, const std::string& user,
+                      bool allowIncomplete, TConsole& console) {
     const std::string index = backupFolder + std::string(kIndexName);
     auto store = std::make_shared<HiveRegistryStore>();
     std::string error;
@@ -207,7 +216,8 @@ int RestoreHiveBackup(const std::string& backupFolder, const std::string& user, 
         return kExitUsage;
     }
     store->SetCurrentUser(sid);
-    return RestoreInto(*store, ReadIniString(index, "Hives", "Volume"), backupFolder, console);
+    return RestoreInto(*store, ReadIniString(index, "Hives", "Volume"), backupFolder,
+                       allowIncomplete, console);
 }
 
 std::string VolumeBackupsFolder(const std::string& volume, const std::string& backups,
@@ -243,7 +253,7 @@ std::string VolumeBackupsFolder(const std::string& volume, const std::string& ba
 }
 
 int RestoreBackupIntoVolume(const std::string& backupFolder, const std::string& volume,
-                            const std::string& user, TConsole& console) {
+                            const std::string& user, bool allowIncomplete, TConsole& console) {
     auto store = std::make_shared<HiveRegistryStore>();
     std::string windowsFolder;
     std::vector<std::string> users;
@@ -260,7 +270,8 @@ int RestoreBackupIntoVolume(const std::string& backupFolder, const std::string& 
         return kExitUsage;
     }
     store->SetCurrentUser(sid);
-    return RestoreInto(*store, platform::NormalizeHostFolder(volume), backupFolder, console);
+    return RestoreInto(*store, platform::NormalizeHostFolder(volume), backupFolder, allowIncomplete,
+                       console);
 }
 
 } // namespace tq::cli

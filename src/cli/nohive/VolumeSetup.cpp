@@ -26,7 +26,7 @@ bool IsHiveBackup(const std::string&) {
     return false;
 }
 
-int RestoreHiveBackup(const std::string&, const std::string&, TConsole&) {
+int RestoreHiveBackup(const std::string&, const std::string&, bool, TConsole&) {
     return kExitFailure;
 }
 
@@ -34,7 +34,8 @@ std::string VolumeBackupsFolder(const std::string&, const std::string&, TConsole
     return {};
 }
 
-int RestoreBackupIntoVolume(const std::string&, const std::string&, const std::string&, TConsole&) {
+int RestoreBackupIntoVolume(const std::string&, const std::string&, const std::string&, bool,
+                            TConsole&) {
     return kExitFailure;
 }
 
