@@ -1,4 +1,6 @@
 
+#include <algorithm>
+
 #include "platform/CaseFold.h"
 #include "platform/System.h"
 #include "files/PathFunctions.h"
@@ -92,6 +94,21 @@ bool IsSystemComponentItem(const std::string& key, const std::string& entry,
             StartsWithText(data, prefix))
             return true;
     return ContainsAnyText(key + "\\" + entry + " : " + data, ComSystemWords());
+}
+
+// The machine's classes hold the item itself (the key, and for a value that value).
+// HKEY_CLASSES_ROOT shows the user's classes over the machine's (on Windows, and offline): a
+// key or value only the user has is no machine item, and a row under the machine's classes
+// would name something that is not there.
+bool MachineClassesHold(const std::string& exactRest, const std::string& exactEntry,
+                        bool wholeKey) {
+    TFastRegistry registry;
+    if (!registry.OpenExactKey("HKEY_LOCAL_MACHINE\\Software\\Classes\\" + exactRest, true))
+        return false;
+    if (wholeKey) return true;
+    std::vector<std::string> names;
+    registry.GetValueNames(names);
+    return std::find(names.begin(), names.end(), exactEntry) != names.end();
 }
 
 } // namespace
@@ -201,7 +218,8 @@ void TScanReporter::ReportExact(const TExactReport& exact, std::string Key, std:
         twin.Key = prefix + exactRest;
         return twin;
     };
-    if (TextEquals(root, "HKEY_CLASSES_ROOT"))
+    if (TextEquals(root, "HKEY_CLASSES_ROOT") &&
+        MachineClassesHold(exactRest, exact.Entry, exact.WholeKey))
         ReportExact(mirror("HKEY_LOCAL_MACHINE\\Software\\Classes\\"),
                     "HKEY_LOCAL_MACHINE\\Software\\classes\\" + rest, Entry, Data, Date, Code,
                     Detail, true);

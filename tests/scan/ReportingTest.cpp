@@ -386,7 +386,7 @@ TEST(Reporting, NestedReportsMakeNoFollowUps) {
     EXPECT_EQ(r.items.size(), 1u);
     // A value report under HKEY_CLASSES_ROOT has its mirror but lists no contents.
     r.items.clear();
-    r.Report("HKEY_CLASSES_ROOT\\Stale.Doc", "@", "x", pcFileType, "");
+    r.Report("HKEY_CLASSES_ROOT\\Stale.Doc", "", "x", pcFileType, "");
     EXPECT_EQ(r.Keys(),
               (std::vector<std::string>{"HKEY_CLASSES_ROOT\\Stale.Doc | @",
                                         "HKEY_LOCAL_MACHINE\\Software\\classes\\Stale.Doc | @"}));
@@ -444,7 +444,9 @@ TEST(Reporting, RowsCarryTheExactNamesTheyWereFoundUnder) {
 
 // The mirrors of a finding carry the exact names below their own roots.
 TEST(Reporting, MirrorsCarryTheExactNamesToo) {
-    TScopedMemoryRegistry registry;
+    TScopedMemoryRegistry registry("Windows Registry Editor Version 5.00\r\n\r\n"
+                                   "[HKEY_LOCAL_MACHINE\\Software\\Classes\\Stale.Doc ]\r\n"
+                                   "\"Cmd \"=\"C:\\\\Gone\\\\a.exe\"\r\n");
     const std::string twin = "HKEY_USERS\\" + std::string(MemoryRegistryStore::kDefaultUserSid);
     TReporter r;
     r.scanner->SetUsersTwin(twin);
@@ -455,6 +457,24 @@ TEST(Reporting, MirrorsCarryTheExactNamesToo) {
     EXPECT_EQ(r.items[1].ExactEntry, "Cmd ");
     EXPECT_EQ(r.items[3].ExactKey, twin + "\\Software\\Old ");
     EXPECT_EQ(r.items[3].ExactEntry, "Path ");
+}
+
+// HKEY_CLASSES_ROOT shows the user's classes over the machine's: what only the user's classes
+// hold has no machine twin, which would name a key or value that is not there.
+TEST(Reporting, AClassOfTheUserAloneHasNoMachineTwin) {
+    TScopedMemoryRegistry registry("Windows Registry Editor Version 5.00\r\n\r\n"
+                                   "[HKEY_LOCAL_MACHINE\\Software\\Classes\\Both]\r\n"
+                                   "\"Machine\"=\"x\"\r\n");
+    TReporter r;
+    r.Report("HKEY_CLASSES_ROOT\\UserOnly", "Cmd", "C:\\Gone\\a.exe", pcFileType, "");
+    r.Report("HKEY_CLASSES_ROOT\\Both", "UserValue", "C:\\Gone\\a.exe", pcFileType, "");
+    r.Report("HKEY_CLASSES_ROOT\\Both", "Machine", "C:\\Gone\\a.exe", pcFileType, "");
+    EXPECT_EQ(r.Keys(), (std::vector<std::string>{
+                            "HKEY_CLASSES_ROOT\\UserOnly | Cmd",
+                            "HKEY_CLASSES_ROOT\\Both | UserValue",
+                            "HKEY_CLASSES_ROOT\\Both | Machine",
+                            "HKEY_LOCAL_MACHINE\\Software\\classes\\Both | Machine",
+                        }));
 }
 
 TEST(LooksLikeGuid, NeedsBracesADashAndTenCharacters) {
