@@ -177,6 +177,12 @@ void TResultListModel::DeleteSelected() {
     UpdateCounts(false);
 }
 
+void TResultListModel::RemoveItems(const std::vector<const TListItemEx*>& items) {
+    const std::unordered_set<const TListItemEx*> gone(items.begin(), items.end());
+    RemoveRows([&gone](const TRow& row) { return gone.contains(&row.Item); });
+    UpdateCounts(false);
+}
+
 void TResultListModel::DeleteItem(size_t index) {
     if (index >= rows_.size()) return;
     const TRow* target = rows_[index].get();

@@ -96,6 +96,9 @@ public:
     void ClearAll();
     // Removes exactly the checked rows (rows still queued stay queued).
     void DeleteSelected();
+    // Removes exactly these shown rows (after a Fix: the rows it dealt with); every other
+    // row keeps its check, its highlight and its place in the order of checking.
+    void RemoveItems(const std::vector<const TListItemEx*>& items);
     void DeleteItem(size_t index);
 
     // ---- states -----------------------------------------------------------------------

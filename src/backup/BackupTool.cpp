@@ -342,10 +342,8 @@ bool TBackupTool::WriteKeyTree(const std::string& root, const std::string& keyPa
             return Fail("the key " + keyPath + " cannot be opened");
         reg.GetKeyNames(subKeys);
     }
-    for (size_t i = 0; i < subKeys.size(); ++i) {
-        if (i % 100 == 0 && pump_) pump_();
-        if (!WriteKeyTree(root, keyPath + "\\" + subKeys[i])) return false;
-    }
+    for (const std::string& subKey : subKeys)
+        if (!WriteKeyTree(root, keyPath + "\\" + subKey)) return false;
     return WriteKey(root, keyPath);
 }
 
@@ -452,10 +450,8 @@ bool TBackupTool::RemoveTree(const std::string& root, const std::string& keyPath
         }
         reg.GetKeyNames(subKeys);
     }
-    for (size_t i = 0; i < subKeys.size(); ++i) {
-        if (i % 100 == 0 && pump_) pump_();
-        RemoveTree(root, keyPath + "\\" + subKeys[i]);
-    }
+    for (const std::string& subKey : subKeys)
+        RemoveTree(root, keyPath + "\\" + subKey);
     TFastRegistry reg(store_);
     reg.SetRootKey(RootKeyFromText(root));
     const std::string absolute = "\\" + keyPath;

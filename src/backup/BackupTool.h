@@ -114,8 +114,6 @@ public:
     // A write failed and its cut-off part could not be removed: Index.dat marks the backup
     // incomplete and nothing more is backed up.
     bool Incomplete() const { return writer_.Damaged(); }
-    // Called every 100 subkeys of a key tree, so a window can process its messages.
-    void SetMessagePump(std::function<void()> pump) { pump_ = std::move(pump); }
     // Test seam: the file operations of Entries.reg (see TRegFileWriter).
     void SetEntriesFileOps(TRegFileWriter::TFileOps ops) { writer_.SetFileOps(std::move(ops)); }
 
@@ -161,7 +159,6 @@ private:
     bool offline_ = false;
     TRegFileWriter writer_;
     TBackupSnapshot saved_;
-    std::function<void()> pump_;
 };
 
 } // namespace tq

@@ -23,7 +23,6 @@ namespace tq {
 namespace {
 
 // Every this many rows the caller may process its window messages.
-constexpr size_t kMessageInterval = 10;
 
 struct TRowTarget {
     TExactName Name; // as the row names it
@@ -241,7 +240,6 @@ TFixSummary RunFix(const std::vector<TFixRow>& rows, const TFixOptions& options)
     const std::shared_ptr<RegistryStore> store =
         options.Store ? options.Store : DefaultRegistryStore();
     TBackupTool tool(store);
-    if (options.ProcessMessages) tool.SetMessagePump(options.ProcessMessages);
     tool.SetOfflineSource(options.OfflineSource);
     summary.BackupBegun = tool.BeginBackup(options.BackupsDir, options.Description, "Tavenquist",
                                            options.ProgramVersion, 1);
@@ -266,7 +264,6 @@ TFixSummary RunFix(const std::vector<TFixRow>& rows, const TFixOptions& options)
     std::set<std::string> handled;
     TRealKeys realKeys(store);
     for (size_t i = 0; i < rows.size(); ++i) {
-        if (i % kMessageInterval == 0 && options.ProcessMessages) options.ProcessMessages();
         TRowTarget target;
         TRowResult result{TFixOutcome::Skipped, "the row names no key below a root key"};
         std::string realKey;

@@ -73,8 +73,6 @@ struct TFixOptions {
     std::optional<std::string> DriveLetters;
     // Called after each row with the rows done and the row count.
     std::function<void(size_t done, size_t total)> Progress;
-    // Called every 10 rows and every 100 subkeys of a key backup, so a window stays alive.
-    std::function<void()> ProcessMessages;
 };
 
 enum class TFixOutcome {

@@ -4,9 +4,7 @@
 // removed or already gone leave the list, the rows that were left stay checked, and the
 // summary says how many of each and why.
 
-#include <map>
 #include <string>
-#include <unordered_set>
 
 #include "files/TextFunctions.h"
 #include "gui/BackupForm.h"
@@ -142,29 +140,10 @@ void TMainForm::FixFinished(const std::vector<TFixRow>& rows, const TFixSummary&
         text = "Nothing was changed: the backup could not be made.\r\n\r\n" + summary.ErrorText;
     } else {
         // The rows Fix dealt with leave the list; every other checked row stays checked.
-        std::map<const TListItemEx*, TFixOutcome> outcomes;
+        std::vector<const TListItemEx*> done;
         for (size_t i = 0; i < fixItems_.size() && i < summary.Outcomes.size(); ++i)
-            outcomes[fixItems_[i]] = summary.Outcomes[i];
-        std::vector<size_t> kept;
-        model.BeginUpdate();
-        for (size_t index = 0; index < model.ItemCount(); ++index) {
-            if (!model.Checked(index)) continue;
-            const auto it = outcomes.find(&model.Item(index));
-            if (it != outcomes.end() && LeavesTheList(it->second)) continue;
-            model.SetChecked(index, false);
-            kept.push_back(index);
-        }
-        model.EndUpdate();
-        // Indexes of the kept rows shift as the rows before them go.
-        std::vector<const TListItemEx*> keptItems;
-        for (size_t index : kept)
-            keptItems.push_back(&model.Item(index));
-        model.DeleteSelected();
-        const std::unordered_set<const TListItemEx*> keep(keptItems.begin(), keptItems.end());
-        model.BeginUpdate();
-        for (size_t index = 0; index < model.ItemCount(); ++index)
-            if (keep.contains(&model.Item(index))) model.SetChecked(index, true);
-        model.EndUpdate();
+            if (LeavesTheList(summary.Outcomes[i])) done.push_back(fixItems_[i]);
+        model.RemoveItems(done);
 
         text = FormatPlaceholders(ctx_.Language.FixSummary, std::to_string(summary.Repaired),
                                   std::to_string(summary.Removed));

@@ -502,3 +502,32 @@ TEST(ResultListModel, SelectChangesEveryRowWithOneNotice) {
 
 } // namespace
 } // namespace tq
+
+namespace tq {
+namespace {
+
+// After a Fix the rows it dealt with leave; the others keep their checks, highlights and the
+// order in which they were checked.
+TEST(ResultListModel, RemoveItemsTakesExactlyThoseRowsAndKeepsTheOthersStates) {
+    ListFixture f;
+    f.AddNumbered(5);
+    f.list.FlushAll();
+    for (size_t row : {3u, 0u, 1u, 2u})
+        f.list.SetChecked(row, true);
+    f.list.SetHighlighted(4, true);
+    f.list.RemoveItems({&f.list.Item(0), &f.list.Item(2)});
+    EXPECT_EQ(f.Captions(), (std::vector<std::string>{"row1", "row3", "row4"}));
+    EXPECT_TRUE(f.list.Checked(0));
+    EXPECT_TRUE(f.list.Checked(1));
+    EXPECT_FALSE(f.list.Checked(2));
+    EXPECT_TRUE(f.list.Highlighted(2));
+    EXPECT_EQ(f.list.SelectedCount(), 2);
+    f.list.ResetCheckedIterator();
+    std::vector<std::string> order;
+    while (const TListItemEx* item = f.list.NextCheckedItem())
+        order.push_back(item->Caption);
+    EXPECT_EQ(order, (std::vector<std::string>{"row3", "row1"}));
+}
+
+} // namespace
+} // namespace tq
