@@ -15,12 +15,8 @@ TCachedFileVerificator::TCachedFileVerificator(TExistsProbe probe)
     : probe_(probe ? std::move(probe) : TExistsProbe(&PlatformExists)) {}
 
 bool TCachedFileVerificator::PlatformExists(std::string_view path) {
-    try {
-        // One attribute query answers "a file, or failing that a folder".
-        return platform::FileAttributesOf(path) != platform::kInvalidAttributes;
-    } catch (...) {
-        return false;
-    }
+    // One attribute query answers "a file, or failing that a folder".
+    return platform::FileAttributesOf(path) != platform::kInvalidAttributes;
 }
 
 std::string_view TCachedFileVerificator::CleanView(std::string_view text) {

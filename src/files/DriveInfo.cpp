@@ -19,11 +19,7 @@ constexpr int64_t kMinimumFreeBytes = 1'048'576;  // 1 MiB
 
 DriveType GetDriveTypeOf(std::string_view path) {
     if (path.empty()) return DriveType::Unknown;
-    try {
-        return platform::DriveTypeOf(RootOf(path.front()));
-    } catch (...) {
-        return DriveType::Unknown;
-    }
+    return platform::DriveTypeOf(RootOf(path.front()));
 }
 
 bool GetDriveInfo(std::string_view path, TDriveInfo& info) {

@@ -9,11 +9,7 @@ namespace tq {
 namespace {
 
 uint32_t AskPlatform(std::string_view path) {
-    try {
-        return platform::FileAttributesOf(path);
-    } catch (...) {
-        return platform::kInvalidAttributes;
-    }
+    return platform::FileAttributesOf(path);
 }
 
 bool IsDriveForm(std::string_view path) {

@@ -15,11 +15,7 @@ constexpr bool IsAsciiLetter(char c) {
 }
 
 uint32_t AttributesOrInvalid(std::string_view path) {
-    try {
-        return platform::FileAttributesOf(path);
-    } catch (...) {
-        return platform::kInvalidAttributes;
-    }
+    return platform::FileAttributesOf(path);
 }
 
 } // namespace

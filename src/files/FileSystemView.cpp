@@ -29,13 +29,9 @@ std::string FolderValue(TFastRegistry& registry, const char* key, const char* na
 }
 
 bool IsFolder(const std::string& path) {
-    try {
-        const uint32_t attributes = platform::FileAttributesOf(path);
-        return attributes != platform::kInvalidAttributes &&
-               (attributes & platform::kAttrDirectory) != 0;
-    } catch (...) {
-        return false;
-    }
+    const uint32_t attributes = platform::FileAttributesOf(path);
+    return attributes != platform::kInvalidAttributes &&
+           (attributes & platform::kAttrDirectory) != 0;
 }
 
 } // namespace

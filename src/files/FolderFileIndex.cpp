@@ -18,14 +18,11 @@ TFolderFileIndex::TFolderFileIndex(std::vector<std::string> folders)
 void TFolderFileIndex::Build() const {
     built_ = true;
     for (size_t i = 0; i < folders_.size(); ++i) {
-        try {
-            platform::ListDirectory(folders_[i], "*", [&](const platform::DirEntry& entry) {
-                if (!entry.IsDirectory()) byName_[FoldCase(entry.name)].push_back(i);
-                return true;
-            });
-        } catch (...) {
-            // An unreadable folder holds nothing that can be found.
-        }
+        // An unreadable folder lists nothing, so nothing is found in it.
+        platform::ListDirectory(folders_[i], "*", [&](const platform::DirEntry& entry) {
+            if (!entry.IsDirectory()) byName_[FoldCase(entry.name)].push_back(i);
+            return true;
+        });
     }
 }
 

@@ -177,11 +177,7 @@ std::string ReadIniString(std::string_view filePath, std::string_view section,
     // folder deep enough made every settings read fail).
     const std::string path(filePath);
     std::string bytes;
-    try {
-        if (!platform::ReadWholeFile(path, bytes)) return {};
-    } catch (...) {
-        return {};
-    }
+    if (!platform::ReadWholeFile(path, bytes)) return {};
     TIniFile ini(bytes);
     return CutToCharacters(ini.ReadString(CutToCharacters(section, kIniTextLimit),
                                           CutToCharacters(key, kIniTextLimit)),

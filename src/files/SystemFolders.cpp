@@ -9,14 +9,10 @@
 namespace tq {
 
 std::string GetWindowsFolder() {
-    try {
-        std::string folder = platform::WindowsFolder();
-        if (folder.empty()) return {};
-        EnsureTrailing(folder, '\\');
-        return Trim(folder);
-    } catch (...) {
-        return {};
-    }
+    std::string folder = platform::WindowsFolder();
+    if (folder.empty()) return {};
+    EnsureTrailing(folder, '\\');
+    return Trim(folder);
 }
 
 std::string GetShellFolder(std::string_view entryName) {

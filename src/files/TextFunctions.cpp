@@ -165,14 +165,10 @@ std::string ExpandEnvVars(std::string_view text) {
     // The expansion fills a buffer of 1024 bytes: a longer result counts as a failure, and
     // the text ends at the first NUL as a C string would.
     constexpr size_t kMaxExpanded = 1023;
-    try {
-        std::string expanded = platform::ExpandEnvironment(text);
-        if (size_t nul = expanded.find('\0'); nul != std::string::npos) expanded.resize(nul);
-        if (expanded.size() > kMaxExpanded) return {};
-        return Trim(expanded);
-    } catch (...) {
-        return {};
-    }
+    std::string expanded = platform::ExpandEnvironment(text);
+    if (size_t nul = expanded.find('\0'); nul != std::string::npos) expanded.resize(nul);
+    if (expanded.size() > kMaxExpanded) return {};
+    return Trim(expanded);
 }
 
 // ---- clean-up ----------------------------------------------------------------------------
