@@ -47,7 +47,17 @@ void ChooseWindowsFolder(const TScanCommandLine& commandLine) {
     if (!folder.empty()) platform::SetWindowsFolder(folder);
 }
 
+// The well-known SID of the LocalSystem account.
+constexpr std::string_view kSystemSid = "S-1-5-18";
+
 } // namespace
+
+void NoteSystemAccount(TConsole& console) {
+    if (platform::CurrentUserSid() != kSystemSid) return;
+    console.Message("tavenquist-cli: running as SYSTEM: HKEY_CURRENT_USER is SYSTEM's own, so "
+                    "the sections of the current user check SYSTEM's settings, not those of "
+                    "the people who sign in (run as the signed-in user for those)");
+}
 
 int PrepareScan(const TScanCommandLine& commandLine, TConsole& console, TPreparedScan& scan) {
     // Everything read from files is read before --drive changes what drive letters mean.
