@@ -33,10 +33,10 @@ std::string CutText(const std::string& text, size_t most) {
 } // namespace
 
 std::string ProblemCodeName(int32_t code) {
-    static const char* const kNames[] = {
-        "uninstall", "missingFile", "appPath",     "fileType",   "font",        "com",
-        "helpFile",  "startMenuOrder", "application", "sharedTool", "softwareKey",
-        "installerFolder"};
+    static const char* const kNames[] = {"uninstall",  "missingFile",    "appPath",
+                                         "fileType",   "font",           "com",
+                                         "helpFile",   "startMenuOrder", "application",
+                                         "sharedTool", "softwareKey",    "installerFolder"};
     const int32_t index = code - pcUninstall;
     if (index >= 0 && index < static_cast<int32_t>(std::size(kNames))) return kNames[index];
     return std::to_string(code);
@@ -50,22 +50,23 @@ void TScanSummary::Add(const TNewItem& item) {
 
 std::string TScanSummary::Json(const TScanTotals& totals,
                                const std::vector<std::string>& errors) const {
-    std::string head = "{\"rows\":" + std::to_string(rows_) + ",\"sections\":" +
-                       CountsObject(sections_,
-                                    [](int32_t section) {
-                                        return section < 0 ? std::string("root")
-                                                           : std::to_string(section);
-                                    }) +
-                       ",\"problems\":" + CountsObject(problems_, ProblemCodeName) +
-                       ",\"elapsedMs\":" + std::to_string(totals.ElapsedMs) +
-                       ",\"complete\":" + (totals.Stopped ? "false" : "true");
+    std::string head =
+        "{\"rows\":" + std::to_string(rows_) + ",\"sections\":" +
+        CountsObject(sections_,
+                     [](int32_t section) {
+                         return section < 0 ? std::string("root") : std::to_string(section);
+                     }) +
+        ",\"problems\":" + CountsObject(problems_, ProblemCodeName) +
+        ",\"elapsedMs\":" + std::to_string(totals.ElapsedMs) +
+        ",\"complete\":" + (totals.Stopped ? "false" : "true");
     std::string list;
     size_t leftOut = 0;
     // Room for the closing text, with a count of the errors left out.
     const size_t tail = std::string(",\"errors\":[],\"errorsLeftOut\":00000}").size();
     for (const std::string& error : errors) {
         const std::string item = JsonString(CutText(error, kErrorMaxBytes));
-        if (leftOut == 0 && head.size() + list.size() + item.size() + 1 + tail <= kSummaryMaxBytes) {
+        if (leftOut == 0 &&
+            head.size() + list.size() + item.size() + 1 + tail <= kSummaryMaxBytes) {
             if (!list.empty()) list += ',';
             list += item;
         } else {

@@ -25,15 +25,15 @@ protected:
         files_.File("present.exe", "x");
         const std::string folder = test::RegEscaped(files_.Path());
         // Section 1 finds the value, section 3 the command under both of its names.
-        found_ = Host(files_.File("found.reg", "Windows Registry Editor Version 5.00\r\n\r\n"
-                                               "[HKEY_LOCAL_MACHINE\\Software\\Acme]\r\n"
-                                               "\"Present\"=\"" +
-                                                   folder + "present.exe\"\r\n\"Missing\"=\"" +
-                                                   folder +
-                                                   "missing.exe\"\r\n\r\n"
-                                                   "[HKEY_CLASSES_ROOT\\AcmeFile\\shell\\open\\"
-                                                   "command]\r\n@=\"" +
-                                                   folder + "missing.exe %1\"\r\n"));
+        found_ =
+            Host(files_.File("found.reg", "Windows Registry Editor Version 5.00\r\n\r\n"
+                                          "[HKEY_LOCAL_MACHINE\\Software\\Acme]\r\n"
+                                          "\"Present\"=\"" +
+                                              folder + "present.exe\"\r\n\"Missing\"=\"" + folder +
+                                              "missing.exe\"\r\n\r\n"
+                                              "[HKEY_CLASSES_ROOT\\AcmeFile\\shell\\open\\"
+                                              "command]\r\n@=\"" +
+                                              folder + "missing.exe %1\"\r\n"));
         clean_ = Host(files_.File("clean.reg", "Windows Registry Editor Version 5.00\r\n\r\n"
                                                "[HKEY_LOCAL_MACHINE\\Software\\Acme]\r\n"
                                                "\"Present\"=\"" +
@@ -98,17 +98,16 @@ TEST_F(FleetCommandTest, SummaryIsOneShortJsonObjectInsteadOfTheRows) {
 
 TEST_F(FleetCommandTest, LogIsAppendedToByScanAndFix) {
     const std::string log = files_ / "runs.log";
-    ASSERT_EQ(cli_.Run({"scan", "--registry", found_, "--section", "1", "--log", Host(log)})
-                  .exitCode,
-              0);
+    ASSERT_EQ(
+        cli_.Run({"scan", "--registry", found_, "--section", "1", "--log", Host(log)}).exitCode, 0);
     const CliResult fix =
         cli_.Run({"fix", "--all", "--registry", found_, "--section", "1", "--log=" + Host(log)});
     ASSERT_EQ(fix.exitCode, 0) << fix.err;
     std::string text;
     ASSERT_TRUE(platform::ReadWholeFile(log, text));
     const std::string row = "HKEY_LOCAL_MACHINE\\Software\\Acme | Missing";
-    const std::string problem =
-        FormatPlaceholders(test::EnglishCleanerLanguage().MissingFileProblem, files_ / "missing.exe");
+    const std::string problem = FormatPlaceholders(
+        test::EnglishCleanerLanguage().MissingFileProblem, files_ / "missing.exe");
     std::vector<std::string> lines;
     const std::regex stamp("^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} ");
     for (const std::string& line : CliResult{0, text, {}}.Lines()) {
