@@ -78,22 +78,24 @@ TEST_F(FleetCommandTest, SummaryIsOneShortJsonObjectInsteadOfTheRows) {
     const std::regex elapsed("\"elapsedMs\":[0-9]+");
     auto summary = [&](const std::vector<std::string>& args) {
         const CliResult result = cli_.Run(args);
-        EXPECT_EQ(result.Lines().size(), 1u) << result.out;
+        const std::vector<std::string> lines = result.Lines();
+        EXPECT_EQ(lines.size(), 1u) << result.out;
         EXPECT_LT(result.out.size(), 2048u);
-        return std::regex_replace(result.out, elapsed, "\"elapsedMs\":N");
+        return lines.empty() ? std::string()
+                             : std::regex_replace(lines[0], elapsed, "\"elapsedMs\":N");
     };
     EXPECT_EQ(summary({"scan", "--registry", found_, "--summary", "json"}),
               "{\"rows\":3,\"sections\":{\"1\":1,\"3\":2},\"problems\":{\"missingFile\":3},"
-              "\"elapsedMs\":N,\"complete\":true,\"errors\":[]}\n");
+              "\"elapsedMs\":N,\"complete\":true,\"errors\":[]}");
     EXPECT_EQ(summary({"scan", "--registry", clean_, "--summary=json"}),
               "{\"rows\":0,\"sections\":{},\"problems\":{},\"elapsedMs\":N,\"complete\":true,"
-              "\"errors\":[]}\n");
+              "\"errors\":[]}");
     // An error still gives an object to parse, the message in its errors.
     EXPECT_EQ(summary({"scan", "--registry", found_, "--root",
                        "HKEY_LOCAL_MACHINE\\Software\\Nowhere", "--summary", "json"}),
               "{\"rows\":0,\"sections\":{},\"problems\":{},\"elapsedMs\":N,\"complete\":true,"
               "\"errors\":[\"tavenquist-cli: registry key not found: "
-              "HKEY_LOCAL_MACHINE\\\\Software\\\\Nowhere\"]}\n");
+              "HKEY_LOCAL_MACHINE\\\\Software\\\\Nowhere\"]}");
 }
 
 TEST_F(FleetCommandTest, LogIsAppendedToByScanAndFix) {
