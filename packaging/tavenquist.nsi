@@ -2,6 +2,8 @@
 ; shortcut and an uninstall entry. Built by scripts/package with
 ;   makensis -DVERSION=x.y.z -DSTAGE=<folder of the portable build> -DICON=<.ico>
 ;            -DOUTFILE=<setup.exe>
+; A silent install into another folder: setup.exe /S /D=C:\Tools\Tavenquist (/D= last,
+; unquoted, as NSIS reads it).
 ; The uninstaller removes what the installer put there and leaves the user's backups and
 ; settings (Backups\, Data\) unless the user ticks their removal.
 
@@ -35,6 +37,7 @@ InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
 
 !include "MUI2.nsh"
 !include "x64.nsh"
+!include "FileFunc.nsh"
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
@@ -92,6 +95,9 @@ Section "Program" SecProgram
   WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
   WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+  ; The size Settings > Apps shows, in KB: what was just installed.
+  ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
 SectionEnd

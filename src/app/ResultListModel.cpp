@@ -45,7 +45,7 @@ uint32_t TResultListModel::Now() const {
 // ---- rows in ------------------------------------------------------------------------------
 
 void TResultListModel::AddItem(std::string caption, std::vector<std::string> texts, void* data) {
-    queue_.push_back(TListItemEx{std::move(caption), std::move(texts), data});
+    queue_.push_back(TListItemEx{std::move(caption), std::move(texts), data, nullptr});
     if (queue_.size() > kQueueLimit) FlushQueue(false);
 }
 

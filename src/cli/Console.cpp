@@ -61,6 +61,7 @@ void TConsole::Message(std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fputc('\n', stderr);
     std::fflush(stderr);
+    messages_.emplace_back(text);
 }
 
 void TConsole::Flush() {

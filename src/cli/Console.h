@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tq::cli {
 
@@ -26,6 +27,8 @@ public:
     // One line on standard error.
     void Message(std::string_view text);
     void Flush();
+    // Every line Message wrote, in order (the errors of a JSON summary).
+    const std::vector<std::string>& Messages() const { return messages_; }
 
 private:
     bool stdoutTerminal_;
@@ -34,6 +37,7 @@ private:
     size_t progressWidth_ = 0;
     uint32_t lastFlush_ = 0; // tick of the last flush of standard output
     std::string row_;        // a row and its line break, written at once
+    std::vector<std::string> messages_;
 };
 
 } // namespace tq::cli

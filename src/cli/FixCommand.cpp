@@ -13,7 +13,9 @@
 #include "cli/CliCommands.h"
 #include "cli/CliRegistry.h"
 #include "cli/Console.h"
+#include "cli/RowFormat.h"
 #include "cli/RowsFile.h"
+#include "cli/RunLog.h"
 #include "cli/ScanArguments.h"
 #include "cli/ScanSetup.h"
 #include "cli/VolumeSetup.h"
@@ -46,6 +48,9 @@ const char* const kFixUsage =
     "  --user NAME|SID, --drive X=DIR[:TYPE], --lang FILE, --idle\n"
     "                         choose what is scanned, as for 'scan'; with --registry only\n"
     "                         the loaded copy is changed (the backup is still written)\n"
+    "  --log FILE             append the rows found, what was done to each and the\n"
+    "                         backup's ID, with the date and time, to FILE\n"
+    "  -h, --help             this text\n"
     "\n"
     "With --volume or --hive (Linux build) the hive files themselves are changed, after all\n"
     "rows, each written to a temporary file that replaces it. Refused, changing nothing: a\n"
@@ -53,7 +58,6 @@ const char* const kFixUsage =
     "and a read-only mount. Each hive file is copied into the backup folder before its\n"
     "first change; a key holding a value over 16 KB is left (it cannot be written back\n"
     "exactly).\n"
-    "  -h, --help             this text\n"
     "\n"
     "Prints one line per row (repaired, removed, gone, left or skipped, then key and entry,\n"
     "and why for a row that was not changed), the totals and the backup's ID. A left row\n"
@@ -84,7 +88,8 @@ bool ParseFixArguments(const TCommandArgs& args, TFixCommandLine& result, std::s
         } else if (TakeOption(args, i, "--rows", result.RowsFile, missing)) {
             rowsGiven = true;
         } else if (TakeOption(args, i, "--description", result.Description, missing)) {
-        } else if (arg == "--format" || arg.rfind("--format=", 0) == 0) {
+        } else if (arg == "--format" || arg.rfind("--format=", 0) == 0 || arg == "--exit-code" ||
+                   arg == "--summary" || arg.rfind("--summary=", 0) == 0) {
             error = "unknown option '" + arg + "'";
             return false;
         } else {
@@ -193,17 +198,9 @@ std::string ConsoleLines(std::string text) {
     return out;
 }
 
-} // namespace
-
-int RunFixCommand(const TCommandArgs& args) {
-    TFixCommandLine commandLine;
+// The fix after its command line was read: every outcome also goes to the log.
+int RunParsedFix(const TFixCommandLine& commandLine, TConsole& console, TRunLog& log) {
     std::string error;
-    if (!ParseFixArguments(args, commandLine, error)) return UsageError("fix", error);
-    if (commandLine.Scan.Help) {
-        std::fputs(kFixUsage, stdout);
-        return kExitOk;
-    }
-    TConsole console;
 
     // The list is read before anything is scanned, so a bad list costs nothing.
     std::vector<TListedRow> listed;
@@ -240,11 +237,13 @@ int RunFixCommand(const TCommandArgs& args) {
     }
 
     std::vector<TNewItem> found;
-    const TScanTotals scanned =
-        RunPreparedScan(scan, console, [&](const TNewItem& item) { found.push_back(item); });
+    const TScanTotals scanned = RunPreparedScan(scan, console, [&](const TNewItem& item) {
+        found.push_back(item);
+        log.Line("found | " + FormatRowText(item));
+    });
     if (scanned.Stopped) {
         console.Message("tavenquist-cli: scan interrupted: nothing was changed");
-        platform::InterruptHandled();
+        log.Line("scan interrupted: nothing was changed");
         return kExitInterrupted;
     }
     // From here an interrupt ends the process as usual: every change is backed up first,
@@ -256,6 +255,7 @@ int RunFixCommand(const TCommandArgs& args) {
                         : ChooseListedRows(listed, found, console, commandLine.RowsFile, notFound);
     if (chosen.empty()) {
         std::printf("nothing to fix\n");
+        log.Line("nothing to fix");
         return notFound > 0 ? kExitFailure : kExitOk;
     }
 
@@ -281,8 +281,11 @@ int RunFixCommand(const TCommandArgs& args) {
     for (size_t i = 0; i < chosen.size() && i < summary.Outcomes.size(); ++i) {
         // The reason of a row that was not changed, after the row itself.
         const std::string& reason = summary.Reasons[i];
-        std::printf("%s | %s | %s%s\n", OutcomeWord(summary.Outcomes[i]), chosen[i].Key.c_str(),
-                    chosen[i].Entry.c_str(), reason.empty() ? "" : (" | " + reason).c_str());
+        const std::string line = std::string(OutcomeWord(summary.Outcomes[i])) + " | " +
+                                 chosen[i].Key + " | " + chosen[i].Entry +
+                                 (reason.empty() ? "" : " | " + reason);
+        std::printf("%s\n", line.c_str());
+        log.Line(line);
     }
     std::printf("%s\n", ConsoleLines(FormatPlaceholders(scan.Language.FixSummary,
                                                         std::to_string(summary.Repaired),
@@ -292,6 +295,11 @@ int RunFixCommand(const TCommandArgs& args) {
     if (summary.Left > 0) std::printf("Left unchanged: %d\n", summary.Left);
     if (summary.Skipped > 0) std::printf("Skipped (no key named): %d\n", summary.Skipped);
     std::printf("Backup: %s (%s)\n", summary.BackupId.c_str(), summary.BackupFolder.c_str());
+    log.Line("repaired " + std::to_string(summary.Repaired) + ", removed " +
+             std::to_string(summary.Removed) + ", gone " + std::to_string(summary.Gone) +
+             ", left " + std::to_string(summary.Left) + ", skipped " +
+             std::to_string(summary.Skipped) + "; backup " + summary.BackupId + " (" +
+             summary.BackupFolder + ")");
     std::fflush(stdout);
     if (!commandLine.Scan.RegistryFiles.empty())
         console.Message("tavenquist-cli: only the registry loaded from the .reg files was "
@@ -299,6 +307,33 @@ int RunFixCommand(const TCommandArgs& args) {
     return summary.Left > 0 || summary.Skipped > 0 || notFound > 0 || written != kExitOk
                ? kExitFailure
                : kExitOk;
+}
+
+} // namespace
+
+int RunFixCommand(const TCommandArgs& args) {
+    TFixCommandLine commandLine;
+    std::string error;
+    if (!ParseFixArguments(args, commandLine, error)) return UsageError("fix", error);
+    if (commandLine.Scan.Help) {
+        std::fputs(kFixUsage, stdout);
+        return kExitOk;
+    }
+    TConsole console;
+    TRunLog log;
+    if (!log.Open(commandLine.Scan.LogFile, error)) {
+        console.Message("tavenquist-cli: " + error);
+        return kExitUsage;
+    }
+    log.Line("fix started");
+    NoteSystemAccount(console);
+    const int status = RunParsedFix(commandLine, console, log);
+    for (const std::string& message : console.Messages())
+        log.Line(message);
+    log.Line("fix ended: exit status " + std::to_string(status));
+    // Everything is written: a closed console window may now end the process.
+    if (status == kExitInterrupted) platform::InterruptHandled();
+    return status;
 }
 
 } // namespace tq::cli

@@ -39,9 +39,15 @@ const char* const kScanUsage =
     "                               backslash, tab, CR and LF in a field written as\n"
     "                               \\\\, \\t, \\r and \\n\n"
     "                         json: one JSON object per line with every field of the row\n"
+    "  --summary json         instead of the rows, one JSON object (under 2 KB): the rows\n"
+    "                         per section and per problem, the time taken, the errors\n"
+    "  --log FILE             append the rows found, with the date and time, to FILE\n"
+    "  --exit-code            exit status 1 when rows were found, 0 when none (see below)\n"
     "  -h, --help             this text\n"
     "\n"
-    "Exit status: 0 when the scan completed, 2 on bad usage or input.\n";
+    "Exit status: 0 when the scan completed, 2 on bad usage or input, 130 when interrupted.\n"
+    "With --exit-code: 0 when the scan found nothing, 1 when it found rows, 2 on any\n"
+    "error (bad usage or input, a folder that cannot be used), 130 when interrupted.\n";
 
 namespace {
 
@@ -144,6 +150,17 @@ bool ParseScanArguments(const TCommandArgs& args, TScanCommandLine& result, std:
         } else if (TakeOption(args, i, "--lang", value, missing)) {
             if (!missing && value.empty()) missing = true;
             if (!missing) result.LanguageFile = value;
+        } else if (arg == "--exit-code") {
+            result.ExitCode = true;
+        } else if (TakeOption(args, i, "--summary", value, missing)) {
+            if (!missing && value != "json") {
+                error = "--summary must be json, not '" + value + "'";
+                return false;
+            }
+            result.SummaryJson = !missing;
+        } else if (TakeOption(args, i, "--log", value, missing)) {
+            if (!missing && value.empty()) missing = true;
+            if (!missing) result.LogFile = value;
         } else if (TakeOption(args, i, "--format", value, missing)) {
             if (missing) {
             } else if (value == "text") {

@@ -28,6 +28,9 @@ struct TScanCommandLine {
     std::string WindowsFolder; // --windows-folder; empty: the loaded registry's SystemRoot
     std::string LanguageFile;  // empty: the program's own choice
     TRowFormat Format = TRowFormat::Text;
+    bool ExitCode = false;    // --exit-code: 1 when rows were found, 0 when none, 2 on errors
+    bool SummaryJson = false; // --summary json: one JSON object instead of the rows
+    std::string LogFile;      // --log: appended to with what was found and done
 };
 
 // "--name value" or "--name=value": true when args[i] is the option, with its text in value

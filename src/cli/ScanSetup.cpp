@@ -63,11 +63,8 @@ void RenameCurrentUser(std::string& key, std::string_view sid) {
         }
 }
 
-std::string RowIdentity(const TNewItem& item) {
-    return FoldCase(item.ExactKey.empty() ? item.Key : item.ExactKey) + '\0' +
-           FoldCase(item.ExactKey.empty() ? item.Entry : item.ExactEntry) + '\0' +
-           (item.WholeKey ? "k" : "v") + '\0' + item.Problem;
-}
+// The well-known SID of the LocalSystem account.
+constexpr std::string_view kSystemSid = "S-1-5-18";
 
 } // namespace
 
@@ -75,6 +72,13 @@ const char* const kNoLiveRegistry =
     "tavenquist-cli: there is no live registry on this system (the Linux build scans a "
     "Windows registry from files): name one with --volume DIR (a Windows installation's "
     "volume), --hive FILE=ROOT (hive files) or --registry FILE.reg (exported .reg files)";
+
+void NoteSystemAccount(TConsole& console) {
+    if (platform::CurrentUserSid() != kSystemSid) return;
+    console.Message("tavenquist-cli: running as SYSTEM: HKEY_CURRENT_USER is SYSTEM's own, so "
+                    "the sections of the current user check SYSTEM's settings, not those of "
+                    "the people who sign in (run as the signed-in user for those)");
+}
 
 int PrepareScan(const TScanCommandLine& commandLine, TConsole& console, TPreparedScan& scan) {
     // Everything read from files is read before --drive changes what drive letters mean.
@@ -150,11 +154,16 @@ TScanTotals RunPreparedScan(const TPreparedScan& scan, TConsole& console,
             TNewItem item = found;
             for (std::string* key : {&item.Key, &item.SourceKey, &item.DisplayKey, &item.ExactKey})
                 RenameCurrentUser(*key, sid);
-            if (reported.insert(RowIdentity(item)).second) onRow(item);
+            if (reported.insert(FindingIdentity(item)).second) onRow(item);
         });
         totals.Keys += pass.Keys;
         totals.Values += pass.Values;
         totals.ElapsedMs += pass.ElapsedMs;
+        if (pass.Stopped) {
+            // An interrupt ends every pass still to come.
+            totals.Stopped = true;
+            break;
+        }
     }
     totals.Rows = static_cast<decltype(totals.Rows)>(reported.size());
     return totals;

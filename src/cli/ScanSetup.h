@@ -31,6 +31,10 @@ struct TPreparedScan {
     TPreparedScan& operator=(const TPreparedScan&) = delete;
 };
 
+// Running as SYSTEM (a fleet tool's default account), HKEY_CURRENT_USER is SYSTEM's own
+// hive: says so on the console, since the user sections then check no one's settings.
+void NoteSystemAccount(TConsole& console);
+
 // Reads everything the scan needs, then applies --drive. kExitOk when ready; otherwise a
 // message is on the console and the exit status is returned.
 int PrepareScan(const TScanCommandLine& commandLine, TConsole& console, TPreparedScan& scan);

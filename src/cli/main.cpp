@@ -6,6 +6,7 @@
 #include "platform/Thread.h"
 
 int main(int argc, char** argv) {
+    tq::platform::LoadDllsFromSystemOnly();
     int status = tq::cli::kExitFailure;
     try {
         std::vector<std::string> args = tq::platform::CommandLineArguments(argc, argv);

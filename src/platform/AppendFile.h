@@ -18,6 +18,9 @@ public:
 
     // Creates the file (Windows-form path), emptying one that exists. False when it cannot.
     bool Create(std::string_view path);
+    // Opens the file (Windows-form path) to append to it, creating it when missing. Other
+    // processes may append to it meanwhile (several runs logging to one file).
+    bool OpenToAppend(std::string_view path);
     // Appends bytes at the end; false unless every byte was written.
     bool Write(std::string_view bytes);
     // Waits until the file's data is on the disk (FlushFileBuffers; fdatasync, which also

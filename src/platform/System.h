@@ -144,6 +144,12 @@ std::string GetEnvironmentVariableText(std::string_view name);
 // build).
 std::string CurrentUserSid();
 
+// Called first thing by both programs: every DLL loaded later by name alone, by the program
+// or by Windows' own DLLs on its behalf, comes from System32, never from the program's
+// folder (often a download folder, where anyone may have put a DLL of the same name) or the
+// current folder. Nothing to do in the Linux build.
+void LoadDllsFromSystemOnly();
+
 // enabled = false switches the critical-error and "no disk" dialogs off (during scans and
 // cache creation); true switches them back on. Nothing to switch in the Linux build.
 void SetCriticalErrorDialogs(bool enabled);

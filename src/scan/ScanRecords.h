@@ -111,6 +111,8 @@ struct TNewItem {
     bool WholeKey = false;
     // The problem code the section reported (TProblemCode); the Problem text is made of it.
     std::int32_t ProblemCode = 0;
+    // The section whose scanner reported the row (1 to 16, -1 for a --root walk).
+    std::int32_t Section = 0;
 };
 
 // What makes two rows the same row: every shown text and the exact names, case folded

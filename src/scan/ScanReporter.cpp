@@ -250,6 +250,7 @@ void TScanReporter::Finish(TNewItem& item) {
     if (size_t cr = item.Data.find('\r'); cr != std::string::npos)
         item.Data = item.Data.substr(0, cr) + " ...";
     item.Data = CleanText(item.Data, false);
+    item.Section = options_.Section;
     Deliver(item);
 }
 

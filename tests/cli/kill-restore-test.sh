@@ -14,7 +14,6 @@ export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 work=$(mktemp -d)
 uninstall='HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Uninstall\TavenquistKillTest'
 user='HKEY_CURRENT_USER\Software\TavenquistKillTest'
-failures=0
 quiet() { "$@" >>"$work/wine.log" 2>&1 </dev/null; }
 windows() { local path=$1; echo "Z:${path//\//\\}"; }
 # Imports .reg text (UTF-8 here) with the registry editor, as UTF-16LE with a BOM.
@@ -29,16 +28,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-check() {   # check "what" command...
-  local what=$1
-  shift
-  if "$@"; then
-    echo "ok: $what"
-  else
-    echo "FAILED: $what"
-    failures=$((failures + 1))
-  fi
-}
+source "$(dirname "$0")/../support/checks.sh"
 
 # The program in a folder of its own, so that its Backups folder belongs to this test.
 cp "$build/src/tavenquist-cli.exe" "$work/" && mkdir -p "$work/Languages" &&

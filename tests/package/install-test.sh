@@ -6,30 +6,7 @@
 # program and its entry but keeps the user's backups.
 #   install-test.sh BUILD_DIR
 set -uo pipefail
-build=$(cd "${1:?build dir}" && pwd)
-source_dir=$(cd "$(dirname "$0")/../.." && pwd)
-work=$(mktemp -d)
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-failures=0
-checks=0
-cleanup() {
-  wineserver -k >/dev/null 2>&1
-  wineserver -w >/dev/null 2>&1
-  rm -rf "$work"
-}
-trap cleanup EXIT
-check() {   # check "what" command...
-  local what=$1
-  shift
-  checks=$((checks + 1))
-  if "$@"; then
-    echo "ok: $what"
-  else
-    echo "FAILED: $what"
-    failures=$((failures + 1))
-  fi
-}
-quiet() { "$@" >>"$work/wine.log" 2>&1 </dev/null; }
+source "$(dirname "$0")/wine-prefix.sh"
 
 "$source_dir/scripts/package" --no-build --build "$build" --out "$work/dist" >"$work/package.log" 2>&1 ||
   { cat "$work/package.log"; echo "FAILED: packaging"; exit 1; }
@@ -49,6 +26,39 @@ listed=$(cd "$work" && cmake -E tar tf "$zip" | grep -v '/$' | sort)
 check "the zip holds the program, its languages and its help, nothing else" \
   test "$listed" = "$(expected | sort)"
 
+# The package managers' manifests: their required fields, and the hashes of the very files
+# built. has FILE LINE...: FILE holds every LINE exactly.
+has() {
+  local file=$1 line
+  shift
+  for line in "$@"; do tr -d '\r' <"$file" | grep -qxF -- "$line" || return 1; done
+}
+winget=$work/dist/winget/Tavenquist.Tavenquist
+scoop=$work/dist/scoop/tavenquist.json
+setup_sha=$(sha256sum "$setup" | cut -d' ' -f1 | tr 'a-f' 'A-F')
+zip_sha=$(sha256sum "$zip" | cut -d' ' -f1)
+product_code=$(sed -n 's/^ProductCode: //p' "$winget.installer.yaml")
+for file in "$winget.yaml" "$winget.installer.yaml" "$winget.locale.en-US.yaml"; do
+  check "$(basename "$file"): identifier, version, schema 1.6.0" has "$file" \
+    'PackageIdentifier: Tavenquist.Tavenquist' "PackageVersion: $version" 'ManifestVersion: 1.6.0'
+done
+check "winget version manifest: type, default locale" has "$winget.yaml" \
+  'ManifestType: version' 'DefaultLocale: en-US'
+check "winget installer manifest: nullsoft, machine scope, x64, the setup's SHA-256 and name" \
+  has "$winget.installer.yaml" 'ManifestType: installer' 'InstallerType: nullsoft' \
+  'Scope: machine' '- Architecture: x64' "  InstallerSha256: $setup_sha" \
+  "  InstallerUrl: https://downloads.example.invalid/tavenquist/$version/$(basename "$setup")"
+check "winget locale manifest: the required fields" has "$winget.locale.en-US.yaml" \
+  'ManifestType: defaultLocale' 'PackageLocale: en-US' 'PackageName: Tavenquist' \
+  'License: MIT' 'Publisher: The Tavenquist developers'
+check "winget locale manifest: a short description" grep -q '^ShortDescription: .' \
+  "$winget.locale.en-US.yaml"
+check "scoop manifest: version, the zip's SHA-256 and name, Data and Backups persisted" \
+  has "$scoop" "    \"version\": \"$version\"," "            \"hash\": \"$zip_sha\"," \
+  "            \"url\": \"https://downloads.example.invalid/tavenquist/$version/$(basename "$zip")\"," \
+  "            \"extract_dir\": \"Tavenquist-$version\"" '    "bin": "tavenquist-cli.exe",' \
+  '    "persist": ["Data", "Backups"]'
+
 quiet wineboot -i
 quiet wineserver -w
 "$source_dir/scripts/wine-session" own-folders "$WINEPREFIX"
@@ -61,6 +71,11 @@ check "the installer puts the program into Program Files" \
   -f "$programs/Languages/English.lng" -a -f "$programs/Documentation/License Agreement.txt" -a \
   -f "$programs/uninstall.exe"
 check "the installer registers its uninstall entry" quiet wine reg query "$key" /v UninstallString
+for value in QuietUninstallString InstallLocation EstimatedSize DisplayIcon; do
+  check "the uninstall entry has $value" quiet wine reg query "$key" /v $value
+done
+check "winget's ProductCode ($product_code) is the uninstall entry's key" \
+  quiet wine reg query "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$product_code"
 check "the installer adds a Start-menu shortcut" \
   test -f "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Tavenquist.lnk"
 

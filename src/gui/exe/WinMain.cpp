@@ -13,9 +13,11 @@
 #include "gui/MainForm.h"
 #include "gui/wnd/Dialogs.h"
 #include "gui/wnd/MessageLoop.h"
+#include "platform/System.h"
 #include "platform/Thread.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    tq::platform::LoadDllsFromSystemOnly();
     using namespace tq::gui;
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
     ::InitCommonControlsEx(&controls);

@@ -26,6 +26,14 @@ bool TAppendFile::Create(std::string_view path) {
     return IsOpen();
 }
 
+bool TAppendFile::OpenToAppend(std::string_view path) {
+    Close();
+    const std::string host = ToHostPath(path);
+    if (host.empty()) return false;
+    impl_->fd.Reset(::open(host.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666));
+    return IsOpen();
+}
+
 bool TAppendFile::Write(std::string_view bytes) {
     if (!IsOpen()) return false;
     size_t done = 0;

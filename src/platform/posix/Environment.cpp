@@ -64,6 +64,10 @@ std::string ExpandEnvironment(std::string_view text) {
     return out;
 }
 
+void LoadDllsFromSystemOnly() {
+    // Shared libraries come from the system's own paths already.
+}
+
 void SetCriticalErrorDialogs(bool /*enabled*/) {
     // No such dialogs on Linux.
 }

@@ -23,6 +23,15 @@ bool TAppendFile::Create(std::string_view path) {
     return IsOpen();
 }
 
+bool TAppendFile::OpenToAppend(std::string_view path) {
+    Close();
+    // Append access only: every write lands at the end, even between two processes.
+    impl_->file.Reset(::CreateFileW(Widen(path).c_str(), FILE_APPEND_DATA | SYNCHRONIZE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    return IsOpen();
+}
+
 bool TAppendFile::Write(std::string_view bytes) {
     if (!IsOpen()) return false;
     LARGE_INTEGER end{};

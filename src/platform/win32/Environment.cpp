@@ -44,6 +44,12 @@ std::string GetEnvironmentVariableText(std::string_view name) {
     }
 }
 
+void LoadDllsFromSystemOnly() {
+    ::SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+    // Also takes the current folder out of the search of older calls that ignore the above.
+    ::SetDllDirectoryW(L"");
+}
+
 void SetCriticalErrorDialogs(bool enabled) {
     const UINT quiet = SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX;
     const UINT mode = ::GetErrorMode();
