@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/CaseFold.h"
+#include "registry/RegistryPaths.h"
 
 namespace tq {
 
@@ -130,25 +131,6 @@ struct MemoryRegistryStore::Node {
         return nullptr;
     }
 };
-
-namespace {
-
-// Splits a subkey path into its names. Empty components (doubled or trailing
-// backslashes) are passed over as the real registry does; a leading backslash is an error.
-bool SplitSubKey(std::string_view path, std::vector<std::string_view>& names) {
-    names.clear();
-    if (!path.empty() && path.front() == '\\') return false;
-    size_t pos = 0;
-    while (pos <= path.size()) {
-        size_t slash = path.find('\\', pos);
-        if (slash == std::string_view::npos) slash = path.size();
-        if (slash > pos) names.push_back(path.substr(pos, slash - pos));
-        pos = slash + 1;
-    }
-    return true;
-}
-
-} // namespace
 
 MemoryRegistryStore::MemoryRegistryStore(std::string currentUserSid)
     : userSid_(std::move(currentUserSid)), nextHandle_(0x100000000ull) {
@@ -276,7 +258,7 @@ RegResult MemoryRegistryStore::OpenKey(RegKey parent, std::string_view subKey, s
     NodePtr node = Resolve(parent, 0, status);
     if (!node) return status;
     std::vector<std::string_view> names;
-    if (!SplitSubKey(subKey, names)) return kErrorBadPathname;
+    if (!SplitSubKeyPath(subKey, names)) return kErrorBadPathname;
     std::shared_lock lock(treeMutex_);
     if (node->deleted) return kErrorKeyDeleted;
     if (names.empty() && IsPredefinedKey(parent)) {
@@ -305,7 +287,7 @@ RegResult MemoryRegistryStore::CreateKey(RegKey parent, std::string_view subKey,
     NodePtr node = Resolve(parent, kKeyCreateSubKey, status);
     if (!node) return status;
     std::vector<std::string_view> names;
-    if (!SplitSubKey(subKey, names)) return kErrorBadPathname;
+    if (!SplitSubKeyPath(subKey, names)) return kErrorBadPathname;
     std::unique_lock lock(treeMutex_);
     if (node->deleted) return kErrorKeyDeleted;
     bool madeLast = false;
@@ -350,7 +332,7 @@ RegResult MemoryRegistryStore::DeleteKey(RegKey parent, std::string_view subKey)
     NodePtr node = Resolve(parent, 0, status);
     if (!node) return status;
     std::vector<std::string_view> names;
-    if (!SplitSubKey(subKey, names)) return kErrorBadPathname;
+    if (!SplitSubKeyPath(subKey, names)) return kErrorBadPathname;
     std::unique_lock lock(treeMutex_);
     if (node->deleted) return kErrorKeyDeleted;
     // An empty path deletes the key the handle itself names.

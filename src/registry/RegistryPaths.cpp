@@ -128,4 +128,17 @@ std::string_view TrimLeadingKeyText(std::string_view text) {
     return text.substr(begin);
 }
 
+bool SplitSubKeyPath(std::string_view path, std::vector<std::string_view>& names) {
+    names.clear();
+    if (!path.empty() && path.front() == '\\') return false;
+    size_t pos = 0;
+    while (pos <= path.size()) {
+        size_t slash = path.find('\\', pos);
+        if (slash == std::string_view::npos) slash = path.size();
+        if (slash > pos) names.push_back(path.substr(pos, slash - pos));
+        pos = slash + 1;
+    }
+    return true;
+}
+
 } // namespace tq

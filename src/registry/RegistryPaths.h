@@ -35,5 +35,8 @@ std::string AbbreviateKeyPath(std::string_view path, bool RootOnly);
 std::string_view TrimKeyText(std::string_view text);
 // Removes the leading ones only (the rest of a rooted path: a key name may end in blanks).
 std::string_view TrimLeadingKeyText(std::string_view text);
+// Splits a subkey path into its names as the registry API takes it: empty names (doubled or
+// trailing backslashes) are passed over, a leading backslash is an error (false).
+bool SplitSubKeyPath(std::string_view path, std::vector<std::string_view>& names);
 
 } // namespace tq

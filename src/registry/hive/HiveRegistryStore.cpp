@@ -10,29 +10,6 @@ namespace tq {
 
 namespace {
 
-// Splits a subkey path into its names; empty ones (doubled or trailing backslashes) are
-// passed over as the registry does, a leading backslash is an error.
-bool SplitSubKey(std::string_view path, std::vector<std::string_view>& names) {
-    names.clear();
-    if (!path.empty() && path.front() == '\\') return false;
-    size_t pos = 0;
-    while (pos <= path.size()) {
-        size_t slash = path.find('\\', pos);
-        if (slash == std::string_view::npos) slash = path.size();
-        if (slash > pos) names.push_back(path.substr(pos, slash - pos));
-        pos = slash + 1;
-    }
-    return true;
-}
-
-} // namespace
-
-bool SplitHiveSubKey(std::string_view path, std::vector<std::string_view>& names) {
-    return SplitSubKey(path, names);
-}
-
-namespace {
-
 // Windows counts name lengths in UTF-16 code units.
 std::uint32_t Utf16Length(std::string_view utf8) {
     std::uint32_t n = 0;
@@ -79,7 +56,7 @@ bool HiveRegistryStore::Mount(const std::string& hostFile, RegKey root, std::str
 
 HiveNode* HiveRegistryStore::MachineNode(std::string_view path) const {
     std::vector<std::string_view> names;
-    SplitSubKey(path, names);
+    SplitSubKeyPath(path, names);
     HiveNode* node = machine_;
     for (std::string_view name : names)
         if (node) node = node->Find(name);
@@ -194,7 +171,7 @@ RegResult HiveRegistryStore::Resolve(RegKey key, std::uint32_t needed, Handle& h
 
 RegResult HiveRegistryStore::Walk(View from, std::string_view subKey, View& result) const {
     std::vector<std::string_view> names;
-    if (!SplitSubKey(subKey, names)) return kErrorBadPathname;
+    if (!SplitSubKeyPath(subKey, names)) return kErrorBadPathname;
     if (from.Main()->deleted) return kErrorKeyDeleted;
     for (std::string_view name : names) {
         View next{from.top ? from.top->Find(name) : nullptr,

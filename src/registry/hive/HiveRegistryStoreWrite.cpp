@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/CaseFold.h"
+#include "registry/RegistryPaths.h"
 #include "registry/hive/HiveRegistryStore.h"
 
 namespace tq {
@@ -55,7 +56,7 @@ RegResult HiveRegistryStore::CreateKey(RegKey parent, std::string_view subKey, s
     if (RegResult status = Resolve(parent, kKeyCreateSubKey, handle); status != kErrorSuccess)
         return status;
     std::vector<std::string_view> names;
-    if (!SplitHiveSubKey(subKey, names)) return kErrorBadPathname;
+    if (!SplitSubKeyPath(subKey, names)) return kErrorBadPathname;
     std::unique_lock lock(treeMutex_);
     View view = handle.view;
     if (view.Main()->deleted) return kErrorKeyDeleted;

@@ -61,10 +61,6 @@ private:
     std::deque<HiveNode> nodes_;
 };
 
-// Splits a subkey path into its names; empty ones (doubled or trailing backslashes) are
-// passed over as the registry does, a leading backslash is an error.
-bool SplitHiveSubKey(std::string_view path, std::vector<std::string_view>& names);
-
 // Windows' file time now.
 std::uint64_t HiveNowFileTime();
 
