@@ -27,22 +27,19 @@ bool GetDriveInfo(std::string_view path, TDriveInfo& info) {
     if (path.empty()) return false;
     const std::string root = RootOf(path.front());
     bool volumeRead = false;
-    try {
-        platform::VolumeInfo volume;
-        if (platform::GetVolumeInfo(root, volume)) {
-            info.VolumeName = volume.label;
-            info.SerialNumber = std::to_string(volume.serialNumber);
-            info.FileSystem = volume.fileSystem;
-            volumeRead = true;
-        }
-        uint64_t total = 0;
-        uint64_t available = 0;
-        if (platform::GetDiskSpace(root, total, available)) {
-            info.TotalBytes = static_cast<int64_t>(total);
-            info.FreeBytes = static_cast<int64_t>(available);
-        }
-    } catch (...) {
-        // Whatever was read stays; the rest keeps its defaults.
+    // Whatever cannot be read keeps its default.
+    platform::VolumeInfo volume;
+    if (platform::GetVolumeInfo(root, volume)) {
+        info.VolumeName = volume.label;
+        info.SerialNumber = std::to_string(volume.serialNumber);
+        info.FileSystem = volume.fileSystem;
+        volumeRead = true;
+    }
+    uint64_t total = 0;
+    uint64_t available = 0;
+    if (platform::GetDiskSpace(root, total, available)) {
+        info.TotalBytes = static_cast<int64_t>(total);
+        info.FreeBytes = static_cast<int64_t>(available);
     }
     return volumeRead;
 }

@@ -17,13 +17,10 @@ constexpr const char* kCurrentVersion = "Software\\Microsoft\\Windows\\CurrentVe
 // A folder value of the scanned registry without its trailing backslash, else fallback.
 std::string FolderValue(TFastRegistry& registry, const char* key, const char* name,
                         std::string fallback) {
-    try {
-        registry.CloseKey();
-        if (registry.OpenKeyReadOnly(key)) {
-            const std::string folder = StripTrailingBackslash(Trim(registry.ReadValueAsText(name)));
-            if (!folder.empty()) return folder;
-        }
-    } catch (...) {
+    registry.CloseKey();
+    if (registry.OpenKeyReadOnly(key)) {
+        const std::string folder = StripTrailingBackslash(Trim(registry.ReadValueAsText(name)));
+        if (!folder.empty()) return folder;
     }
     return fallback;
 }

@@ -16,19 +16,15 @@ std::string GetWindowsFolder() {
 }
 
 std::string GetShellFolder(std::string_view entryName) {
-    try {
-        TFastRegistry registry;
-        registry.SetRootKey(kHKeyCurrentUser);
-        if (!registry.OpenKeyReadOnly(
-                "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"))
-            return {};
-        std::string folder = registry.ReadValueAsText(entryName);
-        if (folder.empty()) return {};
-        EnsureTrailing(folder, '\\');
-        return folder;
-    } catch (...) {
+    TFastRegistry registry;
+    registry.SetRootKey(kHKeyCurrentUser);
+    if (!registry.OpenKeyReadOnly(
+            "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"))
         return {};
-    }
+    std::string folder = registry.ReadValueAsText(entryName);
+    if (folder.empty()) return {};
+    EnsureTrailing(folder, '\\');
+    return folder;
 }
 
 std::vector<std::string> ListUserFolderTree() {
