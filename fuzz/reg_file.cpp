@@ -14,6 +14,7 @@
 #include "registry/RegFile.h"
 #include "registry/RegText.h"
 #include "registry/RegistryPaths.h"
+#include "support/RegFileExport.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!tq::ApplyRegContent(first, content, error)) return 0; // e.g. a key name too odd
     for (tq::RegKey root : {tq::kHKeyLocalMachine, tq::kHKeyUsers}) {
         std::string text;
-        if (!tq::ExportRegText(first, tq::RootKeyToText(root), text, error)) {
+        if (!tq::test::ExportRegText(first, tq::RootKeyToText(root), text, error)) {
             // Only a value name that no .reg line can carry may stop an export.
             if (error.find("cannot write the value name") == std::string::npos) std::abort();
             continue;
