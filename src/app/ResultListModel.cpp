@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/System.h"
+#include "scan/Evidence.h"
 
 namespace tq {
 
@@ -56,6 +57,35 @@ void TResultListModel::AddFinding(const TNewItem& finding) {
                     std::make_shared<const TNewItem>(finding)};
     queue_.push_back(std::move(row));
     if (queue_.size() > kQueueLimit) FlushQueue(false);
+}
+
+void TResultListModel::UpdateFinding(const TNewItem& finding) {
+    auto same = [&](const TListItemEx& item) {
+        return item.Finding && item.Finding->RowId == finding.RowId;
+    };
+    auto update = [&](TListItemEx& item) {
+        item.Caption = finding.DisplayKey;
+        item.SubItems = {finding.Entry, finding.Problem};
+        item.Finding = std::make_shared<const TNewItem>(finding);
+    };
+    for (auto at = queue_.rbegin(); at != queue_.rend(); ++at)
+        if (same(*at)) return update(*at);
+    for (size_t index = rows_.size(); index-- > 0;)
+        if (same(rows_[index]->Item)) {
+            update(rows_[index]->Item);
+            NotifyState(index);
+            return;
+        }
+}
+
+void TResultListModel::RemoveFindings(const std::vector<uint64_t>& rowIds) {
+    const std::unordered_set<uint64_t> gone(rowIds.begin(), rowIds.end());
+    auto picked = [&](const TListItemEx& item) {
+        return item.Finding && gone.contains(item.Finding->RowId);
+    };
+    std::erase_if(queue_, picked);
+    RemoveRows([&](const TRow& row) { return picked(row.Item); });
+    UpdateCounts(false);
 }
 
 void TResultListModel::FlushQueue(bool all) {
@@ -282,6 +312,9 @@ std::vector<std::string> TResultListModel::ListLines() const {
             line += " | ";
             if (text) line += *text;
         }
+        // Why the row is listed, as the window shows it for the focused row.
+        if (item.Finding && !item.Finding->Evidence.empty())
+            line += " | " + EvidenceLine(item.Finding->Evidence);
         lines.push_back(std::move(line));
     }
     return lines;

@@ -80,6 +80,12 @@ public:
     // Queues the row of a scan finding: Key (as shown), Entry and Problem, the finding kept
     // typed beside them (Finding).
     void AddFinding(const TNewItem& finding);
+    // A listed finding changed (the scan's folding: a more specific problem, more evidence):
+    // the row of the same RowId, shown or queued, takes its texts and keeps its place and
+    // states. Nothing when no row has that RowId.
+    void UpdateFinding(const TNewItem& finding);
+    // These findings are now part of another row: their rows leave, shown or queued.
+    void RemoveFindings(const std::vector<uint64_t>& rowIds);
     // Moves queued rows into the shown rows: one batch of kBatchSize, or all.
     void FlushQueue(bool all);
     // Everything queued is shown, then a forced count.

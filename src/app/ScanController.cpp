@@ -1,5 +1,7 @@
 #include "app/ScanController.h"
 
+#include "app/RowFolder.h"
+
 #include <algorithm>
 #include <atomic>
 #include <unordered_set>
@@ -11,20 +13,6 @@
 #include "scan/SectionTable.h"
 
 namespace tq {
-
-namespace {
-
-// Rows equal in every shown text and in their exact names (ignoring case) are kept once.
-// Rows that look alike but name different keys or values ("Name" and "Name ") are two rows.
-class TRowFilter {
-public:
-    bool IsNew(const TNewItem& item) { return seen_.insert(FindingIdentity(item)).second; }
-
-private:
-    std::unordered_set<std::string> seen_;
-};
-
-} // namespace
 
 std::vector<int32_t> SectionsOfMode(bool deepMode) {
     const int32_t count = deepMode ? kDeepModeSections : kNormalModeSections;
@@ -40,8 +28,10 @@ struct TScanController::TRun {
     // OnCounts runs on the scanners' own threads during the scan: atomic totals.
     std::atomic<uint64_t> Keys{0};
     std::atomic<uint64_t> Values{0};
-    uint64_t Rows = 0;
-    TRowFilter Filter;
+    TRowFolder Folder;
+    // Rows changed since the owner was last told (told at every heartbeat and at the end:
+    // a key with thousands of findings changes its row thousands of times).
+    std::unordered_set<uint64_t> Changed;
     std::vector<TSectionScanner*> Live; // reported no end yet
     uint32_t StartTick = 0;
     uint32_t ElapsedMs = 0;
@@ -75,14 +65,14 @@ size_t TScanController::Start(const TScanRequest& request) {
             run->Keys += keyCount;
         };
         scanner->OnItemFound = [this, run](TSectionScanner&, const TNewItem& item) {
-            if (run != current_ || run->Ended || !run->Filter.IsNew(item)) return;
-            ++run->Rows;
-            if (OnRow) OnRow(item);
+            if (run != current_ || run->Ended) return;
+            Deliver(*run, run->Folder.Add(item));
         };
         scanner->OnHeartbeat = [this, run](TSectionScanner&) {
-            if (run == current_ && !run->Ended && OnHeartbeat) OnHeartbeat();
+            if (run != current_ || run->Ended) return;
+            TellChanges(*run);
+            if (OnHeartbeat) OnHeartbeat();
         };
-        scanner->SetMirrorToUsers(true);
         scanner->SetLanguage(request.Language);
         run->Live.push_back(scanner);
     };
@@ -112,8 +102,37 @@ TScanTotals TScanController::Totals() const {
     const uint32_t elapsed =
         current_->Ended ? current_->ElapsedMs
                         : static_cast<uint32_t>(platform::TickCount() - current_->StartTick);
-    return TScanTotals{current_->Keys.load(), current_->Values.load(), current_->Rows, elapsed,
-                       current_->Stopped};
+    return TScanTotals{current_->Keys.load(), current_->Values.load(), current_->Folder.RowCount(),
+                       elapsed, current_->Stopped};
+}
+
+std::vector<TNewItem> TScanController::Rows() const {
+    std::vector<TNewItem> rows;
+    if (!current_) return rows;
+    for (const TNewItem* row : current_->Folder.Rows())
+        rows.push_back(*row);
+    return rows;
+}
+
+void TScanController::Deliver(TRun& run, const TFoldStep& step) {
+    if (step.Kind == TFoldStep::TKind::Added) {
+        if (OnRow) OnRow(*step.Row);
+        if (!step.Absorbed.empty()) {
+            for (uint64_t id : step.Absorbed)
+                run.Changed.erase(id);
+            if (OnRowsAbsorbed) OnRowsAbsorbed(step.Absorbed);
+        }
+    } else if (step.Kind == TFoldStep::TKind::Merged) {
+        run.Changed.insert(step.Row->RowId);
+    }
+}
+
+void TScanController::TellChanges(TRun& run) {
+    std::unordered_set<uint64_t> changed;
+    changed.swap(run.Changed);
+    if (!OnRowChanged) return;
+    for (uint64_t id : changed)
+        if (const TNewItem* row = run.Folder.Row(id)) OnRowChanged(*row);
 }
 
 void TScanController::ScannerFinished(const std::shared_ptr<TRun>& run, TSectionScanner& scanner) {
@@ -131,6 +150,7 @@ void TScanController::End() {
 }
 
 void TScanController::Finish(TRun& run) {
+    TellChanges(run);
     run.Ended = true;
     run.ElapsedMs = static_cast<uint32_t>(platform::TickCount() - run.StartTick);
     if (OnFinished) OnFinished(Totals());

@@ -1,7 +1,7 @@
 #pragma once
 // TScanController: one scan, as both front ends run it. Start creates one TSectionScanner per
 // requested section (and one per custom root), gives them the callbacks and resumes them;
-// the rows reach the owner on the main thread, each distinct row once. The window starts
+// the rows reach the owner on the main thread, one row per registry item. The window starts
 // a scan and lets its message loop deliver the calls; the console calls Run, which pumps
 // the main-thread dispatcher itself until the scan is over:
 //
@@ -26,6 +26,8 @@
 
 namespace tq {
 
+struct TFoldStep;
+
 struct TScanRequest {
     std::vector<int32_t> Sections;  // 1..16, started in this order
     std::vector<std::string> Roots; // each walked by a section -1 scanner
@@ -39,7 +41,7 @@ std::vector<int32_t> SectionsOfMode(bool deepMode);
 struct TScanTotals {
     uint64_t Keys = 0;
     uint64_t Values = 0;
-    uint64_t Rows = 0; // distinct rows delivered
+    uint64_t Rows = 0; // rows listed (one per registry item)
     uint32_t ElapsedMs = 0;
     bool Stopped = false; // Run's stop ended the scan before its scanners were done
 };
@@ -52,10 +54,14 @@ public:
     TScanController(const TScanController&) = delete;
     TScanController& operator=(const TScanController&) = delete;
 
-    // Each distinct row of the current scan, in arrival order: rows equal in every shown
-    // text and in their exact names (ignoring case) come only the first time (sections 2
-    // and 4 both see the current user's hive).
+    // The rows of the current scan, one per registry item (TRowFolder), in the order they
+    // were first found; each carries its RowId. A later finding of a listed item changes
+    // that row (OnRowChanged: a more specific problem, a line more of evidence); a whole-key
+    // row takes in the rows listed before below its key (OnRowsAbsorbed: they leave).
+    // Changes are told at every heartbeat and before OnFinished, each changed row once.
     std::function<void(const TNewItem& item)> OnRow;
+    std::function<void(const TNewItem& item)> OnRowChanged;
+    std::function<void(const std::vector<uint64_t>& rowIds)> OnRowsAbsorbed;
     // A scanner of the current scan is alive (about once a second per scanner).
     std::function<void()> OnHeartbeat;
     // The current scan has ended: its last scanner reported its end, or End was called.
@@ -67,6 +73,8 @@ public:
     bool Scanning() const;
     // The current (or last) scan's numbers; Keys and Values rise while scanners run.
     TScanTotals Totals() const;
+    // The current (or last) scan's rows as they stand, in the order they were first found.
+    std::vector<TNewItem> Rows() const;
     // Ends the current scan now: its scanners still running are asked to stop, and what
     // they deliver from now on is dropped. OnFinished runs. Nothing when no scan runs.
     void End();
@@ -84,6 +92,8 @@ public:
 
 private:
     struct TRun;
+    void Deliver(TRun& run, const TFoldStep& step);
+    void TellChanges(TRun& run);
     void ScannerFinished(const std::shared_ptr<TRun>& run, TSectionScanner& scanner);
     void Finish(TRun& run);
 

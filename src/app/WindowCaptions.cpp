@@ -23,6 +23,7 @@ constexpr TCaptionSource kSources[] = {
     {Main, "KeyLbl", "Columns", "0", ":"},
     {Main, "EntryLbl", "Columns", "1", ":"},
     {Main, "ReasonLbl", "Columns", "2", ":"},
+    {Main, "EvidenceLbl", "Columns", "5", ":"},
     {Backup, "Column0", "Columns", "3"},
     {Backup, "Column1", "Columns", "4"},
     {Main, "MarkedLbl", "InfoPanel", "1"},

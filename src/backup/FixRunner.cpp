@@ -188,7 +188,7 @@ TRowResult FixValue(TBackupTool& tool, const TRowTarget& target, const TFixOptio
     if (!repaired.empty()) {
         const std::optional<std::string> current = ReadValueText(store, target.Real);
         if (current && repaired.count(RepairedValueId(target.Real.Value, *current)))
-            return {TFixOutcome::Gone, "already repaired under another name"};
+            return {TFixOutcome::Together, "already repaired under another name"};
     }
     if (!tool.BackupValue(target.Real)) return Left(tool, "not backed up");
     const std::optional<std::string> data = ReadValueText(store, target.Real);
@@ -262,6 +262,16 @@ TFixSummary RunFix(const std::vector<TFixRow>& rows, const TFixOptions& options)
     summary.RealKeys.reserve(rows.size());
     TRepairedValues repaired;
     std::set<std::string> handled;
+    // The keys this run removed whole (HandledId of a whole-key target): what lies below
+    // one went with it.
+    std::vector<std::string> removedKeys;
+    auto belowRemovedKey = [&](const std::string& id) {
+        for (const std::string& key : removedKeys)
+            if (id.size() > key.size() && id.compare(0, key.size(), key) == 0 &&
+                (id[key.size()] == '\\' || id[key.size()] == '\0'))
+                return true;
+        return false;
+    };
     TRealKeys realKeys(store);
     for (size_t i = 0; i < rows.size(); ++i) {
         TRowTarget target;
@@ -274,7 +284,9 @@ TFixSummary RunFix(const std::vector<TFixRow>& rows, const TFixOptions& options)
             const std::string id = HandledId(target);
             std::string reason;
             if (handled.count(id)) {
-                result = {TFixOutcome::Gone, "already handled under another name"};
+                result = {TFixOutcome::Together, "already handled under another name"};
+            } else if (belowRemovedKey(id)) {
+                result = {TFixOutcome::Together, "removed with a key above it"};
             } else if (!TargetExists(store, target, reason)) {
                 result = {TFixOutcome::Gone, reason};
             } else {
@@ -284,6 +296,8 @@ TFixSummary RunFix(const std::vector<TFixRow>& rows, const TFixOptions& options)
                 if (result.Outcome == TFixOutcome::Repaired ||
                     result.Outcome == TFixOutcome::Removed)
                     handled.insert(id);
+                if (result.Outcome == TFixOutcome::Removed && target.WholeKey)
+                    removedKeys.push_back(id);
             }
         }
         summary.Outcomes.push_back(result.Outcome);
@@ -304,6 +318,9 @@ TFixSummary RunFix(const std::vector<TFixRow>& rows, const TFixOptions& options)
             break;
         case TFixOutcome::Gone:
             ++summary.Gone;
+            break;
+        case TFixOutcome::Together:
+            ++summary.Together;
             break;
         }
         if (options.Progress) options.Progress(i + 1, rows.size());

@@ -80,8 +80,9 @@ enum class TFixOutcome {
     Removed,  // the key or value is gone
     Left,     // backup or change failed: the registry keeps the row's data; the row stays
     Skipped,  // the row names no key (nothing tried)
-    Gone,     // nothing left to do: the key or value no longer exists, or an earlier row
-              // of this run already handled the same key or value under another name
+    Gone,     // nothing left to do: the key or value was gone before this run came to it
+    Together, // an earlier row of this run removed or repaired it: the same key or value
+              // under another name, or a key above it
 };
 
 struct TFixSummary {
@@ -95,6 +96,7 @@ struct TFixSummary {
     int Left = 0;
     int Skipped = 0;
     int Gone = 0;
+    int Together = 0; // not items of their own: counted with the row that took them
     std::vector<TFixOutcome> Outcomes; // one per row, in row order
     // One per row: why it was left, skipped or gone; empty for a repaired or removed row.
     std::vector<std::string> Reasons;

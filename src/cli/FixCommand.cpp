@@ -186,6 +186,8 @@ const char* OutcomeWord(TFixOutcome outcome) {
         return "skipped";
     case TFixOutcome::Gone:
         return "gone";
+    case TFixOutcome::Together:
+        return "with another row";
     }
     return "?";
 }
@@ -291,6 +293,7 @@ int RunParsedFix(const TFixCommandLine& commandLine, TConsole& console, TRunLog&
                                                         std::to_string(summary.Repaired),
                                                         std::to_string(summary.Removed)))
                             .c_str());
+    // Only what someone else removed between the scan and now is "already gone".
     if (summary.Gone > 0) std::printf("Already gone: %d\n", summary.Gone);
     if (summary.Left > 0) std::printf("Left unchanged: %d\n", summary.Left);
     if (summary.Skipped > 0) std::printf("Skipped (no key named): %d\n", summary.Skipped);

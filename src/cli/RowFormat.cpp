@@ -78,6 +78,8 @@ std::string FormatRowTsv(const TNewItem& item) {
     }
     line += '\t';
     line += item.WholeKey ? kTsvWholeKey : kTsvValue;
+    line += '\t';
+    line += EscapeTsvField(item.Evidence);
     return line;
 }
 
@@ -157,6 +159,7 @@ std::string FormatRowJson(const TNewItem& item) {
     field("ExactEntry", item.ExactEntry);
     line += ",\"WholeKey\":";
     line += item.WholeKey ? "true" : "false";
+    field("Evidence", item.Evidence);
     line += '}';
     return line;
 }

@@ -12,11 +12,11 @@ namespace tq::cli {
 // Key, " | ", Entry, " | ", Problem: the line "Save list as" writes.
 std::string FormatRowText(const TNewItem& item);
 // Key, Entry, Problem, Severity, Data, then the row's exact names: ExactKey, ExactEntry and
-// "key" (the row stands for the whole key) or "value"; separated by tabs. The first five
-// are the shown texts; the last three are what fix --rows acts on.
+// "key" (the row stands for the whole key) or "value", then the Evidence; separated by
+// tabs. The first five are the shown texts; the next three are what fix --rows acts on.
 std::string FormatRowTsv(const TNewItem& item);
 // One JSON object with every field of the item, the exact names (ExactKey, ExactEntry,
-// WholeKey) last.
+// WholeKey), then Evidence.
 std::string FormatRowJson(const TNewItem& item);
 
 // The eighth TSV field.

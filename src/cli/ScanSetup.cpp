@@ -154,7 +154,7 @@ TScanTotals RunPreparedScan(const TPreparedScan& scan, TConsole& console,
             TNewItem item = found;
             for (std::string* key : {&item.Key, &item.SourceKey, &item.DisplayKey, &item.ExactKey})
                 RenameCurrentUser(*key, sid);
-            if (reported.insert(FindingIdentity(item)).second) onRow(item);
+            if (reported.insert(ItemIdentity(item)).second) onRow(item);
         });
         totals.Keys += pass.Keys;
         totals.Values += pass.Values;
@@ -172,7 +172,6 @@ TScanTotals RunPreparedScan(const TPreparedScan& scan, TConsole& console,
 TScanTotals RunOneScan(const TPreparedScan& scan, TConsole& console,
                        const std::function<void(const TNewItem&)>& onRow) {
     TScanController controller;
-    controller.OnRow = onRow;
     // Ctrl+C (or a closed console window) stops the scanners instead of the process: the
     // rows written so far stay whole and the command says it was interrupted.
     platform::CatchInterrupts();
@@ -185,6 +184,10 @@ TScanTotals RunOneScan(const TPreparedScan& scan, TConsole& console,
         },
         [] { return platform::InterruptRequested(); });
     console.ClearProgress();
+    // Rows are written once the scan is over: a later finding may still change a row
+    // (a more specific problem) or take it into a whole-key row.
+    for (const TNewItem& row : controller.Rows())
+        onRow(row);
     return totals;
 }
 

@@ -39,8 +39,9 @@ void NoteSystemAccount(TConsole& console);
 // message is on the console and the exit status is returned.
 int PrepareScan(const TScanCommandLine& commandLine, TConsole& console, TPreparedScan& scan);
 
-// Runs the prepared scan with the console's progress line. onRow gets each distinct row
-// once (see TScanController::OnRow); the returned totals count those rows.
+// Runs the prepared scan with the console's progress line. onRow gets each row (one per
+// registry item, see TScanController::OnRow) once the scan is over or stopped; the
+// returned totals count those rows.
 TScanTotals RunPreparedScan(const TPreparedScan& scan, TConsole& console,
                             const std::function<void(const TNewItem&)>& onRow);
 // One scan, HKEY_CURRENT_USER as it is.

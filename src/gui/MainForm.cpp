@@ -25,7 +25,7 @@ namespace {
 // Designed sizes, in pixels at 96 DPI.
 constexpr int kClientWidth = 831;
 constexpr int kClientHeight = 577;
-constexpr int kTopPanelHeight = 65;
+constexpr int kTopPanelHeight = 81;
 constexpr int kInfoPanelWidth = 153;
 // The bottom bar's buttons by the names their captions go by, spelt once: for the table
 // and for taking each button's handle after it is made.
@@ -73,6 +73,7 @@ bool TMainForm::OnCreate() {
     addTopRow(ui_.KeyLbl, "KeyLbl", "Key:", ui_.KeyEdit, "KeyEdit");
     addTopRow(ui_.EntryLbl, "EntryLbl", "Entry:", ui_.EntryEdit, "EntryEdit");
     addTopRow(ui_.ReasonLbl, "ReasonLbl", "Problem:", ui_.ProblemEdit, "ProblemEdit");
+    addTopRow(ui_.EvidenceLbl, "EvidenceLbl", "Evidence:", ui_.EvidenceEdit, "EvidenceEdit");
     ui_.MarkedLbl = AddLabel(controls_, "MarkedLbl", self, "Selected:");
     ui_.NumMarked = AddLabel(controls_, "NumMarked", self, "0");
     ui_.TotalLbl = AddLabel(controls_, "TotalLbl", self, "Total items:");
@@ -107,6 +108,10 @@ bool TMainForm::OnCreate() {
     antiFreeze_.emplace(self, kAntiFreezeTimer, kAntiFreezeMs);
 
     scan_.OnRow = [this](const TNewItem& item) { ScannerItemFound(item); };
+    scan_.OnRowChanged = [this](const TNewItem& item) { resultList_.Model().UpdateFinding(item); };
+    scan_.OnRowsAbsorbed = [this](const std::vector<uint64_t>& rowIds) {
+        resultList_.Model().RemoveFindings(rowIds);
+    };
     scan_.OnHeartbeat = [this] { ScannerProgress(); };
     scan_.OnFinished = [this](const TScanTotals& totals) { ScanFinished(totals); };
 
@@ -242,8 +247,8 @@ void TMainForm::OnSize(int width, int height) {
     // Top panel: labels and their read-only edits on the left, the counters on the right.
     const int infoLeft = width - infoWidth_ - Px(2);
     const int editLeft = Px(8) + labelsWidth_ + Px(15);
-    const std::array<TWindow, 3> labels = ui_.TopLabels();
-    const std::array<TWindow, 3> edits = ui_.TopEdits();
+    const std::array<TWindow, 4> labels = ui_.TopLabels();
+    const std::array<TWindow, 4> edits = ui_.TopEdits();
     for (size_t i = 0; i < labels.size(); ++i) {
         const int top = Px(8 + 16 * static_cast<int>(i));
         labels[i].Move(Px(8), top, labelsWidth_ + Px(4), line);

@@ -41,8 +41,8 @@ class TFixThread;
 // window's life). Each is named as its control, whose language caption goes by that name.
 struct TMainControls {
     // The top panel: the focused row's cells, and the checked and listed rows' numbers.
-    TWindow KeyLbl, EntryLbl, ReasonLbl;
-    TWindow KeyEdit, EntryEdit, ProblemEdit;
+    TWindow KeyLbl, EntryLbl, ReasonLbl, EvidenceLbl;
+    TWindow KeyEdit, EntryEdit, ProblemEdit, EvidenceEdit;
     TWindow MarkedLbl, NumMarked, TotalLbl, NumTotal;
     // The bottom bar.
     TWindow NewScanBtn, BackupsBtn, FixBtn, CloseBtn;
@@ -57,8 +57,10 @@ struct TMainControls {
     TWindow WorkingPanel, WorkingInfoLbl, ProgressBar;
 
     // The top panel's rows in the list's column order: their labels and their edits.
-    std::array<TWindow, 3> TopLabels() const { return {KeyLbl, EntryLbl, ReasonLbl}; }
-    std::array<TWindow, 3> TopEdits() const { return {KeyEdit, EntryEdit, ProblemEdit}; }
+    std::array<TWindow, 4> TopLabels() const { return {KeyLbl, EntryLbl, ReasonLbl, EvidenceLbl}; }
+    std::array<TWindow, 4> TopEdits() const {
+        return {KeyEdit, EntryEdit, ProblemEdit, EvidenceEdit};
+    }
     // The scan's counters (keys, values, rows): their labels and their numbers.
     std::array<TWindow, 3> ScanLabels() const { return {KeysLbl, ValuesLbl, InvalidLbl}; }
     std::array<TWindow, 3> ScanEdits() const { return {KeysEdit, ValuesEdit, InvalidEdit}; }

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "app/FixReconcile.h"
 #include "files/TextFunctions.h"
 #include "gui/BackupForm.h"
 #include "gui/MainForm.h"
@@ -30,7 +31,7 @@ bool UnderProtectedRoot(const TFixRow& row) {
 
 bool LeavesTheList(TFixOutcome outcome) {
     return outcome == TFixOutcome::Repaired || outcome == TFixOutcome::Removed ||
-           outcome == TFixOutcome::Gone;
+           outcome == TFixOutcome::Gone || outcome == TFixOutcome::Together;
 }
 
 // Shown after a Fix that could not change every row.
@@ -141,9 +142,15 @@ void TMainForm::FixFinished(const std::vector<TFixRow>& rows, const TFixSummary&
     } else {
         // The rows Fix dealt with leave the list; every other checked row stays checked.
         std::vector<const TListItemEx*> done;
-        for (size_t i = 0; i < fixItems_.size() && i < summary.Outcomes.size(); ++i)
-            if (LeavesTheList(summary.Outcomes[i])) done.push_back(fixItems_[i]);
+        std::vector<std::string> fixedKeys;
+        for (size_t i = 0; i < fixItems_.size() && i < summary.Outcomes.size(); ++i) {
+            if (!LeavesTheList(summary.Outcomes[i])) continue;
+            done.push_back(fixItems_[i]);
+            if (fixItems_[i]->Finding) fixedKeys.push_back(fixItems_[i]->Finding->ExactKey);
+        }
         model.RemoveItems(done);
+        // So does every other row whose item went with them, read back from the registry.
+        model.RemoveItems(ListedRowsNowGone(model, fixedKeys));
 
         text = FormatPlaceholders(ctx_.Language.FixSummary, std::to_string(summary.Repaired),
                                   std::to_string(summary.Removed));

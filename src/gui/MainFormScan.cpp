@@ -13,6 +13,7 @@
 #include "gui/wnd/Dialogs.h"
 #include "gui/wnd/WindowServices.h"
 #include "platform/System.h"
+#include "scan/Evidence.h"
 
 namespace tq::gui {
 
@@ -127,11 +128,15 @@ void TMainForm::ShowFocusedItem() {
         const int row = FocusedItemIndex();
         const TResultListModel& model = resultList_.Model();
         const bool shown = row >= 0 && static_cast<size_t>(row) < model.ItemCount();
-        const std::array<TWindow, 3> edits = ui_.TopEdits();
-        for (int column = 0; column < 3; ++column) {
+        const std::array<TWindow, 4> edits = ui_.TopEdits();
+        for (int column = 0; column < 4; ++column) {
             const TWindow& edit = edits[static_cast<size_t>(column)];
-            const std::string text =
-                shown ? model.CellText(static_cast<size_t>(row), column) : std::string();
+            std::string text;
+            if (shown && column < 3) text = model.CellText(static_cast<size_t>(row), column);
+            // The evidence on one line: its findings apart by "; ".
+            if (shown && column == 3)
+                if (const TNewItem* finding = model.Finding(static_cast<size_t>(row)))
+                    text = EvidenceLine(finding->Evidence);
             if (edit.Text() != text) edit.SetText(text);
         }
     } catch (...) {

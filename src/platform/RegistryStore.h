@@ -56,6 +56,9 @@ public:
     // RegSetValueEx.
     virtual RegResult SetValue(RegKey key, std::string_view name, std::uint32_t type,
                                const void* data, std::uint32_t size) = 0;
+    // The HKEY_USERS subkey that HKEY_CURRENT_USER shows, where the store knows it (a store
+    // that mounts hives); empty: to be found out by looking.
+    virtual std::string CurrentUserKeyName() const { return {}; }
 };
 
 } // namespace tq

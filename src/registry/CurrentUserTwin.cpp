@@ -5,6 +5,7 @@
 #include "platform/CaseFold.h"
 #include "platform/System.h"
 #include "registry/FastRegistry.h"
+#include "registry/RegistryStores.h"
 
 namespace tq {
 
@@ -49,6 +50,11 @@ std::string TwinByComparison(const std::shared_ptr<RegistryStore>& store,
 
 std::string FindCurrentUserTwin(const std::shared_ptr<RegistryStore>& store) {
     try {
+        const std::shared_ptr<RegistryStore> used = store ? store : DefaultRegistryStore();
+        if (used) {
+            if (std::string known = used->CurrentUserKeyName(); !known.empty())
+                return "HKEY_USERS\\" + known;
+        }
         TFastRegistry users(store);
         if (!users.OpenKeyReadOnly("HKEY_USERS")) return {};
         std::vector<std::string> names;

@@ -16,4 +16,12 @@ std::string FindingIdentity(const TNewItem& item) {
     return FoldCase(joined);
 }
 
+std::string ItemIdentity(const TNewItem& item) {
+    std::string joined = FoldCase(item.ExactKey);
+    if (item.WholeKey) return joined;
+    joined.push_back('\0');
+    joined.append(FoldCase(item.ExactEntry));
+    return joined;
+}
+
 } // namespace tq

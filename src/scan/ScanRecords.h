@@ -113,11 +113,20 @@ struct TNewItem {
     std::int32_t ProblemCode = 0;
     // The section whose scanner reported the row (1 to 16, -1 for a --root walk).
     std::int32_t Section = 0;
+    // Why the row is listed: what was tested and the answer, and the rule that applied.
+    // A row that stands for several findings has one line ("\n"-separated) for each.
+    std::string Evidence;
+    // The row's number in its scan (given by the scan's row folding; 0 before).
+    std::uint64_t RowId = 0;
 };
 
 // What makes two rows the same row: every shown text and the exact names, case folded
 // (sections 2 and 4 both see the current user's hive and report its findings alike).
 std::string FindingIdentity(const TNewItem& item);
+
+// What makes two findings one registry item: the exact key (as the reporter names items,
+// see TItemNames) and, for a value, its exact name; case folded.
+std::string ItemIdentity(const TNewItem& item);
 
 // A finding collected before it is reported (the COM section gathers these first).
 struct TInvalidItem {

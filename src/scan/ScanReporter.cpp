@@ -96,21 +96,6 @@ bool IsSystemComponentItem(const std::string& key, const std::string& entry,
     return ContainsAnyText(key + "\\" + entry + " : " + data, ComSystemWords());
 }
 
-// The machine's classes hold the item itself (the key, and for a value that value).
-// HKEY_CLASSES_ROOT shows the user's classes over the machine's (on Windows, and offline): a
-// key or value only the user has is no machine item, and a row under the machine's classes
-// would name something that is not there.
-bool MachineClassesHold(const std::string& exactRest, const std::string& exactEntry,
-                        bool wholeKey) {
-    TFastRegistry registry;
-    if (!registry.OpenExactKey("HKEY_LOCAL_MACHINE\\Software\\Classes\\" + exactRest, true))
-        return false;
-    if (wholeKey) return true;
-    std::vector<std::string> names;
-    registry.GetValueNames(names);
-    return std::find(names.begin(), names.end(), exactEntry) != names.end();
-}
-
 } // namespace
 
 TScanReporter::TScanReporter(const TScanOptions& options, const std::atomic<bool>& stop)
@@ -129,9 +114,14 @@ double TScanReporter::UtcToLocalDate(double utc) {
     return UtcToLocalDateWith(utc, state, zone.bias, zone.daylightBias);
 }
 
+void TScanReporter::SetUsersTwin(std::string path) {
+    usersTwin_ = std::move(path);
+    if (!usersTwin_.empty()) names_.SetCurrentUser(usersTwin_);
+}
+
 void TScanReporter::ReportInvalidItem(std::string Key, std::string Entry, std::string Data,
                                       double Date, std::int32_t Code, const std::string& Detail,
-                                      bool Nested) {
+                                      bool Nested, const std::string& Evidence) {
     // The names exactly as the section found them, before anything is trimmed for showing:
     // the key without its one trailing separator, the value's name as it is ("" is the
     // default value). A whole-key report is told by its marker standing exactly as entry
@@ -139,16 +129,19 @@ void TScanReporter::ReportInvalidItem(std::string Key, std::string Entry, std::s
     TExactReport exact;
     exact.Key = Key;
     if (!exact.Key.empty() && exact.Key.back() == '\\') exact.Key.pop_back();
+    // Every section names the item alike, whichever of its names it found it under.
+    if (!Stopping()) names_.Rename(exact.Key, Key);
     exact.WholeKey = !language_.KeyEntryText.empty() && Entry == language_.KeyEntryText &&
                      Data == language_.KeyEntryText;
     if (!exact.WholeKey) exact.Entry = Entry;
     ReportExact(exact, std::move(Key), std::move(Entry), std::move(Data), Date, Code, Detail,
-                Nested);
+                Nested, Evidence);
 }
 
 void TScanReporter::ReportExact(const TExactReport& exact, std::string Key, std::string Entry,
                                 std::string Data, double Date, std::int32_t Code,
-                                const std::string& Detail, bool Nested) {
+                                const std::string& Detail, bool Nested,
+                                const std::string& Evidence) {
     if (Stopping() || Key.empty() || !Deliver) return;
     if (options_.TestDataMode && !ContainsText(Key + Entry + Data, kTestDataMarker)) return;
 
@@ -202,33 +195,27 @@ void TScanReporter::ReportExact(const TExactReport& exact, std::string Key, std:
     item.WholeKey = exact.WholeKey;
 
     item.ProblemCode = Code;
+    item.Evidence = EvidenceOf(exact, Code, Detail, Nested, Evidence);
     Finish(item);
+}
 
-    if (Nested) return;
-    const size_t slash = Key.find('\\');
-    const std::string root = slash == std::string::npos ? std::string() : Key.substr(0, slash);
-    const std::string rest = slash == std::string::npos ? std::string() : Key.substr(slash + 1);
-    // The mirrors name the same key below another root: shown as the display key's rest,
-    // found exactly under the exact key's rest.
-    const size_t exactSlash = exact.Key.find('\\');
-    const std::string exactRest =
-        exactSlash == std::string::npos ? std::string() : exact.Key.substr(exactSlash + 1);
-    auto mirror = [&](const std::string& prefix) {
-        TExactReport twin = exact;
-        twin.Key = prefix + exactRest;
-        return twin;
-    };
-    if (TextEquals(root, "HKEY_CLASSES_ROOT") &&
-        MachineClassesHold(exactRest, exact.Entry, exact.WholeKey))
-        ReportExact(mirror("HKEY_LOCAL_MACHINE\\Software\\Classes\\"),
-                    "HKEY_LOCAL_MACHINE\\Software\\classes\\" + rest, Entry, Data, Date, Code,
-                    Detail, true);
-    if (mirrorToUsers_ && TextEquals(root, "HKEY_CURRENT_USER") && !usersTwin_.empty() &&
-        slash != std::string::npos)
-        ReportExact(mirror(usersTwin_ + "\\"), usersTwin_ + "\\" + rest, Entry, Data, Date, Code,
-                    Detail, true);
-    // The key's contents are listed from the exact key: the trimmed one may be a neighbour.
-    if (exact.WholeKey) ReportKeyContents(exact.Key, Code, Detail);
+std::string TScanReporter::EvidenceOf(const TExactReport& exact, std::int32_t Code,
+                                      const std::string& Detail, bool Nested,
+                                      const std::string& given) {
+    std::string words = given;
+    if (words.empty()) {
+        words = RuleWords(Code);
+        if (Code == pcMissingFile && !Detail.empty()) words = pathWords_.Describe(Detail);
+    }
+    if (!exact.WholeKey || Nested) return words;
+    // What the row takes with it: everything below the key.
+    TFastRegistry registry;
+    if (!registry.OpenExactKey(exact.Key, true)) return words;
+    std::vector<std::string> values;
+    std::vector<std::string> subkeys;
+    registry.GetValueNames(values);
+    registry.GetKeyNames(subkeys);
+    return words + "; " + KeyContentWords(values, subkeys.size());
 }
 
 void TScanReporter::Finish(TNewItem& item) {
@@ -252,26 +239,6 @@ void TScanReporter::Finish(TNewItem& item) {
     item.Data = CleanText(item.Data, false);
     item.Section = options_.Section;
     Deliver(item);
-}
-
-void TScanReporter::ReportKeyContents(std::string Key, std::int32_t Code,
-                                      const std::string& Detail) {
-    if (Stopping() || Key.empty()) return;
-    TFastRegistry registry;
-    // Listing needs read access only; write access would hide the contents of every key
-    // the user may not change (most of HKEY_LOCAL_MACHINE without elevation).
-    if (!registry.OpenExactKey(Key, true)) return;
-    EnsureTrailing(Key, '\\');
-
-    const double date = KeyDate(options_, registry);
-    std::vector<std::string> names;
-    registry.GetValueNames(names);
-    for (const std::string& name : names)
-        ReportInvalidItem(Key, name, registry.ReadString(name), date, Code, Detail, true);
-
-    registry.GetKeyNames(names);
-    for (const std::string& name : names)
-        if (!name.empty()) ReportKeyContents(Key + name, Code, Detail);
 }
 
 std::string TScanReporter::FindIgnoreMatch(std::string_view text) const {

@@ -17,9 +17,9 @@ void TSectionContext::StepProgress() {
 
 void TSectionContext::ReportInvalidItem(std::string Key, std::string Entry, std::string Data,
                                         double Date, std::int32_t Code, const std::string& Detail,
-                                        bool Nested) {
+                                        bool Nested, const std::string& Evidence) {
     reporter_.ReportInvalidItem(std::move(Key), std::move(Entry), std::move(Data), Date, Code,
-                                Detail, Nested);
+                                Detail, Nested, Evidence);
 }
 
 std::string TSectionContext::FindIgnoreMatch(std::string_view text) const {

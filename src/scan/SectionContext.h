@@ -43,12 +43,14 @@ public:
     void StepProgress();
     // See TScanReporter::ReportInvalidItem.
     void ReportInvalidItem(std::string Key, std::string Entry, std::string Data, double Date,
-                           std::int32_t Code, const std::string& Detail, bool Nested);
+                           std::int32_t Code, const std::string& Detail, bool Nested,
+                           const std::string& Evidence = {});
     // The first ignore-list entry occurring in text, in display form; empty when none.
     std::string FindIgnoreMatch(std::string_view text) const;
     // Does the text refer to a missing file? (the scanner's data analyzer)
     TAnalyzerResult CheckDataForMissingFiles(std::string_view text);
-    // What is found under HKEY_CURRENT_USER is also reported under this HKEY_USERS path.
+    // The HKEY_USERS path of HKEY_CURRENT_USER: what is found there is named under
+    // HKEY_CURRENT_USER.
     void SetUsersTwin(std::string path);
 
 private:

@@ -38,10 +38,6 @@ void TSectionScanner::SetLanguage(const TCleanerLanguage& language) {
     reporter_->SetLanguage(language);
 }
 
-void TSectionScanner::SetMirrorToUsers(bool mirror) {
-    reporter_->SetMirrorToUsers(mirror);
-}
-
 void TSectionScanner::Execute() {
     // Released by the thread layer once Execute has returned and OnFinished has run.
     FreeOnTerminate = true;
@@ -49,7 +45,6 @@ void TSectionScanner::Execute() {
         SetPriority(Options().IdlePriority ? platform::ThreadPriority::Idle
                                            : platform::ThreadPriority::Normal);
         LastPulseTick = platform::TickCount();
-        reporter_->SetUsersTwin({});
         try {
             if (Options().RunInThread)
                 RunSection();

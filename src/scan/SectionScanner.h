@@ -47,7 +47,6 @@ public:
 
     // ---- set by the owner before Resume ----
     void SetLanguage(const TCleanerLanguage& language);
-    void SetMirrorToUsers(bool mirror);
     TItemFoundEvent OnItemFound;
     TCountsEvent OnCounts;
     TScannerEvent OnHeartbeat;

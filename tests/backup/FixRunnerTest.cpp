@@ -108,7 +108,7 @@ TEST_P(FixRunner, RewritesAValueToTheMovedFileAndKeepsItsOldDataInTheBackup) {
     EXPECT_EQ(summary.Removed, 2);
     EXPECT_EQ(summary.Outcomes,
               (std::vector<TFixOutcome>{TFixOutcome::Repaired, TFixOutcome::Removed,
-                                        TFixOutcome::Removed, TFixOutcome::Gone}));
+                                        TFixOutcome::Removed, TFixOutcome::Together}));
     test::TTreeState after = test::WalkTree(store_, kValues);
     const std::string moved = files / "NewPlace\\gone.exe /s";
     const RegBytes movedBytes = Wide(moved + std::string(1, '\0'));
@@ -208,15 +208,24 @@ TEST_P(FixRunner, RowsThatCannotBeFixedAreLeftAndNotCounted) {
     EXPECT_FALSE(SafeFileExists(summary.EntriesFile));
 }
 
-// A value checked twice (names ignore case): what went is in the backup, and the second
-// row finds it gone instead of counting it again.
+// A value checked twice (names ignore case), and a value below a key the run removed: what
+// went is in the backup, and the later rows go with the earlier ones instead of counting
+// again or being "already gone" (which says someone else removed them).
 TEST_P(FixRunner, CountsOnlyWhatHappened) {
     test::SeedValues(store_, kValues, {{"Gone", kRegDword, RegBytes{1, 2, 3, 4}}});
+    test::SeedValues(store_, kTop + "\\Whole\\Inner", {{"Below", kRegDword, RegBytes{5, 6, 7, 8}}});
     const test::TTreeState before = test::WalkTree(store_, kValues);
-    const TFixSummary summary = RunFix({{kValues, "Gone"}, {kValues, "gone"}}, Options());
+    const TFixSummary summary = RunFix({{kValues, "Gone"},
+                                        {kValues, "gone"},
+                                        {kTop + "\\Whole", std::string(kMarker)},
+                                        {kTop + "\\Whole\\Inner", "Below"}},
+                                       Options());
     EXPECT_EQ(summary.Outcomes,
-              (std::vector<TFixOutcome>{TFixOutcome::Removed, TFixOutcome::Gone}));
-    EXPECT_EQ(summary.Removed, 1);
+              (std::vector<TFixOutcome>{TFixOutcome::Removed, TFixOutcome::Together,
+                                        TFixOutcome::Removed, TFixOutcome::Together}));
+    EXPECT_EQ(summary.Removed, 2);
+    EXPECT_EQ(summary.Together, 2);
+    EXPECT_EQ(summary.Gone, 0);
     EXPECT_EQ(summary.Left, 0);
     EXPECT_EQ(test::WalkTree(store_, kValues)[""].count("Gone"), 0u);
     EXPECT_EQ(test::RestoredFromBackup(summary.EntriesFile, kValues)[""]["Gone"],

@@ -154,14 +154,16 @@ TEST_F(CliTest, AnInterruptEndsTheScanWithWholeRowsAndSaysSo) {
     const std::string reg = Host(files_.File("many.reg", text));
     const std::string out = Host(files_ / "rows.tsv");
     const std::string status = Host(files_ / "status.txt");
-    // Started in the background, interrupted as soon as rows have reached the file (a
-    // bounded wait), then waited for: its exit status is what the script records.
-    const std::string script = "'" + Host(cli_.Folder() / "tavenquist-cli") +
-                               "' scan --registry '" + reg + "' --section 1 --format tsv >'" + out +
-                               "' 2>'" + out + ".err' & pid=$!; i=0; while [ ! -s '" + out +
-                               "' ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done; "
-                               "kill -INT $pid; wait $pid; echo $? >'" +
-                               status + "'";
+    // Started in the background, interrupted as soon as its scanner threads run (a
+    // bounded wait), then waited for: its exit status is what the script records. The
+    // rows are written when the scan ends, the stop included.
+    const std::string script =
+        "'" + Host(cli_.Folder() / "tavenquist-cli") + "' scan --registry '" + reg +
+        "' --section 1 --format tsv >'" + out + "' 2>'" + out +
+        "'.err & pid=$!; i=0; while [ \"$(ls /proc/$pid/task 2>/dev/null | wc -l)\" -lt 2 ] && "
+        "[ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done; "
+        "kill -INT $pid; wait $pid; echo $? >'" +
+        status + "'";
     const std::string scriptFile = Host(files_.File("interrupt.sh", script));
     ASSERT_EQ(std::system(("sh '" + scriptFile + "'").c_str()), 0);
     std::string code, rows, err;
@@ -169,11 +171,13 @@ TEST_F(CliTest, AnInterruptEndsTheScanWithWholeRowsAndSaysSo) {
     platform::ReadWholeFile(files_ / "rows.tsv", rows);
     platform::ReadWholeFile(files_ / "rows.tsv.err", err);
     EXPECT_EQ(code, "130\n") << err;
-    EXPECT_NE(err.find("scan interrupted"), std::string::npos) << err;
-    ASSERT_FALSE(rows.empty());
-    EXPECT_EQ(rows.back(), '\n'); // no row cut in half
-    for (const std::string& row : CliResult{0, rows, {}}.Lines())
-        EXPECT_EQ(std::count(row.begin(), row.end(), '\t'), 7) << row;
+    const std::vector<std::string> lines = CliResult{0, rows, {}}.Lines();
+    EXPECT_NE(err.find("scan interrupted: " + std::to_string(lines.size()) + " rows"),
+              std::string::npos)
+        << err;
+    if (!rows.empty()) EXPECT_EQ(rows.back(), '\n'); // no row cut in half
+    for (const std::string& row : lines)
+        EXPECT_EQ(std::count(row.begin(), row.end(), '\t'), 8) << row;
 }
 
 TEST_F(CliTest, VersionAndScanHelpSucceed) {
@@ -198,9 +202,9 @@ TEST_F(CliTest, TextRowsAreTheSavedListLinesOfTheFullKey) {
             "HKEY_LOCAL_MACHINE\\Software\\Acme | Missing | " + Missing("missing.exe"),
             "HKEY_LOCAL_MACHINE\\Software\\Acme | " + name + " | " + Missing("missing.exe"),
             "HKEY_LOCAL_MACHINE\\Software\\Zeta | Tool | " + Missing("gone\\tool.exe"),
+            // Found by both walks (HKEY_LOCAL_MACHINE\Software\Classes and HKEY_CLASSES_ROOT):
+            // one item, one row.
             "HKEY_CLASSES_ROOT\\AcmeFile\\shell\\open\\command | @ | " + Missing("missing.exe"),
-            "HKEY_LOCAL_MACHINE\\Software\\classes\\AcmeFile\\shell\\open\\command | @ | " +
-                Missing("missing.exe"),
         }));
 }
 
@@ -222,12 +226,18 @@ TEST_F(CliTest, TsvAndJsonCarryTheirFieldsEscaped) {
         return out;
     };
     const std::string key = "HKEY_LOCAL_MACHINE\\Software\\Acme";
-    // The shown fields, then the exact key and entry and "value" (a row of one value).
-    EXPECT_EQ(run("tsv"), Sorted({tsv(key) + "\tMissing\t" + tsv(Missing("missing.exe")) + "\t4\t" +
-                                      tsv(missing) + "\t" + tsv(key) + "\tMissing\tvalue",
-                                  tsv(key) + "\tSay \"hi\" \x01 \\\\ \xC3\xA9\t" +
-                                      tsv(Missing("missing.exe")) + "\t4\t" + tsv(missing) + "\t" +
-                                      tsv(key) + "\tSay \"hi\" \x01 \\\\ \xC3\xA9\tvalue"}));
+    // The shown fields, then the exact key and entry and "value" (a row of one value), then
+    // the evidence.
+    std::string folder = files_.Path();
+    if (folder.back() == '\\') folder.pop_back();
+    const std::string evidence =
+        missing + ": no such file or folder (its folder " + folder + " exists)";
+    EXPECT_EQ(run("tsv"),
+              Sorted({tsv(key) + "\tMissing\t" + tsv(Missing("missing.exe")) + "\t4\t" +
+                          tsv(missing) + "\t" + tsv(key) + "\tMissing\tvalue\t" + tsv(evidence),
+                      tsv(key) + "\tSay \"hi\" \x01 \\\\ \xC3\xA9\t" + tsv(Missing("missing.exe")) +
+                          "\t4\t" + tsv(missing) + "\t" + tsv(key) +
+                          "\tSay \"hi\" \x01 \\\\ \xC3\xA9\tvalue\t" + tsv(evidence)}));
 
     const std::string json =
         "{\"DisplayKey\":\"HKLM\\\\Soft\\\\Acme\\\\\",\"Key\":\"HKEY_LOCAL_"
@@ -239,7 +249,9 @@ TEST_F(CliTest, TsvAndJsonCarryTheirFieldsEscaped) {
         JsonEscaped(missing) +
         "\",\"Ignored\":false,\"Severity\":\"4\","
         "\"ExactKey\":\"HKEY_LOCAL_MACHINE\\\\Software\\\\Acme\","
-        "\"ExactEntry\":\"Say \\\"hi\\\" \\u0001 \\\\ \xC3\xA9\",\"WholeKey\":false}";
+        "\"ExactEntry\":\"Say \\\"hi\\\" \\u0001 \\\\ \xC3\xA9\",\"WholeKey\":false,"
+        "\"Evidence\":\"" +
+        JsonEscaped(evidence) + "\"}";
     std::vector<std::string> lines = run("json");
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NE(std::find(lines.begin(), lines.end(), json), lines.end()) << lines[0] << "\n"
@@ -305,11 +317,10 @@ TEST_F(CliTest, DriveLettersMapToHostFolders) {
         return result.Lines();
     };
     const std::string folder = Host(files_ / "q");
-    // A fixed drive is examined (the row and its HKEY_USERS twin); a CD-ROM never is.
+    // A fixed drive is examined; a CD-ROM never is.
     std::vector<std::string> fixed = run("Q=" + folder);
-    ASSERT_EQ(fixed.size(), 2u);
+    ASSERT_EQ(fixed.size(), 1u);
     EXPECT_EQ(fixed[0].rfind("HKEY_CURRENT_USER\\Software\\Q | Gone | ", 0), 0u) << fixed[0];
-    EXPECT_EQ(fixed[1].rfind("HKEY_USERS\\", 0), 0u) << fixed[1];
     EXPECT_TRUE(run("Q=" + folder + ":cdrom").empty());
 }
 

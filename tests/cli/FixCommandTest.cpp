@@ -142,16 +142,12 @@ TEST_F(FixCommandTest, FixAllBacksUpEveryRowItRemovesAndListsTheBackup) {
          })
         EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected << "\n"
                                                                                 << result.out;
-    // The same key under its other name is gone once the first row took it.
-    EXPECT_NE(std::find(lines.begin(), lines.end(),
-                        "gone | HKEY_LOCAL_MACHINE\\Software\\classes\\" + command +
-                            " | @ | already handled under another name"),
-              lines.end())
-        << result.out;
+    // Every item is listed once, whatever names it was found under: nothing is "gone".
+    EXPECT_FALSE(Contains(result.out, "gone | ")) << result.out;
     EXPECT_FALSE(Contains(result.out, "| Present")) << result.out;
     EXPECT_TRUE(HasLine(result, "Repaired references: 0")) << result.out;
-    // The uninstall entry's program is also a missing file of section 1: which row of the
-    // two takes the value depends on which scanner reported first.
+    // The uninstall entry's program is also a missing file of section 1: the value is part
+    // of the entry's row.
     const auto removed = std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
         return line.rfind("removed | ", 0) == 0;
     });

@@ -85,7 +85,8 @@ TEST_F(FleetCommandTest, SummaryIsOneShortJsonObjectInsteadOfTheRows) {
                              : std::regex_replace(lines[0], elapsed, "\"elapsedMs\":N");
     };
     EXPECT_EQ(summary({"scan", "--registry", found_, "--summary", "json"}),
-              "{\"rows\":3,\"sections\":{\"1\":1,\"3\":2},\"problems\":{\"missingFile\":3},"
+              // The class is one row: no twin under HKEY_LOCAL_MACHINE\Software\Classes.
+              "{\"rows\":2,\"sections\":{\"1\":1,\"3\":1},\"problems\":{\"missingFile\":2},"
               "\"elapsedMs\":N,\"complete\":true,\"errors\":[]}");
     EXPECT_EQ(summary({"scan", "--registry", clean_, "--summary=json"}),
               "{\"rows\":0,\"sections\":{},\"problems\":{},\"elapsedMs\":N,\"complete\":true,"

@@ -325,71 +325,90 @@ TEST(Reporting, NothingIsDeliveredAfterAStopRequest) {
     EXPECT_TRUE(r.items.empty());
 }
 
-TEST(Reporting, WholeKeyUnderClassesRootGivesMirrorThenContents) {
+// A whole-key row stands for everything below its key: one row, whose evidence names what
+// the key holds (no rows of their own for its values).
+TEST(Reporting, AWholeKeyIsOneRowThatNamesWhatItHolds) {
     TScopedMemoryRegistry registry(
         "Windows Registry Editor Version 5.00\r\n\r\n"
         "[HKEY_LOCAL_MACHINE\\Software\\Classes\\Stale.Doc]\r\n@=\"Stale document\"\r\n"
-        "[HKEY_LOCAL_MACHINE\\Software\\Classes\\Stale.Doc\\Alpha]\r\n\"Cmd\"=\"C:\\\\Gone\\\\a."
-        "exe\"\r\n"
-        "[HKEY_LOCAL_MACHINE\\Software\\Classes\\Stale.Doc\\Beta]\r\n\"Flags\"=dword:00000001\r\n"
-        "[HKEY_LOCAL_MACHINE\\Software\\Classes\\Stale.Doc\\Beta\\Inner]\r\n@=\"x\"\r\n"
-        "[HKEY_LOCAL_MACHINE\\Software\\Classes\\Stale.Doc\\Empty]\r\n");
+        "[HKEY_LOCAL_MACHINE\\Software\\Classes\\Stale.Doc\\Alpha]\r\n\"Cmd\"=\"C:\\\\Gone\"\r\n"
+        "[HKEY_LOCAL_MACHINE\\Software\\Classes\\Stale.Doc\\Beta]\r\n"
+        "[HKEY_CURRENT_USER\\Software\\Old]\r\n");
     TReporter r;
     r.ReportKey("HKEY_CLASSES_ROOT\\Stale.Doc", pcFileType);
-    const std::vector<std::string> expected = {
-        "HKEY_CLASSES_ROOT\\Stale.Doc | " + WholeKey(),
-        "HKEY_LOCAL_MACHINE\\Software\\classes\\Stale.Doc | " + WholeKey(),
-        "HKEY_CLASSES_ROOT\\Stale.Doc | @",
-        "HKEY_CLASSES_ROOT\\Stale.Doc\\Alpha | Cmd",
-        "HKEY_CLASSES_ROOT\\Stale.Doc\\Beta | Flags",
-        "HKEY_CLASSES_ROOT\\Stale.Doc\\Beta\\Inner | @",
-    };
-    EXPECT_EQ(r.Keys(), expected);
-    ASSERT_EQ(r.items.size(), expected.size());
-    const TCleanerLanguage& en = EnglishCleanerLanguage();
-    EXPECT_EQ(r.items[0].Data, en.KeyEntryText);
-    EXPECT_EQ(r.items[2].Data, "Stale document");
-    EXPECT_EQ(r.items[4].Data, en.NotAvailableText); // not a string value
-    for (const TNewItem& item : r.items)
-        EXPECT_EQ(item.Problem, en.FileTypeProblem);
-}
-
-TEST(Reporting, WholeKeyUnderCurrentUserGivesItsUsersTwinThenContents) {
-    TScopedMemoryRegistry registry(
-        "Windows Registry Editor Version 5.00\r\n\r\n"
-        "[HKEY_CURRENT_USER\\Software\\Old]\r\n\"Path\"=\"C:\\\\Gone\"\r\n");
-    const std::string twin = "HKEY_USERS\\" + std::string(MemoryRegistryStore::kDefaultUserSid);
-    TReporter r;
-    r.scanner->SetUsersTwin(twin);
     r.ReportKey("HKEY_CURRENT_USER\\Software\\Old", pcSoftwareKey);
-    const std::vector<std::string> expected = {
-        "HKEY_CURRENT_USER\\Software\\Old | " + WholeKey(),
-        twin + "\\Software\\Old | " + WholeKey(),
-        "HKEY_CURRENT_USER\\Software\\Old | Path",
-    };
-    EXPECT_EQ(r.Keys(), expected);
-
-    TReporter unmirrored;
-    unmirrored.scanner->SetUsersTwin(twin);
-    unmirrored.scanner->SetMirrorToUsers(false);
-    unmirrored.ReportKey("HKEY_CURRENT_USER\\Software\\Old", pcSoftwareKey);
-    EXPECT_EQ(unmirrored.items.size(), 2u);
+    ASSERT_EQ(r.Keys(),
+              (std::vector<std::string>{"HKEY_CLASSES_ROOT\\Stale.Doc | " + WholeKey(),
+                                        "HKEY_CURRENT_USER\\Software\\Old | " + WholeKey()}));
+    EXPECT_NE(r.items[0].Evidence.find("the key holds 1 value (@) and 2 subkeys"),
+              std::string::npos)
+        << r.items[0].Evidence;
+    EXPECT_NE(r.items[1].Evidence.find("holds nothing of substance"), std::string::npos);
+    EXPECT_NE(r.items[1].Evidence.find("the key is empty"), std::string::npos);
 }
 
-TEST(Reporting, NestedReportsMakeNoFollowUps) {
+// One item goes by several names; every section's report of it names it alike, so the
+// list can hold it once: HKEY_USERS\<SID> is HKEY_CURRENT_USER, the classes are shown under
+// HKEY_CLASSES_ROOT unless the user's classes hide the machine's key, and a key the two
+// registry views share is named by its 64-bit name.
+TEST(Reporting, EveryNameOfAnItemIsReportedAsTheOneItIsShownUnder) {
     TScopedMemoryRegistry registry(
         "Windows Registry Editor Version 5.00\r\n\r\n"
-        "[HKEY_LOCAL_MACHINE\\Software\\Classes\\Stale.Doc]\r\n@=\"x\"\r\n");
+        "[HKEY_LOCAL_MACHINE\\Software\\Classes\\MachineOnly]\r\n\"Cmd\"=\"x\"\r\n"
+        "[HKEY_LOCAL_MACHINE\\Software\\Classes\\Both]\r\n\"Cmd\"=\"x\"\r\n"
+        "[HKEY_CURRENT_USER\\Software\\Classes\\Both]\r\n\"Cmd\"=\"y\"\r\n");
+    const std::string sid(MemoryRegistryStore::kDefaultUserSid);
+    const std::string wow = "HKEY_LOCAL_MACHINE\\Software\\WOW6432Node\\";
+    const std::string appPaths = "Microsoft\\Windows\\CurrentVersion\\App Paths\\gone.exe";
+    struct TCase {
+        std::string Reported;
+        std::string Named;
+    } cases[] = {
+        {"HKEY_USERS\\" + sid + "\\Software\\Vendor", "HKEY_CURRENT_USER\\Software\\Vendor"},
+        {"HKEY_USERS\\" + sid + "_Classes\\Stale.Doc", "HKEY_CLASSES_ROOT\\Stale.Doc"},
+        {"HKEY_USERS\\S-1-5-21-9\\Software\\Vendor", "HKEY_USERS\\S-1-5-21-9\\Software\\Vendor"},
+        {"HKEY_CURRENT_USER\\Software\\Classes\\Stale.Doc", "HKEY_CLASSES_ROOT\\Stale.Doc"},
+        {"HKEY_LOCAL_MACHINE\\Software\\Classes\\MachineOnly", "HKEY_CLASSES_ROOT\\MachineOnly"},
+        // The user's key of that name hides the machine's: an item of its own.
+        {"HKEY_LOCAL_MACHINE\\Software\\Classes\\Both",
+         "HKEY_LOCAL_MACHINE\\Software\\Classes\\Both"},
+        {wow + appPaths, "HKEY_LOCAL_MACHINE\\Software\\" + appPaths},
+        {wow + "Vendor\\App", wow + "Vendor\\App"}, // not shared: a 32-bit key of its own
+        {wow + "Classes\\CLSID\\{1}", "HKEY_CLASSES_ROOT\\WOW6432Node\\CLSID\\{1}"},
+        {"HKEY_LOCAL_MACHINE\\Software\\Classes\\WOW6432Node\\TypeLib\\{2}",
+         "HKEY_CLASSES_ROOT\\TypeLib\\{2}"},
+    };
+    TScanOptions options;
+    options.KeyAbbreviation = 0;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Reported);
+        TReporter r(options);
+        r.Report(c.Reported, "Cmd", "C:\\Gone\\a.exe");
+        r.ReportKey(c.Reported, pcSoftwareKey);
+        ASSERT_EQ(r.items.size(), 2u);
+        for (const TNewItem& item : r.items) {
+            EXPECT_EQ(item.ExactKey, c.Named);
+            EXPECT_EQ(item.Key, c.Named);
+        }
+        EXPECT_EQ(r.items[0].ExactEntry, "Cmd");
+    }
+}
+
+TEST(Reporting, AMissingFileRowSaysWhatWasLookedFor) {
+    TScopedMemoryRegistry registry;
+    test::TFixedDriveC drive;
     TReporter r;
-    const std::string& k = WholeKey();
-    r.scanner->ReportInvalidItem("HKEY_CLASSES_ROOT\\Stale.Doc", k, k, 0, pcFileType, "", true);
-    EXPECT_EQ(r.items.size(), 1u);
-    // A value report under HKEY_CLASSES_ROOT has its mirror but lists no contents.
+    r.Report("HKEY_CURRENT_USER\\Software\\Vendor", "Path", "C:\\Gone\\app.exe");
+    ASSERT_EQ(r.items.size(), 1u);
+    EXPECT_NE(r.items[0].Evidence.find("C:\\Gone\\app.exe: no such file or folder"),
+              std::string::npos)
+        << r.items[0].Evidence;
+    // A section's own words stand as they are.
     r.items.clear();
-    r.Report("HKEY_CLASSES_ROOT\\Stale.Doc", "", "x", pcFileType, "");
-    EXPECT_EQ(r.Keys(),
-              (std::vector<std::string>{"HKEY_CLASSES_ROOT\\Stale.Doc | @",
-                                        "HKEY_LOCAL_MACHINE\\Software\\classes\\Stale.Doc | @"}));
+    r.scanner->ReportInvalidItem("HKEY_CURRENT_USER\\Software\\Vendor", "Path", "x", 0,
+                                 pcMissingFile, "x", false, "tested this: gone");
+    ASSERT_EQ(r.items.size(), 1u);
+    EXPECT_EQ(r.items[0].Evidence, "tested this: gone");
 }
 
 TEST(Reporting, AKeyThatCannotBeOpenedListsNoContents) {
@@ -400,7 +419,7 @@ TEST(Reporting, AKeyThatCannotBeOpenedListsNoContents) {
 }
 
 // The row shows trimmed names and carries the exact ones: "Name " beside "Name", " " beside
-// the default value, a key "Vendorx " beside "Vendorx". A whole key's contents are listed
+// the default value, a key "Vendorx " beside "Vendorx". A whole key's contents are named
 // from the exact key, never from the neighbour the trimmed name would open.
 TEST(Reporting, RowsCarryTheExactNamesTheyWereFoundUnder) {
     TScopedMemoryRegistry registry(
@@ -429,7 +448,6 @@ TEST(Reporting, RowsCarryTheExactNamesTheyWereFoundUnder) {
         // A value named like the marker with one blank more is a value.
         {shown, WholeKey(), shown, WholeKey() + " ", false},
         {shown, WholeKey(), blank, "", true},
-        {shown, "stale", blank, "stale", false}, // the exact key's contents, not "live"
     };
     ASSERT_EQ(r.items.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
@@ -440,41 +458,8 @@ TEST(Reporting, RowsCarryTheExactNamesTheyWereFoundUnder) {
         EXPECT_EQ(r.items[i].ExactEntry, expected[i].ExactEntry);
         EXPECT_EQ(r.items[i].WholeKey, expected[i].WholeKey);
     }
-}
-
-// The mirrors of a finding carry the exact names below their own roots.
-TEST(Reporting, MirrorsCarryTheExactNamesToo) {
-    TScopedMemoryRegistry registry("Windows Registry Editor Version 5.00\r\n\r\n"
-                                   "[HKEY_LOCAL_MACHINE\\Software\\Classes\\Stale.Doc ]\r\n"
-                                   "\"Cmd \"=\"C:\\\\Gone\\\\a.exe\"\r\n");
-    const std::string twin = "HKEY_USERS\\" + std::string(MemoryRegistryStore::kDefaultUserSid);
-    TReporter r;
-    r.scanner->SetUsersTwin(twin);
-    r.Report("HKEY_CLASSES_ROOT\\Stale.Doc \\", "Cmd ", "C:\\Gone\\a.exe", pcFileType, "");
-    r.Report("HKEY_CURRENT_USER\\Software\\Old ", "Path ", "C:\\Gone\\a.exe", pcFileType, "");
-    ASSERT_EQ(r.items.size(), 4u);
-    EXPECT_EQ(r.items[1].ExactKey, "HKEY_LOCAL_MACHINE\\Software\\Classes\\Stale.Doc ");
-    EXPECT_EQ(r.items[1].ExactEntry, "Cmd ");
-    EXPECT_EQ(r.items[3].ExactKey, twin + "\\Software\\Old ");
-    EXPECT_EQ(r.items[3].ExactEntry, "Path ");
-}
-
-// HKEY_CLASSES_ROOT shows the user's classes over the machine's: what only the user's classes
-// hold has no machine twin, which would name a key or value that is not there.
-TEST(Reporting, AClassOfTheUserAloneHasNoMachineTwin) {
-    TScopedMemoryRegistry registry("Windows Registry Editor Version 5.00\r\n\r\n"
-                                   "[HKEY_LOCAL_MACHINE\\Software\\Classes\\Both]\r\n"
-                                   "\"Machine\"=\"x\"\r\n");
-    TReporter r;
-    r.Report("HKEY_CLASSES_ROOT\\UserOnly", "Cmd", "C:\\Gone\\a.exe", pcFileType, "");
-    r.Report("HKEY_CLASSES_ROOT\\Both", "UserValue", "C:\\Gone\\a.exe", pcFileType, "");
-    r.Report("HKEY_CLASSES_ROOT\\Both", "Machine", "C:\\Gone\\a.exe", pcFileType, "");
-    EXPECT_EQ(r.Keys(), (std::vector<std::string>{
-                            "HKEY_CLASSES_ROOT\\UserOnly | Cmd",
-                            "HKEY_CLASSES_ROOT\\Both | UserValue",
-                            "HKEY_CLASSES_ROOT\\Both | Machine",
-                            "HKEY_LOCAL_MACHINE\\Software\\classes\\Both | Machine",
-                        }));
+    EXPECT_NE(r.items[4].Evidence.find("1 value (stale)"), std::string::npos)
+        << r.items[4].Evidence;
 }
 
 TEST(LooksLikeGuid, NeedsBracesADashAndTenCharacters) {

@@ -89,10 +89,8 @@ TEST_F(CustomRootScan, DeliversRowsOnTheMainThreadThenCountsThenTheEnd) {
     ASSERT_FALSE(run.Items.empty());
     EXPECT_EQ(run.Items[0].Key, "HKEY_CLASSES_ROOT\\TqStale.Document\\shell\\open\\command");
     EXPECT_EQ(run.Items[0].Entry, "@");
-    // Every value report under HKEY_CLASSES_ROOT is followed by its machine twin.
-    ASSERT_GE(run.Items.size(), 2u);
-    EXPECT_EQ(run.Items[1].Key,
-              "HKEY_LOCAL_MACHINE\\Software\\classes\\TqStale.Document\\shell\\open\\command");
+    // The machine's class is shown under HKEY_CLASSES_ROOT alone: one row.
+    EXPECT_EQ(run.Items.size(), 1u);
     std::vector<std::string> tail(run.Events.end() - 2, run.Events.end());
     EXPECT_EQ(tail, kEndEvents);
     EXPECT_EQ(run.Finished, 1);

@@ -148,12 +148,17 @@ TEST_F(ComRegistrationsTest, BrokenClassesSpreadToInterfacesAndProgramIdentifier
                   Row("TypeLib\\{B0000001-0000-0000-0000-000000000000}", lib),
                   Row("ZZZ.Last", prog),
               }));
-    // Each finding is followed by the key's contents.
+    // A whole-key row names what goes with the key: no rows of their own for its contents.
     const std::vector<std::string> rows = Rows(record);
-    EXPECT_NE(std::find(rows.begin(), rows.end(),
-                        "HKEY_CLASSES_ROOT\\CLSID\\{C0000001-0000-0000-0000-000000000000}"
-                        "\\InProcServer32 | @ | {T}missing.dll"),
+    EXPECT_EQ(std::find_if(rows.begin(), rows.end(),
+                           [](const std::string& row) {
+                               return row.find("InProcServer32 | @") != std::string::npos;
+                           }),
               rows.end());
+    for (const TNewItem& item : record.Items)
+        if (item.Key == "HKEY_CLASSES_ROOT\\CLSID\\{C0000001-0000-0000-0000-000000000000}")
+            EXPECT_NE(item.Evidence.find("the key holds 2 subkeys"), std::string::npos)
+                << item.Evidence;
 }
 
 TEST_F(ComRegistrationsTest, AClassIsCheckedForItsAppIdAndItsServersApart) {

@@ -199,15 +199,17 @@ TEST_F(InstallerFoldersTest, UserAssistValuesAreReportedByTheirPrefix) {
 "HRZR_PGYPHNPbhag:pgbe"=hex:00,00,00,00
 )");
     test::TScanRecord record = Run(15);
-    // The current user's hive is seen twice: as HKEY_CURRENT_USER and under HKEY_USERS. The
-    // Explorer's own session counters are no program's trace.
+    // The current user's hive is seen twice, as HKEY_CURRENT_USER and under HKEY_USERS, and
+    // named alike both times (the list holds each item once). The Explorer's own session
+    // counters are no program's trace.
     std::vector<std::string> entries;
     for (const TNewItem& item : record.Items) {
         EXPECT_EQ(item.Problem, Texts().InstallerFolderProblem);
-        if (item.Key.rfind("HKEY_CURRENT_USER\\", 0) == 0) entries.push_back(item.Entry);
+        EXPECT_EQ(item.Key.rfind("HKEY_CURRENT_USER\\", 0), 0u) << item.Key;
+        entries.push_back(item.Entry);
     }
-    EXPECT_EQ(Sorted(entries), (std::vector<std::string>{"HRZR_EHACNGU", "hrzr_ehapcy"}));
-    EXPECT_EQ(record.Items.size(), 4u);
+    EXPECT_EQ(Sorted(entries), (std::vector<std::string>{"HRZR_EHACNGU", "HRZR_EHACNGU",
+                                                         "hrzr_ehapcy", "hrzr_ehapcy"}));
 }
 
 } // namespace

@@ -80,10 +80,9 @@ TEST_F(SharedToolsAppsTest, ApplicationsKeysWithoutInformation) {
 [HKEY_CLASSES_ROOT\Applications\panel.cpl]
 )");
     test::TScanRecord record = Run(13);
-    // Rows of HKEY_CLASSES_ROOT come with their twins under HKEY_LOCAL_MACHINE.
-    const std::string twin = "HKEY_LOCAL_MACHINE\\Software\\classes\\Applications\\";
-    EXPECT_EQ(WholeKeys(record), (std::vector<std::string>{kApps + "Foo.exe", kApps + "Lower.exe",
-                                                           twin + "Foo.exe", twin + "Lower.exe"}));
+    // The machine's classes are shown under HKEY_CLASSES_ROOT alone: no twin rows.
+    EXPECT_EQ(WholeKeys(record),
+              (std::vector<std::string>{kApps + "Foo.exe", kApps + "Lower.exe"}));
     ASSERT_FALSE(record.Items.empty());
     EXPECT_EQ(record.Items.front().Problem, test::EnglishCleanerLanguage().InvalidEntryProblem);
 }

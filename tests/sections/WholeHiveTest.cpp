@@ -141,19 +141,19 @@ TEST_F(WholeHiveTest, LocalMachineReportsMissingFilesInValuesNamesAndKeyNames) {
     const std::string acme = "HKEY_LOCAL_MACHINE\\Software\\Acme";
     const std::string goneKey = acme + "\\%TQ_WHOLEHIVE_GONE%";
     // Values naming a missing file by data or by name; a key whose name names a missing
-    // folder, then everything in its subtree. Not: existing files, text without a path,
+    // folder, as one row that names its subtree. Not: existing files, text without a path,
     // shell bags, uninstall entries, HKEY_LOCAL_MACHINE\System,
     // HKEY_LOCAL_MACHINE\Software\Classes.
     EXPECT_EQ(Sorted(Rows(record)), Sorted({acme + " | Missing",
                                             acme + " | " + folder_.Path().substr(0, 1) +
                                                 ":\\Tavenquist Gone\\named-by-path.dll",
-                                            goneKey + " | " + kWhole, goneKey + " | a",
-                                            goneKey + " | @", goneKey + "\\Inner | b"}));
-    // The whole-key row comes first, then its contents.
+                                            goneKey + " | " + kWhole}));
     std::vector<std::string> rows = Rows(record);
     auto whole = std::find(rows.begin(), rows.end(), goneKey + " | " + kWhole);
     ASSERT_NE(whole, rows.end());
-    EXPECT_EQ(*(whole + 1), goneKey + " | a");
+    EXPECT_NE(record.Items.at(whole - rows.begin()).Evidence.find("2 values (a, @) and 1 subkey"),
+              std::string::npos)
+        << record.Items.at(whole - rows.begin()).Evidence;
 
     const TNewItem& missing =
         record.Items.at(std::find(rows.begin(), rows.end(), acme + " | Missing") - rows.begin());
@@ -168,32 +168,27 @@ TEST_F(WholeHiveTest, LocalMachineReportsMissingFilesInValuesNamesAndKeyNames) {
     EXPECT_EQ(record.Finished, 1);
 }
 
-TEST_F(WholeHiveTest, ClassesRootRowsAreMirroredUnderLocalMachineClasses) {
+TEST_F(WholeHiveTest, ClassesRootRowsHaveNoMachineTwins) {
     TScanRecord record = Run(3);
     const std::string goneKey = "HKEY_CLASSES_ROOT\\AcmeFile\\%TQ_WHOLEHIVE_GONE%";
-    EXPECT_EQ(
-        Rows(record),
-        (std::vector<std::string>{
-            goneKey + " | " + kWhole,
-            "HKEY_LOCAL_MACHINE\\Software\\classes\\AcmeFile\\%TQ_WHOLEHIVE_GONE% | " + kWhole,
-            goneKey + " | d",
-            "HKEY_CLASSES_ROOT\\AcmeFile\\shell\\open\\command | @",
-            "HKEY_LOCAL_MACHINE\\Software\\classes\\AcmeFile\\shell\\open\\command | @",
-        }));
+    EXPECT_EQ(Rows(record), (std::vector<std::string>{
+                                goneKey + " | " + kWhole,
+                                "HKEY_CLASSES_ROOT\\AcmeFile\\shell\\open\\command | @",
+                            }));
 }
 
-TEST_F(WholeHiveTest, CurrentUserRowsAreMirroredUnderTheUsersTwinAndSettingsKeysAreSkipped) {
+TEST_F(WholeHiveTest, CurrentUserRowsAreNamedAlikeFromBothWalksAndSettingsKeysAreSkipped) {
     TScanRecord record = Run(4);
     EXPECT_EQ(record.UsersTwinPath, UserKey());
     EXPECT_EQ(Rows(record), (std::vector<std::string>{
                                 "HKEY_CURRENT_USER\\Software\\Acme | LastFile",
-                                UserKey() + "\\Software\\Acme | LastFile",
                             }));
-    // The HKEY_USERS walk sees the same hive under its own name and skips the same settings
-    // keys there (Environment holds only the user's variables).
+    // The HKEY_USERS walk sees the same hive under its own name, names its items as
+    // HKEY_CURRENT_USER does, and skips the same settings keys there (Environment holds
+    // only the user's variables).
     TScanRecord users = Run(2);
     EXPECT_EQ(Sorted(Rows(users)),
-              (std::vector<std::string>{UserKey() + "\\Software\\Acme | LastFile"}));
+              (std::vector<std::string>{"HKEY_CURRENT_USER\\Software\\Acme | LastFile"}));
 }
 
 TEST_F(WholeHiveTest, CurrentConfigWithoutFileReferencesReportsNothingButCountsKeys) {

@@ -58,6 +58,7 @@ public:
     // (a SID mounted under HKEY_USERS, or empty: no current user). Call after mounting.
     void SetCurrentUser(std::string_view sid);
     const std::string& CurrentUser() const { return currentUser_; }
+    std::string CurrentUserKeyName() const override { return currentUser_; }
 
     // Lets changes through. beforeFirstChange runs once per hive file, before its first
     // change; when it returns false the change is refused (its message goes to Refusals()).
