@@ -185,34 +185,35 @@ std::string_view WithoutBackslashes(std::string_view path) {
     return path;
 }
 
+// The root names and views below are written folded already (FoldCase gives upper case):
+// they are compared with every reported item.
 bool ReplacePrefix(std::string& folded, std::string_view prefix, std::string_view with) {
-    const std::string foldedPrefix = FoldCase(prefix);
-    if (!folded.starts_with(foldedPrefix)) return false;
-    if (folded.size() > foldedPrefix.size() && folded[foldedPrefix.size()] != '\\') return false;
-    folded.replace(0, foldedPrefix.size(), FoldCase(with));
+    if (!folded.starts_with(prefix)) return false;
+    if (folded.size() > prefix.size() && folded[prefix.size()] != '\\') return false;
+    folded.replace(0, prefix.size(), with);
     return true;
 }
 
 // The folded paths under which the entries of a reported key are kept: the key itself and
 // the names it stands for (see WritesKey).
 std::vector<std::string> CanonicalKeys(std::string_view key) {
+    constexpr std::string_view kSoftware = "HKEY_LOCAL_MACHINE\\SOFTWARE";
+    constexpr std::string_view kClasses = "HKEY_LOCAL_MACHINE\\SOFTWARE\\CLASSES";
+    constexpr std::string_view kUsers = "HKEY_USERS\\";
     std::string folded = FoldCase(WithoutBackslashes(key));
-    ReplacePrefix(folded, "HKEY_CLASSES_ROOT", "HKEY_LOCAL_MACHINE\\Software\\Classes");
+    ReplacePrefix(folded, "HKEY_CLASSES_ROOT", kClasses);
     std::vector<std::string> keys{folded};
-    const std::string users = FoldCase("HKEY_USERS\\");
-    if (folded.starts_with(users)) {
-        const size_t slash = folded.find('\\', users.size());
+    if (folded.starts_with(kUsers)) {
+        const size_t slash = folded.find('\\', kUsers.size());
         const std::string_view user =
-            std::string_view(folded).substr(users.size(), slash - users.size());
-        if (slash != std::string::npos && !user.ends_with(FoldCase("_Classes")))
-            keys.push_back(FoldCase("HKEY_CURRENT_USER") + folded.substr(slash));
+            std::string_view(folded).substr(kUsers.size(), slash - kUsers.size());
+        if (slash != std::string::npos && !user.ends_with("_CLASSES"))
+            keys.push_back("HKEY_CURRENT_USER" + folded.substr(slash));
     }
     for (size_t i = 0, n = keys.size(); i < n; ++i) {
         std::string native = keys[i];
-        if (ReplacePrefix(native, "HKEY_LOCAL_MACHINE\\Software\\Classes\\Wow6432Node",
-                          "HKEY_LOCAL_MACHINE\\Software\\Classes") ||
-            ReplacePrefix(native, "HKEY_LOCAL_MACHINE\\Software\\Wow6432Node",
-                          "HKEY_LOCAL_MACHINE\\Software"))
+        if (ReplacePrefix(native, "HKEY_LOCAL_MACHINE\\SOFTWARE\\CLASSES\\WOW6432NODE", kClasses) ||
+            ReplacePrefix(native, "HKEY_LOCAL_MACHINE\\SOFTWARE\\WOW6432NODE", kSoftware))
             keys.push_back(native);
     }
     return keys;

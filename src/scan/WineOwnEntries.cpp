@@ -16,8 +16,7 @@ const TWineInfEntries& WineInfEntries() {
         try {
             const std::string folder = WineDataFolder();
             std::string text;
-            if (folder.empty() || !platform::ReadWholeFile(folder + "\\wine.inf", text))
-                return {};
+            if (folder.empty() || !platform::ReadWholeFile(folder + "\\wine.inf", text)) return {};
             return TWineInfEntries::Parse(text);
         } catch (...) {
             // Out of memory over a damaged file: the scan goes on as if Wine wrote nothing.

@@ -98,7 +98,8 @@ TEST(WineInfTest, KeysWrittenWithTheirParents) {
     const Case cases[] = {
         {"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run", true},
         {"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run\\", true},
-        {"HKEY_USERS\\S-1-5-21-1-2-3-1000\\Software\\Microsoft\\Windows\\CurrentVersion\\Run", true},
+        {"HKEY_USERS\\S-1-5-21-1-2-3-1000\\Software\\Microsoft\\Windows\\CurrentVersion\\Run",
+         true},
         {"HKEY_CURRENT_USER\\Software\\Vendor\\Only", true},
         {"HKEY_CURRENT_USER\\Software\\Vendor", true},
         {"HKEY_LOCAL_MACHINE\\Software\\Microsoft\\DirectMusic", true},
@@ -133,8 +134,8 @@ TEST(WineInfTest, DamagedTextGivesWhatItsGoodLinesSay) {
         EXPECT_FALSE(entries.WritesKey("HKEY_LOCAL_MACHINE\\Software\\Y"));
     }
     // Bad flags read as none: the value is written.
-    EXPECT_TRUE(TWineInfEntries::Parse(damaged[7]).WritesValue("HKEY_LOCAL_MACHINE\\Software\\X",
-                                                               "v"));
+    EXPECT_TRUE(
+        TWineInfEntries::Parse(damaged[7]).WritesValue("HKEY_LOCAL_MACHINE\\Software\\X", "v"));
     // CR LF line ends as on Windows.
     EXPECT_TRUE(TWineInfEntries::Parse("[A]\r\nAddReg=B\r\n[B]\r\nHKLM,Software\\Z,\"v\"\r\n")
                     .WritesValue("HKEY_LOCAL_MACHINE\\Software\\Z", "v"));
@@ -171,14 +172,12 @@ TEST(WineInfTest, WineOwnItemsFromTheRealWineInf) {
     const std::string folder = WineDataFolder();
     ASSERT_FALSE(folder.empty()) << platform::GetEnvironmentVariableText("WINEDATADIR");
     EXPECT_NE(platform::FileAttributesOf(folder + "\\wine.inf"), platform::kInvalidAttributes);
-    EXPECT_TRUE(IsWineOwnItem("HKEY_LOCAL_MACHINE\\Software\\Microsoft\\DirectMusic",
-                              "GMFilePath", false));
     EXPECT_TRUE(
-        IsWineOwnItem("HKEY_LOCAL_MACHINE\\Software\\Microsoft\\DirectMusic", "", true));
+        IsWineOwnItem("HKEY_LOCAL_MACHINE\\Software\\Microsoft\\DirectMusic", "GMFilePath", false));
+    EXPECT_TRUE(IsWineOwnItem("HKEY_LOCAL_MACHINE\\Software\\Microsoft\\DirectMusic", "", true));
     EXPECT_FALSE(IsWineOwnItem("HKEY_LOCAL_MACHINE\\Software\\Microsoft\\DirectMusic",
                                "TavenquistNotWine", false));
-    EXPECT_FALSE(
-        IsWineOwnItem("HKEY_CURRENT_USER\\Software\\TavenquistNotWine", "", true));
+    EXPECT_FALSE(IsWineOwnItem("HKEY_CURRENT_USER\\Software\\TavenquistNotWine", "", true));
 }
 
 } // namespace
