@@ -55,13 +55,13 @@ TEST_F(FontsTest, ReportsRegistrationsWhoseFileIsFoundUnderNoName) {
 "tqfont-named.fon"="tqfont-other.fon"
 "Share"="\\\\tq-no-server\\fonts\\tqfont-share.ttf"
 [HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Fonts]
-"Old"="tqfont-old.fon"
+"Old"="tqfont-old.ttf"
 )reg");
     test::TScanRecord record = Run(8);
     EXPECT_EQ(Rows(record), (std::vector<std::string>{
                                 kNtFonts + " | Gone (TrueType) | tqfont-gone.ttf",
                                 kNtFonts + " | Outside gone | {T}gone.fnt",
-                                kFonts + " | Old | tqfont-old.fon",
+                                kFonts + " | Old | tqfont-old.ttf",
                             }));
     ASSERT_FALSE(record.Items.empty());
     EXPECT_EQ(record.Items.front().Problem, test::EnglishCleanerLanguage().FontProblem);
