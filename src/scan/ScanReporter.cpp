@@ -11,6 +11,7 @@
 #include "scan/FilterTables.h"
 #include "scan/ScanReporter.h"
 #include "scan/ScanDates.h"
+#include "scan/WineOwnEntries.h"
 
 namespace tq {
 namespace {
@@ -161,6 +162,7 @@ void TScanReporter::ReportExact(const TExactReport& exact, std::string Key, std:
     const bool history = ContainsAnyText(probe, HistoryListWords());
     if (options_.SkipHistoryLists && history) return;
     if (!IsNotBuiltInExclusion(Key, Entry, Data)) return;
+    if (IsWineOwnItem(exact.Key, exact.Entry, exact.WholeKey)) return;
 
     std::string match = FindIgnoreMatch(Key);
     if (match.empty()) match = FindIgnoreMatch(Entry);

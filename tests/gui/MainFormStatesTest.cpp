@@ -28,6 +28,29 @@ void WriteFreshFileCache(const TEnvironment& env) {
     WriteIniString(env.SettingsFile, "FileCache", "Created", std::to_string(TodayDayNumber()));
 }
 
+// A stale font registration of the current user for the life of a test: the fonts section,
+// quick to run, lists it early in every scan. A fresh prefix has nothing stale of its own.
+class TStaleUserFont {
+public:
+    TStaleUserFont() {
+        TFastRegistry registry;
+        registry.SetRootKey(kHKeyCurrentUser);
+        EXPECT_TRUE(registry.OpenKey(kKey, true));
+        registry.WriteString(kName, "C:\\TavenquistMissing\\tq-states.ttf");
+    }
+    ~TStaleUserFont() {
+        TFastRegistry registry;
+        registry.SetRootKey(kHKeyCurrentUser);
+        if (registry.OpenKey(kKey, false)) registry.DeleteValue(kName);
+    }
+    TStaleUserFont(const TStaleUserFont&) = delete;
+    TStaleUserFont& operator=(const TStaleUserFont&) = delete;
+
+private:
+    static constexpr const char* kKey = "Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts";
+    static constexpr const char* kName = "TavenquistStates (TrueType)";
+};
+
 struct TShown {
     bool Prompt, PromptButtons, CacheProgress, Options, Scan, NewScan, Fix;
 };
@@ -87,6 +110,7 @@ protected:
 };
 
 TEST_F(MainFormStates, EachStateShowsItsPanelAndButtonsAndTakesItsKeys) {
+    const TStaleUserFont stale;
     ShowMain();
     ASSERT_EQ(main.State(), TState::CachePrompt);
     ExpectShown({true, true, false, false, false, false, false}, "cache prompt");

@@ -1,6 +1,7 @@
-# Sourced by the package tests: BUILD_DIR from the first argument, the source tree, a work
-# folder holding a throwaway Wine prefix (its server ended and the folder removed on exit),
-# check (tests/support/checks.sh) and quiet, which sends a command's output to wine.log.
+# Sourced by the tests that run in a Wine prefix of their own: BUILD_DIR from the first
+# argument, the source tree, a work folder holding a throwaway Wine prefix (its server ended
+# and the folder removed on exit), check (tests/support/checks.sh) and quiet, which sends a
+# command's output to wine.log.
 build=$(cd "${1:?build dir}" && pwd)
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)

@@ -6,6 +6,7 @@
 
 #include "platform/DriveMap.h"
 #include "platform/System.h"
+#include "scan/sections/Fonts.h"
 
 namespace tq {
 namespace {
@@ -54,13 +55,13 @@ TEST_F(FontsTest, ReportsRegistrationsWhoseFileIsFoundUnderNoName) {
 "tqfont-named.fon"="tqfont-other.fon"
 "Share"="\\\\tq-no-server\\fonts\\tqfont-share.ttf"
 [HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Fonts]
-"Old"="tqfont-old.fon"
+"Old"="tqfont-old.ttf"
 )reg");
     test::TScanRecord record = Run(8);
     EXPECT_EQ(Rows(record), (std::vector<std::string>{
                                 kNtFonts + " | Gone (TrueType) | tqfont-gone.ttf",
                                 kNtFonts + " | Outside gone | {T}gone.fnt",
-                                kFonts + " | Old | tqfont-old.fon",
+                                kFonts + " | Old | tqfont-old.ttf",
                             }));
     ASSERT_FALSE(record.Items.empty());
     EXPECT_EQ(record.Items.front().Problem, test::EnglishCleanerLanguage().FontProblem);
@@ -74,6 +75,55 @@ TEST_F(FontsTest, WithoutAFontsFolderNothingIsReported) {
 "Gone (TrueType)"="tqfont-gone.ttf"
 )reg");
     EXPECT_TRUE(Run(8).Items.empty());
+}
+
+// Wine registers its bitmap fonts by bare file name and keeps them in its data folder.
+TEST_F(FontsTest, BareNamesAreAlsoLookedForInWinesFontsFolder) {
+    folder_.Folder("WineData");
+    folder_.Folder("WineData\\fonts");
+    folder_.File("WineData\\fonts\\tqwine-e.fon", "x");
+    const TFontFolders withWine{fonts_, folder_ / "WineData\\fonts\\"};
+    const TFontFolders withoutWine{fonts_, ""};
+    struct Case {
+        std::string file;
+        bool withWine;
+        bool withoutWine;
+    };
+    const Case cases[] = {
+        {"tqwine-e.fon", true, false},
+        {"tqwine-e", true, false},
+        {"tqfont-a.ttf", true, true},
+        {"tqwine-gone.fon", false, false},
+        // Only a bare name is Wine's: a path names its own folder.
+        {"fonts\\tqwine-e.fon", false, false},
+        {"C:\\tqwine-e.fon", false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FontFileFound(withWine, c.file, "Name"), c.withWine) << c.file;
+        EXPECT_EQ(FontFileFound(withoutWine, c.file, "Name"), c.withoutWine) << c.file;
+    }
+}
+
+TEST(WineBitmapFontTest, BareBitmapFontsOfTheMachineUnderWineOnly) {
+    const TFontFolders wine{"C:\\Windows\\Fonts\\", "Z:\\usr\\share\\wine\\fonts\\"};
+    const TFontFolders windows{"C:\\Windows\\Fonts\\", ""};
+    struct Case {
+        const TFontFolders* folders;
+        RegKey root;
+        const char* file;
+        bool wines;
+    };
+    const Case cases[] = {
+        {&wine, kHKeyLocalMachine, "serife.fon", true},
+        {&wine, kHKeyLocalMachine, "SERIFE.FON", true},
+        {&windows, kHKeyLocalMachine, "serife.fon", false},
+        {&wine, kHKeyCurrentUser, "serife.fon", false},
+        {&wine, kHKeyLocalMachine, "serife.ttf", false},
+        {&wine, kHKeyLocalMachine, "serife", false},
+        {&wine, kHKeyLocalMachine, "C:\\Fonts\\serife.fon", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsWineBitmapFont(*c.folders, c.root, c.file), c.wines) << c.file;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "registry/FastRegistry.h"
 #include "scan/ScanDates.h"
 #include "scan/SectionContext.h"
+#include "scan/WineOwnEntries.h"
 #include "scan/sections/SectionHelpers.h"
 
 namespace tq {
@@ -24,20 +25,33 @@ bool IsNeverReported(const std::string& file) {
     return false;
 }
 
-// The font's file under any of the names it may go by. Relative names are only looked for
-// in the Fonts folder: they say nothing about the scanner's current folder.
-bool FontFileExists(const std::string& folder, const std::string& file, const std::string& name) {
-    for (const char* ext : {"", ".fon", ".ttf"}) {
-        if (SafeFileExists(folder + file + ext) || SafeFileExists(file + ext)) return true;
-    }
-    return SafeFileExists(folder + name) || SafeFileExists(name);
+bool IsBareName(const std::string& file) {
+    return file.find_first_of("\\/:") == std::string::npos;
 }
 
 } // namespace
 
+// The font's file under any of the names it may go by. Relative names are only looked for
+// in the font folders: they say nothing about the scanner's current folder.
+bool FontFileFound(const TFontFolders& folders, const std::string& file, const std::string& name) {
+    // Wine registers its own bitmap fonts by bare file name and, like Windows, looks for
+    // such a name in the Fonts folder first, then in its data folder.
+    const bool wineData = !folders.WineData.empty() && IsBareName(file);
+    for (const char* ext : {"", ".fon", ".ttf"}) {
+        if (SafeFileExists(folders.Windows + file + ext) || SafeFileExists(file + ext)) return true;
+        if (wineData && SafeFileExists(folders.WineData + file + ext)) return true;
+    }
+    return SafeFileExists(folders.Windows + name) || SafeFileExists(name);
+}
+
+bool IsWineBitmapFont(const TFontFolders& folders, RegKey root, const std::string& file) {
+    return !folders.WineData.empty() && root == kHKeyLocalMachine && IsBareName(file) &&
+           AsciiLowerCase(file).ends_with(".fon");
+}
+
 // No stop test: reports after a stop are dropped by ReportInvalidItem.
 void CheckFontKey(TSectionContext& scanner, RegKey root, const std::string& keyPath,
-                  const std::string& fontsFolder) {
+                  const TFontFolders& folders) {
     TFastRegistry registry;
     registry.SetRootKey(root);
     if (!registry.OpenKeyReadOnly(keyPath)) return;
@@ -52,23 +66,26 @@ void CheckFontKey(TSectionContext& scanner, RegKey root, const std::string& keyP
         // take drive paths only, and a scan never waits for a server, as the whole-hive
         // sections leave network paths alone.
         if (file.starts_with("\\\\")) continue;
-        if (FontFileExists(fontsFolder, file, name)) continue;
+        if (FontFileFound(folders, file, name) || IsWineBitmapFont(folders, root, file)) continue;
         scanner.ReportInvalidItem(registry.FullPath(), name, file,
                                   KeyDate(scanner.Options, registry), pcFont, std::string(), false);
     }
 }
 
 void CheckFonts(TSectionContext& scanner) {
-    const std::string fontsFolder = platform::WindowsFolder() + "\\Fonts\\";
-    if (!SafeDirectoryExists(fontsFolder)) return;
+    TFontFolders folders;
+    folders.Windows = platform::WindowsFolder() + "\\Fonts\\";
+    if (!SafeDirectoryExists(folders.Windows)) return;
+    if (const std::string wine = WineDataFolder(); !wine.empty())
+        folders.WineData = wine + "\\fonts\\";
     // 64-bit Windows shares the machine's font key between its two registry views (the
     // WOW6432Node twin is a link to it): one reading covers programs of both kinds.
     const std::string ntFonts = "Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts";
-    CheckFontKey(scanner, kHKeyLocalMachine, ntFonts, fontsFolder);
+    CheckFontKey(scanner, kHKeyLocalMachine, ntFonts, folders);
     CheckFontKey(scanner, kHKeyLocalMachine, "Software\\Microsoft\\Windows\\CurrentVersion\\Fonts",
-                 fontsFolder);
+                 folders);
     // Fonts installed for the current user only (their values hold full paths).
-    CheckFontKey(scanner, kHKeyCurrentUser, ntFonts, fontsFolder);
+    CheckFontKey(scanner, kHKeyCurrentUser, ntFonts, folders);
 }
 
 } // namespace tq
