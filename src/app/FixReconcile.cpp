@@ -11,8 +11,7 @@ namespace {
 bool AtOrBelow(const std::string& key, const std::vector<std::string>& foldedKeys) {
     const std::string folded = FoldCase(key);
     for (const std::string& fixed : foldedKeys) {
-        if (folded.size() < fixed.size() || folded.compare(0, fixed.size(), fixed) != 0)
-            continue;
+        if (folded.size() < fixed.size() || folded.compare(0, fixed.size(), fixed) != 0) continue;
         if (folded.size() == fixed.size() || folded[fixed.size()] == '\\') return true;
     }
     return false;

@@ -77,7 +77,8 @@ bool TRowFolder::Merge(TFolded& row, const TNewItem& finding, bool below) {
         changed = true;
     }
     // The same words from another section (two walks of one hive) say nothing new.
-    if (line.Text.empty() || std::any_of(row.Lines.begin(), row.Lines.end(), [&](const TLine& known) {
+    if (line.Text.empty() ||
+        std::any_of(row.Lines.begin(), row.Lines.end(), [&](const TLine& known) {
             return known.Text == line.Text ||
                    (!line.Finding.empty() && known.Finding == line.Finding);
         }))
@@ -85,8 +86,8 @@ bool TRowFolder::Merge(TFolded& row, const TNewItem& finding, bool below) {
     if (row.Lines.size() >= kEvidenceLines) {
         ++row.MoreFindings;
     } else {
-        auto at = std::upper_bound(row.Lines.begin() + (row.Lines.empty() ? 0 : 1),
-                                   row.Lines.end(), line);
+        auto at = std::upper_bound(row.Lines.begin() + (row.Lines.empty() ? 0 : 1), row.Lines.end(),
+                                   line);
         row.Lines.insert(at, std::move(line));
     }
     row.Row.Evidence = ComposeEvidence(row);

@@ -16,7 +16,8 @@ std::string TMissingPathWords::Describe(std::string_view path) {
     std::string text(path);
     // A folder named with its trailing separator is described as the folder.
     if (text.size() > 3 && text.back() == '\\') text.pop_back();
-    if (!IsValidFilePath(path, false)) return "tested \"" + text + "\": nothing of that name exists";
+    if (!IsValidFilePath(path, false))
+        return "tested \"" + text + "\": nothing of that name exists";
     const std::string root = text.substr(0, 3);
     const platform::DriveType drive = platform::DriveTypeOf(root);
     if (drive == platform::DriveType::NoRootDir || drive == platform::DriveType::Unknown)

@@ -131,9 +131,8 @@ const std::string& TItemNames::CurrentUserSid() {
 
 bool TItemNames::UserClassesHold(std::string_view rest) {
     TFastRegistry registry(store_);
-    return registry.OpenExactKey(std::string(kCurrentUser) + "\\Software\\Classes\\" +
-                                     std::string(rest),
-                                 true);
+    return registry.OpenExactKey(
+        std::string(kCurrentUser) + "\\Software\\Classes\\" + std::string(rest), true);
 }
 
 void TItemNames::Rename(std::string& exactKey, std::string& shownKey) {
@@ -147,8 +146,8 @@ void TItemNames::Rename(std::string& exactKey, std::string& shownKey) {
             if (!shared.empty()) Rewrite(exactKey, shownKey, 3, "HKEY_LOCAL_MACHINE\\Software");
         }
         for (std::string_view key : kSharedClassKeys) {
-            const std::string lead = "HKEY_LOCAL_MACHINE\\Software\\Classes\\WOW6432Node\\" +
-                                     std::string(key);
+            const std::string lead =
+                "HKEY_LOCAL_MACHINE\\Software\\Classes\\WOW6432Node\\" + std::string(key);
             if (LeadLength(exactKey, lead) != 0)
                 Rewrite(exactKey, shownKey, 4, "HKEY_LOCAL_MACHINE\\Software\\Classes");
         }

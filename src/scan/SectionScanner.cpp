@@ -101,17 +101,42 @@ void TSectionScanner::PulseMainThread() {
 
 void TSectionScanner::Deliver(const TNewItem& item) {
     if (StopRequested() || !OnItemFound) return;
-    delivering_ = &item;
-    Synchronize([this] {
+    bool post = false;
+    bool full = false;
+    {
+        std::lock_guard<std::mutex> lock(batchMutex_);
+        batch_.push_back(item);
+        post = !batchPosted_;
+        batchPosted_ = true;
+        full = batch_.size() >= kBatchLimit;
+    }
+    // One call per batch: the scanner goes on while the main thread takes what has
+    // gathered. The queue is first in, first out, so every batch is taken before the
+    // scanner's end is reported (and the scanner is freed).
+    if (post) platform::MainThreadDispatcher::Instance().Post([this] { TakeBatch(); });
+    // A main thread that falls behind makes the scanner wait instead of the rows pile up.
+    if (full) Synchronize([this] { TakeBatch(); });
+}
+
+void TSectionScanner::TakeBatch() {
+    std::vector<TNewItem> rows;
+    {
+        std::lock_guard<std::mutex> lock(batchMutex_);
+        rows.swap(batch_);
+        batchPosted_ = false;
+    }
+    for (const TNewItem& row : rows) {
+        // Rows of a stopped scan are dropped, as a stop asks.
+        if (StopRequested() || !OnItemFound) return;
         try {
-            OnItemFound(*this, *delivering_);
+            OnItemFound(*this, row);
         } catch (...) {
         }
-    });
-    delivering_ = nullptr;
+    }
 }
 
 void TSectionScanner::ReportFinalCounts() {
+    TakeBatch();
     if (!OnCounts) return;
     try {
         OnCounts(*this, context_->ValuesCounted, context_->KeysCounted);

@@ -12,15 +12,20 @@
 // stop request never reaches a released scanner.
 //
 // Threads of the callbacks: OnItemFound, OnHeartbeat, the final OnCounts and OnFinished
-// run on the main thread (Synchronize: the scanner waits); OnCounts during the scan runs
-// on the scanner's own thread, so its receiver must add the numbers atomically. An
+// run on the main thread; OnCounts during the scan runs on the scanner's own thread, so its
+// receiver must add the numbers atomically. Rows are handed over in batches: the scanner
+// gathers them and goes on, one posted call gives the main thread all that has gathered
+// (in the order found), and the rest is given before the final counts. The scanner waits
+// (Synchronize) only for heartbeats, the end, and when kBatchLimit rows wait. An
 // exception thrown by a callback is swallowed where it is called.
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "platform/System.h"
@@ -90,6 +95,8 @@ private:
     void ReportProgress();
     void PulseMainThread();
     void Deliver(const TNewItem& item);
+    // Main thread: hands the gathered rows to OnItemFound.
+    void TakeBatch();
     void ReportFinalCounts();
     void ReportFinished();
 
@@ -99,8 +106,11 @@ private:
     std::unique_ptr<TSectionContext> context_;
     // Lower-case letters of every drive that is not a fixed disk (set when the section starts).
     std::string removableDrives_;
-    // The row being delivered; the main thread reads it while this thread waits.
-    const TNewItem* delivering_ = nullptr;
+    // Rows found and not yet handed over; batchPosted_: a TakeBatch call is queued.
+    static constexpr std::size_t kBatchLimit = 10000;
+    std::mutex batchMutex_;
+    std::vector<TNewItem> batch_;
+    bool batchPosted_ = false;
 };
 
 } // namespace tq

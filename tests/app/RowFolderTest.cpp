@@ -56,15 +56,15 @@ TEST(RowFolder, SectionsReportingOneValueGiveOneRow) {
     EXPECT_EQ(second.Row->RowId, 1u);
     EXPECT_EQ(second.Row->Problem, "problem 104");
     EXPECT_EQ(second.Row->Evidence, "a: missing\nproblem 104: file type");
-    EXPECT_EQ(folder.Add(Value("HKEY_CURRENT_USER\\Software\\V", "Path", pcMissingFile, 2,
-                               "a: missing"))
-                  .Kind,
-              TFoldStep::TKind::Unchanged);
+    EXPECT_EQ(
+        folder.Add(Value("HKEY_CURRENT_USER\\Software\\V", "Path", pcMissingFile, 2, "a: missing"))
+            .Kind,
+        TFoldStep::TKind::Unchanged);
     EXPECT_EQ(folder.RowCount(), 1u);
     // A less specific finding does not take the row's problem.
     folder.Add(Value("HKEY_CURRENT_USER\\Software\\V", "Path", pcMissingFile, 1, "b: missing"));
-    EXPECT_EQ(Listed(folder), (std::vector<std::string>{
-                                  "HKEY_CURRENT_USER\\Software\\V | Path | problem 104"}));
+    EXPECT_EQ(Listed(folder),
+              (std::vector<std::string>{"HKEY_CURRENT_USER\\Software\\V | Path | problem 104"}));
 }
 
 // Values (and keys) below a whole-key row are part of it, whichever came first.
@@ -100,8 +100,7 @@ TEST(RowFolder, AWholeKeyRowTakesInWhatLiesBelowIt) {
         EXPECT_EQ(row.Problem, "problem 103");
         for (const char* words : {"App Paths entry", "value @: problem 102 (C:\\gone.exe",
                                   "value Path: problem 102", "empty"})
-            EXPECT_NE(row.Evidence.find(words), std::string::npos) << words << "\n"
-                                                                   << row.Evidence;
+            EXPECT_NE(row.Evidence.find(words), std::string::npos) << words << "\n" << row.Evidence;
         // Found again: still part of the key's row.
         EXPECT_NE(folder.Add(below[0]).Kind, TFoldStep::TKind::Added);
         EXPECT_EQ(folder.RowCount(), 1u);
@@ -116,10 +115,10 @@ TEST(RowFolder, OnlyKeysBelowAreTakenIn) {
     const TFoldStep step =
         folder.Add(Whole("HKEY_CURRENT_USER\\Software\\Acme", pcSoftwareKey, 16, "vendor"));
     EXPECT_EQ(step.Absorbed, (std::vector<std::uint64_t>{1}));
-    EXPECT_EQ(folder.Add(Value("HKEY_CURRENT_USER\\Software\\Acme\\Old", "y", pcMissingFile, 4,
-                               "gone"))
-                  .Kind,
-              TFoldStep::TKind::Merged);
+    EXPECT_EQ(
+        folder.Add(Value("HKEY_CURRENT_USER\\Software\\Acme\\Old", "y", pcMissingFile, 4, "gone"))
+            .Kind,
+        TFoldStep::TKind::Merged);
     EXPECT_EQ(Listed(folder),
               (std::vector<std::string>{"HKEY_CURRENT_USER\\Software\\AcmeTools | x | problem 102",
                                         "HKEY_CURRENT_USER\\Software\\Acme | * | problem 111"}));

@@ -32,9 +32,9 @@ bool ProgramFoundWithoutPath(const std::string& name) {
 }
 
 void ReportWholeKey(TSectionContext& scanner, const std::string& key, double date,
-                    std::int32_t code) {
+                    std::int32_t code, const std::string& evidence) {
     const std::string& whole = scanner.Language.KeyEntryText;
-    scanner.ReportInvalidItem(key, whole, whole, date, code, std::string(), false);
+    scanner.ReportInvalidItem(key, whole, whole, date, code, std::string(), false, evidence);
 }
 
 } // namespace tq

@@ -22,6 +22,6 @@ bool ProgramFoundWithoutPath(const std::string& name);
 
 // Reports key as a whole: KeyEntryText as entry and data, no detail, not nested.
 void ReportWholeKey(TSectionContext& scanner, const std::string& key, double date,
-                    std::int32_t code);
+                    std::int32_t code, const std::string& evidence = {});
 
 } // namespace tq

@@ -58,12 +58,18 @@ void CheckEntries(TSectionContext& scanner, TFastRegistry& registry, const TList
         if (registry.ValueExists("UninstallString"))
             command = registry.ReadString("UninstallString");
         // An empty command is judged as if there were none.
-        bool broken =
-            !command.empty() && scanner.CheckDataForMissingFiles(command).Verdict != avClean;
-        if (!broken) broken = values.empty() && !registry.HasSubKeys();
-        if (broken)
-            ReportWholeKey(scanner, rooted + entry, KeyDate(scanner.Options, registry),
-                           pcUninstall);
+        std::string evidence;
+        if (!command.empty()) {
+            const TAnalyzerResult result = scanner.CheckDataForMissingFiles(command);
+            if (result.Verdict != avClean)
+                evidence = "uninstall entry: its UninstallString names " + result.Detail +
+                           ", which does not exist";
+        }
+        if (evidence.empty() && values.empty() && !registry.HasSubKeys())
+            evidence = "uninstall entry that holds no values and no subkeys";
+        if (!evidence.empty())
+            ReportWholeKey(scanner, rooted + entry, KeyDate(scanner.Options, registry), pcUninstall,
+                           evidence);
     }
 }
 
@@ -103,7 +109,8 @@ void CheckUninstallEntries(TSectionContext& scanner) {
                 if (registry.OpenKeyReadOnly(cachePrefix + name))
                     date = KeyDate(scanner.Options, registry);
             }
-            ReportWholeKey(scanner, "HKEY_LOCAL_MACHINE\\" + cachePrefix + name, date, pcUninstall);
+            ReportWholeKey(scanner, "HKEY_LOCAL_MACHINE\\" + cachePrefix + name, date, pcUninstall,
+                           "installer cache entry of a program no uninstall list names");
         }
     }
 }
