@@ -31,11 +31,11 @@ std::string RestorePointSummary(const TRestorePointReport& report, const TLangua
     case TRestorePointState::Made:
         return language.RestorePointMade;
     case TRestorePointState::Existing:
-        return FormatPlaceholders(language.RestorePointExisting,
-                                  report.ExistingCreated != 0
-                                      ? FormatDateTimeText(report.ExistingCreated,
-                                                           "yyyy-mm-dd hh:nn")
-                                      : std::string("?"));
+        return FormatPlaceholders(
+            language.RestorePointExisting,
+            report.ExistingCreated != 0
+                ? FormatDateTimeText(report.ExistingCreated, "yyyy-mm-dd hh:nn")
+                : std::string("?"));
     case TRestorePointState::Unavailable:
         return FormatPlaceholders(language.RestorePointUnavailable, report.Reason);
     }

@@ -92,8 +92,7 @@ double RestorePointTimeUtc(std::string_view text) {
         !ParseDigits(text, 6, 2, day) || !ParseDigits(text, 8, 2, hour) ||
         !ParseDigits(text, 10, 2, minute) || !ParseDigits(text, 12, 2, second))
         return 0;
-    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 ||
-        second > 60)
+    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60)
         return 0;
     double utc = platform::EncodeDateTime(year, month, day, hour, minute, second);
     if (text.size() >= 25 && (text[21] == '+' || text[21] == '-') &&
@@ -175,7 +174,8 @@ void TRestorePointStep::Decide(const std::vector<platform::TRestorePoint>& after
                                bool listedAfter) {
     const auto existing = [this](const platform::TRestorePoint* point) {
         report_ = {TRestorePointState::Existing,
-                   point ? LocalOf(RestorePointTimeUtc(point->CreationTime)) : 0, {}};
+                   point ? LocalOf(RestorePointTimeUtc(point->CreationTime)) : 0,
+                   {}};
     };
     if (const platform::TRestorePoint* old = WithSequence(before_, sequence_)) {
         existing(old);
@@ -196,8 +196,8 @@ void TRestorePointStep::Decide(const std::vector<platform::TRestorePoint>& after
         return;
     }
     // Only the list after (or none): a point made before the request was there already.
-    if (const platform::TRestorePoint* point = listedAfter ? WithSequence(after, sequence_)
-                                                           : nullptr) {
+    if (const platform::TRestorePoint* point =
+            listedAfter ? WithSequence(after, sequence_) : nullptr) {
         const double created = RestorePointTimeUtc(point->CreationTime);
         if (created != 0 && created < requestedUtc_ - kClockSlackDays) {
             existing(point);

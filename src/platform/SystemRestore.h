@@ -25,10 +25,10 @@ struct TRestorePoint {
 };
 
 struct TRestorePointAnswer {
-    bool Succeeded = false;      // what the call returned
-    std::uint32_t Status = 0;    // its status (a Windows error number)
-    std::int64_t Sequence = 0;   // the sequence number it answered
-    std::string Unavailable;     // set when the call could not be made at all, saying why
+    bool Succeeded = false;    // what the call returned
+    std::uint32_t Status = 0;  // its status (a Windows error number)
+    std::int64_t Sequence = 0; // the sequence number it answered
+    std::string Unavailable;   // set when the call could not be made at all, saying why
 };
 
 class SystemRestore {

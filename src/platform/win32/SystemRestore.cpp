@@ -132,8 +132,7 @@ void EnsureComSecurity() {
 std::string PropertyText(IWbemClassObject& object, const wchar_t* name) {
     TVariant value;
     if (FAILED(object.Get(name, 0, &value.Value, nullptr, nullptr))) return {};
-    if (FAILED(::VariantChangeType(&value.Value, &value.Value, 0, VT_BSTR)) ||
-        !value.Value.bstrVal)
+    if (FAILED(::VariantChangeType(&value.Value, &value.Value, 0, VT_BSTR)) || !value.Value.bstrVal)
         return {};
     return Narrow(std::wstring_view(value.Value.bstrVal, ::SysStringLen(value.Value.bstrVal)));
 }
@@ -163,8 +162,8 @@ public:
                             RPC_C_AUTHN_LEVEL_CALL, RPC_C_IMP_LEVEL_IMPERSONATE, nullptr,
                             EOAC_NONE);
         const UniqueBstr language(::SysAllocString(L"WQL"));
-        const UniqueBstr query(
-            ::SysAllocString(L"SELECT SequenceNumber, CreationTime, Description FROM SystemRestore"));
+        const UniqueBstr query(::SysAllocString(
+            L"SELECT SequenceNumber, CreationTime, Description FROM SystemRestore"));
         IEnumWbemClassObject* rowsRaw = nullptr;
         hr = services.Get()->ExecQuery(language.Get(), query.Get(),
                                        WBEM_FLAG_FORWARD_ONLY | WBEM_FLAG_RETURN_IMMEDIATELY,
@@ -180,8 +179,8 @@ public:
             if (FAILED(hr)) return Failed(why, "the restore points cannot be listed", hr);
             if (got == 0) break;
             TRestorePoint point;
-            point.Sequence = std::strtoll(PropertyText(*row.Get(), L"SequenceNumber").c_str(),
-                                          nullptr, 10);
+            point.Sequence =
+                std::strtoll(PropertyText(*row.Get(), L"SequenceNumber").c_str(), nullptr, 10);
             point.CreationTime = PropertyText(*row.Get(), L"CreationTime");
             point.Description = PropertyText(*row.Get(), L"Description");
             points.push_back(std::move(point));
@@ -225,8 +224,7 @@ private:
                 return nullptr;
             }
             const std::wstring path = std::wstring(system.data(), length) + L"\\srclient.dll";
-            library_.Reset(
-                ::LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
+            library_.Reset(::LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
             if (!library_) {
                 why = "this Windows has no System Restore (srclient.dll: error " +
                       std::to_string(::GetLastError()) + ")";
