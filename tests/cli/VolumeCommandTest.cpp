@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -310,6 +311,33 @@ TEST_F(VolumeTest, HiveFilesThatMayNotBeWrittenAreRefused) {
         Write(software, clean);
         std::filesystem::remove(volume_ + "/HIBERFIL.SYS");
     }
+}
+
+// A volume mounted read-only is refused before anything is read or written. The program
+// runs in mount and user namespaces of its own, where the volume's folder is bound onto
+// itself read-only (which needs no privileges where user namespaces are allowed).
+TEST_F(VolumeTest, AReadOnlyMountIsRefusedAndNothingChanges) {
+    const std::string readOnly =
+        "mount --bind \"$0\" \"$0\" && mount -o remount,bind,ro \"$0\" \"$0\"";
+    if (std::system(
+            ("unshare -rm sh -c '" + readOnly + "' '" + volume_ + "' >/dev/null 2>&1").c_str()) !=
+        0)
+        GTEST_SKIP() << "no user and mount namespaces here";
+    const std::string software = "Windows/System32/config/SOFTWARE";
+    const std::string bytes = Read(software);
+    cli_.Launcher = {"unshare", "-rm", "sh", "-c", readOnly + " && exec \"$@\"", volume_};
+    CliResult result = cli_.Run({"fix", "--all", "--volume", volume_});
+    cli_.Launcher.clear();
+    EXPECT_EQ(result.exitCode, 1) << result.out;
+    EXPECT_NE(result.err.find("is on a read-only mount: mount the volume read-write"),
+              std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find("nothing was changed"), std::string::npos) << result.err;
+    EXPECT_TRUE(Read(software) == bytes);
+    EXPECT_EQ(Rows({"backups", "list"}), std::vector<std::string>{});
+    // The same volume read-write is fixed: the refusal was the mount's.
+    EXPECT_EQ(cli_.Run({"fix", "--all", "--volume", volume_}).exitCode, 0);
+    EXPECT_FALSE(Read(software) == bytes);
 }
 
 TEST_F(VolumeTest, BadOrMissingRegistryIsAUsageError) {
