@@ -36,6 +36,10 @@ constexpr TLanguageField kFields[] = {
     {&L::ReportCaption, "Reports", "1"},
     {&L::ScanSummary, "Reports", "2"},
     {&L::FixSummary, "Reports", "3"},
+    {&L::RestorePointMade, "Reports", "4"},
+    {&L::RestorePointExisting, "Reports", "5"},
+    {&L::RestorePointUnavailable, "Reports", "6"},
+    {&L::RestorePointTurnedOff, "Reports", "7"},
 };
 
 constexpr TLanguageKey kFileKeys[] = {
@@ -63,6 +67,8 @@ constexpr TLanguageKey kFileKeys[] = {
     {"Select menu", "4"},    {"Select menu", "5"},    {"File menu", "0"},
     {"File menu", "1"},      {"File menu", "2"},      {"Help menu", "0"},
     {"Help menu", "1"},      {"Help menu", "2"},      {"Help menu", "3"},
+    {"Reports", "4"},        {"Reports", "5"},        {"Reports", "6"},
+    {"Reports", "7"},        {"Options menu", "0"},   {"Options menu", "1"},
 };
 
 } // namespace

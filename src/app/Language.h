@@ -42,6 +42,10 @@ struct TLanguage {
     std::string ReportCaption;           // Reports 1
     std::string ScanSummary;             // Reports 2, "{1}" = seconds, "{2}" = rows
     std::string FixSummary;              // Reports 3, "{1}" = repaired, "{2}" = removed
+    std::string RestorePointMade;        // Reports 4
+    std::string RestorePointExisting;    // Reports 5, "{1}" = the existing point's date
+    std::string RestorePointUnavailable; // Reports 6, "{1}" = why
+    std::string RestorePointTurnedOff;   // Reports 7
 };
 
 // Where one TLanguage field comes from.

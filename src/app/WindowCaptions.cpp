@@ -59,6 +59,8 @@ constexpr TCaptionSource kSources[] = {
     {Both, "File1", "File menu", "0"},
     {Both, "Saveastxt1", "File menu", "1"},
     {Both, "Exit1", "File menu", "2"},
+    {Main, "Options1", "Options menu", "0"},
+    {Main, "RestorePoint1", "Options menu", "1"},
     {Both, "Help1", "Help menu", "0"},
     {Both, "Helponthissubject1", "Help menu", "1"},
     {Both, "FAQ1", "Help menu", "2"},

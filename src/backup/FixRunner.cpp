@@ -152,9 +152,11 @@ TRowResult Left(const TBackupTool& tool, std::string_view what) {
     return {TFixOutcome::Left, std::string(what) + ": " + tool.FailureText()};
 }
 
-TRowResult FixWholeKey(TBackupTool& tool, const TRowTarget& target) {
+TRowResult FixWholeKey(TBackupTool& tool, const TRowTarget& target,
+                       TRestorePointStep& restorePoint) {
     // A key whose backup is incomplete stays whole: nothing of it may go unsaved.
     if (!tool.BackupKey(target.Real)) return Left(tool, "not backed up");
+    restorePoint.BeforeChange();
     if (!tool.RemoveKeyTree(target.Real)) return Left(tool, "not removed");
     return {TFixOutcome::Removed, {}};
 }
@@ -183,7 +185,8 @@ std::string HandledId(const TRowTarget& target) {
 
 TRowResult FixValue(TBackupTool& tool, const TRowTarget& target, const TFixOptions& options,
                     const std::shared_ptr<RegistryStore>& store, const TFolderFileIndex& folders,
-                    std::string_view drives, TRepairedValues& repaired) {
+                    std::string_view drives, TRepairedValues& repaired,
+                    TRestorePointStep& restorePoint) {
     // Only a run that has repaired something needs the extra read.
     if (!repaired.empty()) {
         const std::optional<std::string> current = ReadValueText(store, target.Real);
@@ -199,6 +202,7 @@ TRowResult FixValue(TBackupTool& tool, const TRowTarget& target, const TFixOptio
     };
     const std::string newData =
         FindRelocatedFile(*data, options.FileCache, &folders.Folders(), drives, parser, &folders);
+    restorePoint.BeforeChange();
     if (!newData.empty() && tool.RepairValue(target.Real, newData)) {
         repaired.insert(RepairedValueId(target.Real.Value, newData));
         return {TFixOutcome::Repaired, {}};
@@ -273,6 +277,9 @@ TFixSummary RunFix(const std::vector<TFixRow>& rows, const TFixOptions& options)
         return false;
     };
     TRealKeys realKeys(store);
+    std::string pointName = "Tavenquist: registry Fix";
+    if (!options.Description.empty()) pointName += ": " + options.Description;
+    TRestorePointStep restorePoint(options.RestorePoints, pointName, options.RestorePointOff);
     for (size_t i = 0; i < rows.size(); ++i) {
         TRowTarget target;
         TRowResult result{TFixOutcome::Skipped, "the row names no key below a root key"};
@@ -290,9 +297,9 @@ TFixSummary RunFix(const std::vector<TFixRow>& rows, const TFixOptions& options)
             } else if (!TargetExists(store, target, reason)) {
                 result = {TFixOutcome::Gone, reason};
             } else {
-                result = target.WholeKey
-                             ? FixWholeKey(tool, target)
-                             : FixValue(tool, target, options, store, folders, drives, repaired);
+                result = target.WholeKey ? FixWholeKey(tool, target, restorePoint)
+                                         : FixValue(tool, target, options, store, folders, drives,
+                                                    repaired, restorePoint);
                 if (result.Outcome == TFixOutcome::Repaired ||
                     result.Outcome == TFixOutcome::Removed)
                     handled.insert(id);
@@ -325,6 +332,7 @@ TFixSummary RunFix(const std::vector<TFixRow>& rows, const TFixOptions& options)
         }
         if (options.Progress) options.Progress(i + 1, rows.size());
     }
+    summary.RestorePoint = restorePoint.Finish();
     return summary;
 }
 

@@ -29,7 +29,9 @@
 #include <string>
 #include <vector>
 
+#include "backup/RestorePointStep.h"
 #include "platform/RegistryStore.h"
+#include "platform/SystemRestore.h"
 #include "scan/ScanRecords.h"
 
 namespace tq {
@@ -71,6 +73,11 @@ struct TFixOptions {
     const TFileSystemCache* FileCache = nullptr;
     std::optional<std::vector<std::string>> RelocationFolders;
     std::optional<std::string> DriveLetters;
+    // Windows' System Restore, asked for a restore point before the first change (see
+    // RestorePointStep.h); null asks for none: a copy of a registry, or the user turned it
+    // off (RestorePointOff, which the summary then says).
+    std::shared_ptr<platform::SystemRestore> RestorePoints;
+    bool RestorePointOff = false;
     // Called after each row with the rows done and the row count.
     std::function<void(size_t done, size_t total)> Progress;
 };
@@ -105,10 +112,14 @@ struct TFixSummary {
     // HKEY_CURRENT_USER\Software\Classes or HKEY_LOCAL_MACHINE\Software\Classes; the
     // current user's keys in HKEY_USERS\<SID>); empty otherwise.
     std::vector<std::string> RealKeys;
+    // What became of the System Restore point asked for before the first change.
+    TRestorePointReport RestorePoint;
 };
 
 // Runs Fix over rows. When the backup cannot begin no row is touched and BackupBegun is
-// false. The backup is ended (its empty files removed) before this returns.
+// false. A restore point, when one is asked for, is asked for after the first row's backup
+// and before its change, and ended after the last change; Fix goes on whatever it answers. The
+// backup is ended (its empty files removed) before this returns.
 TFixSummary RunFix(const std::vector<TFixRow>& rows, const TFixOptions& options);
 
 } // namespace tq

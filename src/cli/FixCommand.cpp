@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "app/RestorePointSetting.h"
 #include "backup/FixRunner.h"
 #include "cli/CliCommands.h"
 #include "cli/CliRegistry.h"
@@ -25,6 +26,7 @@
 #include "files/TextFunctions.h"
 #include "platform/Console.h"
 #include "platform/System.h"
+#include "platform/SystemRestore.h"
 #include "registry/RegistryStores.h"
 
 namespace tq::cli {
@@ -48,6 +50,8 @@ const char* const kFixUsage =
     "  --user NAME|SID, --drive X=DIR[:TYPE], --lang FILE, --idle\n"
     "                         choose what is scanned, as for 'scan'; with --registry only\n"
     "                         the loaded copy is changed (the backup is still written)\n"
+    "  --no-restore-point     do not ask Windows for a System Restore point first (also\n"
+    "                         off when Data\\Settings.dat says [Fix] RestorePoint=0)\n"
     "  --log FILE             append the rows found, what was done to each and the\n"
     "                         backup's ID, with the date and time, to FILE\n"
     "  -h, --help             this text\n"
@@ -58,6 +62,11 @@ const char* const kFixUsage =
     "and a read-only mount. Each hive file is copied into the backup folder before its\n"
     "first change; a key holding a value over 16 KB is left (it cannot be written back\n"
     "exactly).\n"
+    "\n"
+    "Before the first change to the live registry (Windows build) Fix asks Windows for a\n"
+    "System Restore point, and ends it after the last change. The summary says whether one\n"
+    "was made, was not made because a recent one exists (Windows makes at most one a day),\n"
+    "or is unavailable, and why. Fix goes on with its own backup in every case.\n"
     "\n"
     "Prints one line per row (repaired, removed, gone, left or skipped, then key and entry,\n"
     "and why for a row that was not changed), the totals and the backup's ID. A left row\n"
@@ -74,6 +83,7 @@ struct TFixCommandLine {
     bool All = false;
     std::string RowsFile;
     std::string Description;
+    bool NoRestorePoint = false;
     TScanCommandLine Scan;
 };
 
@@ -85,6 +95,8 @@ bool ParseFixArguments(const TCommandArgs& args, TFixCommandLine& result, std::s
         bool missing = false;
         if (arg == "--all") {
             result.All = true;
+        } else if (arg == "--no-restore-point") {
+            result.NoRestorePoint = true;
         } else if (TakeOption(args, i, "--rows", result.RowsFile, missing)) {
             rowsGiven = true;
         } else if (TakeOption(args, i, "--description", result.Description, missing)) {
@@ -267,6 +279,13 @@ int RunParsedFix(const TFixCommandLine& commandLine, TConsole& console, TRunLog&
     options.KeyEntryText = scan.Language.KeyEntryText;
     options.FileCache = haveCache ? &fileCache : nullptr;
     options.OfflineSource = !commandLine.Scan.RegistryFiles.empty() || hiveFiles;
+    // A restore point covers the live registry only: a copy (.reg files, hive files) has none.
+    if (!options.OfflineSource) {
+        if (commandLine.NoRestorePoint || !RestorePointWanted(scan.Env.SettingsFile))
+            options.RestorePointOff = true;
+        else
+            options.RestorePoints = platform::SystemRestoreOfThisSystem();
+    }
     options.Progress = [&](size_t done, size_t total) {
         if (done % 100 == 0 || done == total)
             console.ShowProgress(std::to_string(done) + " / " + std::to_string(total));
@@ -293,6 +312,11 @@ int RunParsedFix(const TFixCommandLine& commandLine, TConsole& console, TRunLog&
                                                         std::to_string(summary.Repaired),
                                                         std::to_string(summary.Removed)))
                             .c_str());
+    const std::string restorePoint = RestorePointSummary(summary.RestorePoint, scan.Language);
+    if (!restorePoint.empty()) {
+        std::printf("%s\n", ConsoleLines(restorePoint).c_str());
+        log.Line(ConsoleLines(restorePoint));
+    }
     // Only what someone else removed between the scan and now is "already gone".
     if (summary.Gone > 0) std::printf("Already gone: %d\n", summary.Gone);
     if (summary.Left > 0) std::printf("Left unchanged: %d\n", summary.Left);

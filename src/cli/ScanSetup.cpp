@@ -148,9 +148,17 @@ TScanTotals RunPreparedScan(const TPreparedScan& scan, TConsole& console,
     // once.
     std::unordered_set<std::string> reported;
     TScanTotals totals;
+    // Walks of HKEY_LOCAL_MACHINE, HKEY_USERS (every profile is mounted there in each pass)
+    // and HKEY_CURRENT_CONFIG read the same keys whichever profile is current: the first
+    // pass alone runs them, which saves most of every later pass.
+    TScanRequest later = scan.Request;
+    std::erase_if(later.Sections, [](std::int32_t section) {
+        return section == 1 || section == 2 || section == 5;
+    });
     for (const std::string& sid : scan.UserPasses) {
         scan.SelectUser(sid);
-        const TScanTotals pass = RunOneScan(scan, console, [&](const TNewItem& found) {
+        const TScanRequest& request = sid == scan.UserPasses.front() ? scan.Request : later;
+        const TScanTotals pass = RunRequest(scan, request, console, [&](const TNewItem& found) {
             TNewItem item = found;
             for (std::string* key : {&item.Key, &item.SourceKey, &item.DisplayKey, &item.ExactKey})
                 RenameCurrentUser(*key, sid);
@@ -171,12 +179,17 @@ TScanTotals RunPreparedScan(const TPreparedScan& scan, TConsole& console,
 
 TScanTotals RunOneScan(const TPreparedScan& scan, TConsole& console,
                        const std::function<void(const TNewItem&)>& onRow) {
+    return RunRequest(scan, scan.Request, console, onRow);
+}
+
+TScanTotals RunRequest(const TPreparedScan& scan, const TScanRequest& request, TConsole& console,
+                       const std::function<void(const TNewItem&)>& onRow) {
     TScanController controller;
     // Ctrl+C (or a closed console window) stops the scanners instead of the process: the
     // rows written so far stay whole and the command says it was interrupted.
     platform::CatchInterrupts();
     const TScanTotals totals = controller.Run(
-        scan.Request,
+        request,
         [&](const TScanTotals& progress) {
             console.ShowProgress(scan.KeysLabel + " " + std::to_string(progress.Keys) + "  " +
                                  scan.ValuesLabel + " " + std::to_string(progress.Values) + "  " +

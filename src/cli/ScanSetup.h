@@ -47,6 +47,9 @@ TScanTotals RunPreparedScan(const TPreparedScan& scan, TConsole& console,
 // One scan, HKEY_CURRENT_USER as it is.
 TScanTotals RunOneScan(const TPreparedScan& scan, TConsole& console,
                        const std::function<void(const TNewItem&)>& onRow);
+// The same with another request (other sections) and scan's labels.
+TScanTotals RunRequest(const TPreparedScan& scan, const TScanRequest& request, TConsole& console,
+                       const std::function<void(const TNewItem&)>& onRow);
 
 // What scan, fix and walk say when the system has no registry of its own and none is named.
 extern const char* const kNoLiveRegistry;

@@ -75,6 +75,7 @@ public:
         IdRegEdit1,
         IdNewscan1,
         IdBackups1,
+        IdRestorePoint1,
         IdNewScanBtn = 1201,
         IdBackupsBtn,
         IdFixBtn,
@@ -138,6 +139,9 @@ public:
     // ---- what reaches outside the program, replaceable ------------------------------
     // Asks for the backup's description; false when the user cancels. Default: input box.
     std::function<bool(std::string& description)> AskDescription;
+    // Asked for a restore point before Fix changes anything (unless the Options menu turned
+    // it off). Default: Windows' System Restore.
+    std::shared_ptr<platform::SystemRestore> SystemRestore;
     // Starts the registry editor. Default: regedit.exe from the Windows folder.
     std::function<void()> StartRegistryEditor;
     // Where Fix looks for moved files besides the file cache; unset: the folders gathered
@@ -189,6 +193,9 @@ private:
     void ShowPopupMenu();
     void Select2Click();
     void RegEdit1Click();
+    void RestorePoint1Click();
+    // Checks the Options menu's item as Settings.dat says now.
+    void ShowRestorePointSetting();
     // ---- MainFormScan.cpp ----
     void StartBtnClick();
     void ScannerItemFound(const TNewItem& item);

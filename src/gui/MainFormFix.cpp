@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/FixReconcile.h"
+#include "app/RestorePointSetting.h"
 #include "files/TextFunctions.h"
 #include "gui/BackupForm.h"
 #include "gui/MainForm.h"
@@ -15,6 +16,7 @@
 #include "gui/wnd/InputBox.h"
 #include "gui/wnd/WindowServices.h"
 #include "platform/System.h"
+#include "platform/SystemRestore.h"
 
 namespace tq::gui {
 
@@ -79,6 +81,11 @@ void TMainForm::FixBtnClick() {
     options.KeyEntryText = ctx_.Language.KeyEntryText;
     options.FileCache = fileCache_.get();
     options.RelocationFolders = RelocationFoldersForFix();
+    if (RestorePointWanted(ctx_.Env.SettingsFile))
+        options.RestorePoints =
+            SystemRestore ? SystemRestore : platform::SystemRestoreOfThisSystem();
+    else
+        options.RestorePointOff = true;
 
     const TWindow progress = ui_.ProgressBar;
     progress.Send(PBM_SETRANGE32, 0, static_cast<LPARAM>(rows.size()));
@@ -154,6 +161,8 @@ void TMainForm::FixFinished(const std::vector<TFixRow>& rows, const TFixSummary&
 
         text = FormatPlaceholders(ctx_.Language.FixSummary, std::to_string(summary.Repaired),
                                   std::to_string(summary.Removed));
+        const std::string restorePoint = RestorePointSummary(summary.RestorePoint, ctx_.Language);
+        if (!restorePoint.empty()) text += "\r\n" + restorePoint;
         if (summary.Gone > 0) text += "\r\nAlready gone: " + std::to_string(summary.Gone);
         if (summary.Left + summary.Skipped > 0) {
             text += "\r\n\r\nLeft unchanged, still checked in the list: " +

@@ -41,6 +41,7 @@ bool TMainForm::LoadLanguage(const std::string& path) {
 
 void TMainForm::OnInitMenuPopup(HMENU menu) {
     if (menu && menu == LanguageMenu()) Language1Click();
+    if (menu && menu == menu_->SubmenuOf("Options1")) ShowRestorePointSetting();
 }
 
 // Rebuilds the Language menu from the files present now, checking the one in use.

@@ -2,6 +2,7 @@
 // the window's keyboard and the jump to the registry editor.
 
 #include "app/RegeditLastKey.h"
+#include "app/RestorePointSetting.h"
 #include "gui/BackupForm.h"
 #include "gui/MainForm.h"
 #include "gui/wnd/WindowServices.h"
@@ -25,6 +26,8 @@ bool KeyHeld(int key) {
 TMenu TMainForm::BuildMainMenu(const std::string& webSite) {
     TMenu menu = TMenu::Bar();
     AddFileAndSelectMenus(menu, true);
+    menu.AddSubmenu("Options1", "Options");
+    menu.AddItem("RestorePoint1", IdRestorePoint1, "System Restore point before Fix");
     // Filled each time it opens (Language1Click).
     menu.AddSubmenu("Language1", "Language");
     AddHelpMenu(menu, webSite);
@@ -86,6 +89,9 @@ bool TMainForm::OnCommand(int id, int code, HWND control) {
     case IdRegEdit1:
         RegEdit1Click();
         return true;
+    case IdRestorePoint1:
+        RestorePoint1Click();
+        return true;
     case IdOptNormalMode:
     case IdOptDeepMode:
         return true;
@@ -103,6 +109,18 @@ bool TMainForm::OnCommand(int id, int code, HWND control) {
         break;
     }
     return TForm::OnCommand(id, code, control);
+}
+
+// Switches only whether this program asks for a restore point, never System Restore itself.
+void TMainForm::RestorePoint1Click() {
+    SetRestorePointWanted(ctx_.Env.SettingsFile, !RestorePointWanted(ctx_.Env.SettingsFile));
+    ShowRestorePointSetting();
+}
+
+void TMainForm::ShowRestorePointSetting() {
+    const bool wanted = RestorePointWanted(ctx_.Env.SettingsFile);
+    ::CheckMenuItem(menu_->SubmenuOf("Options1"), IdRestorePoint1,
+                    MF_BYCOMMAND | (wanted ? MF_CHECKED : MF_UNCHECKED));
 }
 
 std::vector<std::string> TMainForm::ListLines() const {

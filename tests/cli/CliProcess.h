@@ -60,13 +60,20 @@ public:
         program_ = folder_ / exe;
     }
 
+    // Words put before the program on its command line (Linux build), such as a command
+    // that runs it in a namespace of its own.
+    std::vector<std::string> Launcher;
+
     // The program folder (Windows form, trailing backslash).
     const TempFolder& Folder() const { return folder_; }
 
     CliResult Run(const std::vector<std::string>& args) const {
         const std::string out = folder_ / "stdout.txt";
         const std::string err = folder_ / "stderr.txt";
-        std::string command = Quote(HostPathOf(program_).string());
+        std::string command;
+        for (const std::string& word : Launcher)
+            command += Quote(word) + " ";
+        command += Quote(HostPathOf(program_).string());
         for (const std::string& arg : args)
             command += " " + Quote(arg);
         command += " >" + Quote(HostPathOf(out).string()) + " 2>" + Quote(HostPathOf(err).string());

@@ -123,6 +123,8 @@ TEST_F(FixWineTest, ScanFixRestoreComesBackExactlyThroughRegedit) {
              "repaired | " + std::string(kUserKey) + " | Moved",
              "Repaired references: 1",
              "Removed items: 4",
+             // Wine's System Restore makes no point; Fix goes on with its own backup.
+             "System Restore point: unavailable: Wine has no System Restore",
          })
         EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected << "\n"
                                                                                 << fix.out;
@@ -146,6 +148,41 @@ TEST_F(FixWineTest, ScanFixRestoreComesBackExactlyThroughRegedit) {
     EXPECT_EQ(test::WalkTree(store, kUninstallKey32), uninstall32Before);
     EXPECT_FALSE(test::KeyExists(store, kUninstallKey32In64));
     EXPECT_EQ(test::WalkTree(store, kUserKey), userBefore);
+}
+
+// Turned off, by the setting or for one run, nothing is asked and the summary says so; the
+// fix itself is the same.
+TEST_F(FixWineTest, ARestorePointTurnedOffIsNotAskedFor) {
+    struct Case {
+        const char* name;
+        const char* settings; // Data\Settings.dat, or null for none
+        std::vector<std::string> extra;
+    };
+    const Case cases[] = {
+        {"setting", "[Fix]\r\nRestorePoint=0\r\n", {}},
+        {"option", nullptr, {"--no-restore-point"}},
+    };
+    const std::shared_ptr<RegistryStore> store = DefaultRegistryStore();
+    for (const Case& c : cases) {
+        test::SeedValues(store, kUserKey,
+                         {{"Gone", kRegSz, Sz("C:\\TavenquistMissing\\gone.exe")}});
+        test::CliProgram cli;
+        if (c.settings) {
+            ASSERT_TRUE(platform::MakeDirectory(cli.Folder().Path() + "Data"));
+            ASSERT_TRUE(
+                platform::WriteWholeFile(cli.Folder().Path() + "Data\\Settings.dat", c.settings));
+        }
+        std::vector<std::string> args = {"fix", "--all", "--section", "4", "--section", "6"};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const test::CliResult fix = cli.Run(args);
+        const std::vector<std::string> lines = fix.Lines();
+        const auto has = [&](const std::string& line) {
+            return std::find(lines.begin(), lines.end(), line) != lines.end();
+        };
+        EXPECT_TRUE(has("removed | " + std::string(kUserKey) + " | Gone")) << c.name << fix.out;
+        EXPECT_TRUE(has("System Restore point: not asked for (turned off)")) << c.name << fix.out;
+        EXPECT_EQ(test::WalkTree(store, kUserKey)[""].count("Gone"), 0u) << c.name;
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -214,6 +215,54 @@ TEST_F(VolumeTest, FixThenRestoreGivesEveryValueBack) {
     EXPECT_TRUE(Read("Windows/System32/config/SYSTEM") == systemBefore);
 }
 
+// Key and value names outside ASCII go through libhivex's writer as Windows stores them
+// (Latin-1 where every character fits, else UTF-16LE): a value removed beside another
+// rewrites that one's name, a whole key removed and restored is created again by name.
+TEST_F(VolumeTest, NamesOutsideAsciiSurviveFixAndRestore) {
+    const std::string software = "Windows/System32/config/SOFTWARE";
+    std::vector<HiveFixtureKey> keys = Installation()[0].keys;
+    keys.push_back({"Acme\\Ünïcødé ключ",
+                    {{"Gone 值", 1, HiveText("C:\\Program Files\\Acme\\missing-u.exe")},
+                     {"Bleibt Ä", 1, HiveText("C:\\Program Files\\Acme\\present.exe")}}});
+    keys.push_back({"Microsoft\\Windows\\CurrentVersion\\App Paths\\gonë ключ.exe",
+                    {{"", 1, HiveText("C:\\Program Files\\Gone\\gone2.exe")},
+                     {"Päth", 1, HiveText("C:\\Program Files\\Gone")}}});
+    ASSERT_TRUE(test::WriteHive(volume_ + "/" + software, keys));
+    auto contents = [&] { return Rows({"walk", "--print", "--volume", volume_}); };
+    const std::vector<std::string> before = contents();
+    auto inFile = [&](const std::string& bytes) {
+        return Read(software).find(bytes) != std::string::npos;
+    };
+    const std::string latin1Sibling = "Bleibt \xC4";
+    const std::string utf16Key = std::string("\x3A\x04\x3B\x04\x4E\x04\x47\x04", 8); // ключ
+    ASSERT_TRUE(inFile(latin1Sibling));
+
+    CliResult fix = cli_.Run({"fix", "--all", "--volume", volume_});
+    EXPECT_EQ(fix.exitCode, 0) << fix.out << fix.err;
+    for (const std::string row :
+         {"removed | HKEY_LOCAL_MACHINE\\Software\\Acme\\Ünïcødé ключ | Gone 值",
+          "removed | HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\App "
+          "Paths\\gonë ключ.exe | (whole key)"})
+        EXPECT_NE(fix.out.find(row), std::string::npos) << row << "\n" << fix.out;
+    std::string after;
+    for (const std::string& line : contents())
+        after += line + "\n";
+    // The sibling keeps its name, in Windows' encoding in the file as read back.
+    EXPECT_NE(after.find("Acme\\\\Ünïcødé ключ\tBleibt Ä\t"), std::string::npos) << after;
+    EXPECT_EQ(after.find("Gone 值"), std::string::npos) << after;
+    EXPECT_EQ(after.find("gonë ключ.exe"), std::string::npos) << after;
+    EXPECT_TRUE(inFile(latin1Sibling));
+
+    const size_t at = fix.out.find("Backup: ");
+    ASSERT_NE(at, std::string::npos) << fix.out;
+    const std::string id = fix.out.substr(at + 8, fix.out.find(' ', at + 8) - at - 8);
+    CliResult restore = cli_.Run({"backups", "restore", id});
+    EXPECT_EQ(restore.exitCode, 0) << restore.out << restore.err;
+    EXPECT_EQ(contents(), before);
+    EXPECT_TRUE(inFile(utf16Key));
+    EXPECT_TRUE(inFile(std::string("G\0o\0n\0e\0 \0\x3C\x50", 12))); // "Gone 值" in UTF-16LE
+}
+
 // A Windows that no longer starts after a Fix made on it: its own backups, found on the
 // volume, go back into its hive files.
 TEST_F(VolumeTest, BackupsOnTheVolumeRestoreIntoItsHives) {
@@ -310,6 +359,33 @@ TEST_F(VolumeTest, HiveFilesThatMayNotBeWrittenAreRefused) {
         Write(software, clean);
         std::filesystem::remove(volume_ + "/HIBERFIL.SYS");
     }
+}
+
+// A volume mounted read-only is refused before anything is read or written. The program
+// runs in mount and user namespaces of its own, where the volume's folder is bound onto
+// itself read-only (which needs no privileges where user namespaces are allowed).
+TEST_F(VolumeTest, AReadOnlyMountIsRefusedAndNothingChanges) {
+    const std::string readOnly =
+        "mount --bind \"$0\" \"$0\" && mount -o remount,bind,ro \"$0\" \"$0\"";
+    if (std::system(
+            ("unshare -rm sh -c '" + readOnly + "' '" + volume_ + "' >/dev/null 2>&1").c_str()) !=
+        0)
+        GTEST_SKIP() << "no user and mount namespaces here";
+    const std::string software = "Windows/System32/config/SOFTWARE";
+    const std::string bytes = Read(software);
+    cli_.Launcher = {"unshare", "-rm", "sh", "-c", readOnly + " && exec \"$@\"", volume_};
+    CliResult result = cli_.Run({"fix", "--all", "--volume", volume_});
+    cli_.Launcher.clear();
+    EXPECT_EQ(result.exitCode, 1) << result.out;
+    EXPECT_NE(result.err.find("is on a read-only mount: mount the volume read-write"),
+              std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find("nothing was changed"), std::string::npos) << result.err;
+    EXPECT_TRUE(Read(software) == bytes);
+    EXPECT_EQ(Rows({"backups", "list"}), std::vector<std::string>{});
+    // The same volume read-write is fixed: the refusal was the mount's.
+    EXPECT_EQ(cli_.Run({"fix", "--all", "--volume", volume_}).exitCode, 0);
+    EXPECT_FALSE(Read(software) == bytes);
 }
 
 TEST_F(VolumeTest, BadOrMissingRegistryIsAUsageError) {

@@ -70,6 +70,8 @@ TEST_F(Forms, ALanguageLoadCaptionsBothWindowsAndTheDerivedItems) {
         {main.MainMenu().Caption("File1"), "Datei"},
         {main.MainMenu().Caption("Saveastxt1"), "Liste speichern unter..."},
         {main.MainMenu().Caption("Language1"), "Sprache"},
+        {main.MainMenu().Caption("Options1"), "Optionen"},
+        {main.MainMenu().Caption("RestorePoint1"), "Wiederherstellungspunkt vor dem Reparieren"},
         {main.MainMenu().Caption("SelectHighlighted1"), "Markierte auswählen"},
         {main.PopupMenu().Caption("Select2"), "Auswahl"},
         {main.PopupMenu().Caption("Fix1"), "Reparieren"},
@@ -116,6 +118,28 @@ TEST_F(Forms, TheLanguageMenuListsTheFilesChecksTheCurrentAndSwitches) {
     // Reopened, the menu checks the new language only.
     for (const TMenuEntry& item : OpenLanguageMenu())
         EXPECT_EQ(item.Checked, item.Caption == "Suomi - Finnish") << item.Caption;
+}
+
+// The Options menu's item shows and switches whether Fix asks for a restore point, in
+// Settings.dat, where the console reads it too.
+TEST_F(Forms, TheRestorePointItemShowsAndSwitchesTheSetting) {
+    const HMENU options = main.MainMenu().SubmenuOf("Options1");
+    ASSERT_NE(options, nullptr);
+    const auto checked = [&] {
+        main.Send(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(options), 2);
+        const std::vector<TMenuEntry> items = EntriesOf(options);
+        return items.size() == 1 && items[0].Checked;
+    };
+    EXPECT_TRUE(checked()); // on when Settings.dat says nothing
+    Click(TMainForm::IdRestorePoint1);
+    EXPECT_EQ(ReadIniString(context.Env.SettingsFile, "Fix", "RestorePoint"), "0");
+    EXPECT_FALSE(checked());
+    Click(TMainForm::IdRestorePoint1);
+    EXPECT_EQ(ReadIniString(context.Env.SettingsFile, "Fix", "RestorePoint"), "1");
+    EXPECT_TRUE(checked());
+    // Edited by hand meanwhile: the menu shows the file as it is when it opens.
+    ASSERT_TRUE(WriteIniString(context.Env.SettingsFile, "Fix", "RestorePoint", "0"));
+    EXPECT_FALSE(checked());
 }
 
 // Two files may carry the same language name; each item still loads its own file.

@@ -143,7 +143,10 @@ TEST_F(MainFormFlow, DeepScanListsTheStaleEntriesAndFixRemovesTheCheckedOnes) {
     TMessageBoxAnswer fixSummary(IDOK);
     PumpUntil([&] { return fixSummary.Answered(); }, "the Fix summary");
     EXPECT_EQ(main.State(), TMainForm::TState::Results);
-    EXPECT_EQ(fixSummary.Text(), "Repaired references: 0\r\nRemoved items: 1\r\nAlready gone: 1");
+    // Wine's System Restore makes no restore point; Fix goes on with its own backup.
+    EXPECT_EQ(fixSummary.Text(),
+              "Repaired references: 0\r\nRemoved items: 1\r\nSystem Restore "
+              "point: unavailable: Wine has no System Restore\r\nAlready gone: 1");
 
     EXPECT_FALSE(ValueExists("Gone"));
     EXPECT_FALSE(ValueExists("Also gone"));

@@ -91,11 +91,13 @@ std::string ResolveFolder(const std::string& folder, size_t floor) {
 } // namespace
 
 std::string MatchCaseOnDisk(const std::string& hostPath, size_t floor) {
-    if (hostPath.size() <= floor || Exists(hostPath)) return hostPath;
+    if (hostPath.size() <= floor) return hostPath;
     const size_t slash = hostPath.rfind('/');
     if (slash == std::string::npos || slash < floor) return hostPath;
     const std::string folder = ResolveFolder(hostPath.substr(0, slash), floor);
     if (folder.empty()) return hostPath;
+    // The folder's listing, read once, says how the disk spells the name: no call to the
+    // file system per path (the caller's own look at the file is the only one).
     const std::string part = hostPath.substr(slash + 1);
     const std::string name = NameIn(folder, part);
     return folder + "/" + (name.empty() ? part : name);
