@@ -32,13 +32,13 @@ TEST(FixReconcile, RowsWhoseItemWentWithAFixedKeyLeave) {
                                          "\"Here\"=\"x\"\r\n");
     const std::string fixed = "HKEY_CURRENT_USER\\Software\\Gone";
     TResultListModel model;
-    model.AddFinding(Row(fixed + "\\Sub", "v"));                              // went with it
-    model.AddFinding(Row(fixed + "\\Deeper\\Key", "", true));                 // went with it
-    model.AddFinding(Row("HKEY_CURRENT_USER\\Software\\Stay", "Here"));       // still there
-    model.AddFinding(Row("HKEY_CURRENT_USER\\Software\\Stay", "Gone"));       // no such value
-    model.AddFinding(Row("HKEY_CURRENT_USER\\Software\\Stay", "@"));          // still there
-    model.AddFinding(Row("HKEY_CURRENT_USER\\Software\\GoneToo", "v"));       // not read: a
-                                                                              // neighbour
+    model.AddFinding(Row(fixed + "\\Sub", "v"));                        // went with it
+    model.AddFinding(Row(fixed + "\\Deeper\\Key", "", true));           // went with it
+    model.AddFinding(Row("HKEY_CURRENT_USER\\Software\\Stay", "Here")); // still there
+    model.AddFinding(Row("HKEY_CURRENT_USER\\Software\\Stay", "Gone")); // no such value
+    model.AddFinding(Row("HKEY_CURRENT_USER\\Software\\Stay", "@"));    // still there
+    model.AddFinding(Row("HKEY_CURRENT_USER\\Software\\GoneToo", "v")); // not read: a
+                                                                        // neighbour
     model.FlushAll();
 
     std::vector<std::string> gone;

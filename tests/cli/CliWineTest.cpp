@@ -44,7 +44,7 @@ protected:
     }
 };
 
-TEST_F(CliWineTest, ReportsSeededStaleEntriesWithTheirMirrorsAndNotTheLiveOnes) {
+TEST_F(CliWineTest, ReportsEachSeededStaleEntryOnceAndNotTheLiveOnes) {
     test::TempFolder files;
     ASSERT_EQ(files.Path().rfind("C:\\", 0), 0u) << files.Path();
     const std::string present = files.File("present.exe", "x");
@@ -89,13 +89,11 @@ TEST_F(CliWineTest, ReportsSeededStaleEntriesWithTheirMirrorsAndNotTheLiveOnes) 
         FormatPlaceholders(test::EnglishCleanerLanguage().MissingFileProblem, missing);
     const std::string command = "TavenquistCliTest.Stale\\shell\\open\\command | @ | " + problem;
     const std::string userRow = "\\Software\\TavenquistCliTest | Stale | " + problem;
-    ASSERT_EQ(ours.size(), 4u) << result.out;
+    // Each item once, under the name the list shows it by: no HKEY_USERS\<SID> or
+    // HKEY_LOCAL_MACHINE\Software\Classes rows beside them.
+    ASSERT_EQ(ours.size(), 2u) << result.out;
     EXPECT_EQ(ours[0], "HKEY_CLASSES_ROOT\\" + command);
     EXPECT_EQ(ours[1], "HKEY_CURRENT_USER" + userRow);
-    EXPECT_EQ(ours[2], "HKEY_LOCAL_MACHINE\\Software\\classes\\" + command);
-    // The same hive under HKEY_USERS, found by section 4 and walked by nobody else here.
-    EXPECT_EQ(ours[3].rfind("HKEY_USERS\\", 0), 0u) << ours[3];
-    EXPECT_NE(ours[3].find(userRow), std::string::npos) << ours[3];
 }
 
 } // namespace
