@@ -73,6 +73,7 @@ void TSectionScanner::RunSection() {
 
 void TSectionScanner::ReportProgress() {
     try {
+        PostBatchWhenDue();
         const std::uint32_t now = platform::TickCount();
         if (CountsDue(now, LastProgressTick) && OnCounts) {
             LastProgressTick = now;
@@ -101,21 +102,33 @@ void TSectionScanner::PulseMainThread() {
 
 void TSectionScanner::Deliver(const TNewItem& item) {
     if (StopRequested() || !OnItemFound) return;
-    bool post = false;
     bool full = false;
     {
         std::lock_guard<std::mutex> lock(batchMutex_);
+        if (batch_.empty()) batchStartTick_ = platform::TickCount();
         batch_.push_back(item);
-        post = !batchPosted_;
-        batchPosted_ = true;
         full = batch_.size() >= kBatchLimit;
     }
-    // One call per batch: the scanner goes on while the main thread takes what has
-    // gathered. The queue is first in, first out, so every batch is taken before the
-    // scanner's end is reported (and the scanner is freed).
-    if (post) platform::MainThreadDispatcher::Instance().Post([this] { TakeBatch(); });
+    PostBatchWhenDue();
     // A main thread that falls behind makes the scanner wait instead of the rows pile up.
     if (full) Synchronize([this] { TakeBatch(); });
+}
+
+void TSectionScanner::PostBatchWhenDue() {
+    // One call per batch, posted once the batch is large or old enough (every wake of the
+    // main thread costs a round trip, under Wine through its server): the scanner goes on
+    // while the main thread takes what has gathered. The queue is first in, first out, so
+    // every batch is taken before the scanner's end is reported (and the scanner is freed).
+    {
+        std::lock_guard<std::mutex> lock(batchMutex_);
+        if (batchPosted_ || batch_.empty()) return;
+        const bool large = batch_.size() >= kBatchRows;
+        const bool old =
+            static_cast<std::uint32_t>(platform::TickCount() - batchStartTick_) >= kBatchMs;
+        if (!large && !old) return;
+        batchPosted_ = true;
+    }
+    platform::MainThreadDispatcher::Instance().Post([this] { TakeBatch(); });
 }
 
 void TSectionScanner::TakeBatch() {

@@ -15,7 +15,8 @@
 // run on the main thread; OnCounts during the scan runs on the scanner's own thread, so its
 // receiver must add the numbers atomically. Rows are handed over in batches: the scanner
 // gathers them and goes on, one posted call gives the main thread all that has gathered
-// (in the order found), and the rest is given before the final counts. The scanner waits
+// (in the order found) once 500 rows have gathered or the first is 100 ms old, and the
+// rest is given before the final counts. The scanner waits
 // (Synchronize) only for heartbeats, the end, and when kBatchLimit rows wait. An
 // exception thrown by a callback is swallowed where it is called.
 
@@ -97,6 +98,9 @@ private:
     void Deliver(const TNewItem& item);
     // Main thread: hands the gathered rows to OnItemFound.
     void TakeBatch();
+    // Posts TakeBatch when rows wait and kBatchRows have gathered or the first is kBatchMs
+    // old (also asked at every counted key, so a slow trickle of rows is shown soon).
+    void PostBatchWhenDue();
     void ReportFinalCounts();
     void ReportFinished();
 
@@ -108,6 +112,9 @@ private:
     std::string removableDrives_;
     // Rows found and not yet handed over; batchPosted_: a TakeBatch call is queued.
     static constexpr std::size_t kBatchLimit = 10000;
+    static constexpr std::size_t kBatchRows = 500;
+    static constexpr std::uint32_t kBatchMs = 100;
+    std::uint32_t batchStartTick_ = 0;
     std::mutex batchMutex_;
     std::vector<TNewItem> batch_;
     bool batchPosted_ = false;

@@ -1,12 +1,44 @@
 #include <windows.h>
 
+#include <atomic>
+#include <cstdint>
+
 #include "platform/System.h"
 #include "platform/Utf.h"
 
 namespace tq::platform {
 
+namespace {
+
+// The type of each drive letter's root, remembered for a moment: every existence test of a
+// scan asks it, and under Wine each answer is a round trip to its mount manager (three per
+// registry value). A drive that comes or goes is seen within a second.
+struct TDriveTypeMemo {
+    std::atomic<std::uint64_t> Entries[26] = {}; // tick << 8 | type + 1; 0: none
+};
+constexpr std::uint32_t kDriveTypeMs = 1000;
+
+bool IsPlainRoot(std::string_view rootPath) {
+    const char letter = rootPath.empty() ? '\0' : rootPath.front();
+    const bool isLetter = (letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z');
+    return isLetter && rootPath.size() == 3 && rootPath[1] == ':' && rootPath[2] == '\\';
+}
+
+} // namespace
+
 DriveType DriveTypeOf(std::string_view rootPath) {
-    return static_cast<DriveType>(::GetDriveTypeW(Widen(rootPath).c_str()));
+    if (!IsPlainRoot(rootPath))
+        return static_cast<DriveType>(::GetDriveTypeW(Widen(rootPath).c_str()));
+    static TDriveTypeMemo memo;
+    const int index = (rootPath.front() | 0x20) - 'a';
+    const std::uint32_t now = ::GetTickCount();
+    const std::uint64_t entry = memo.Entries[index].load(std::memory_order_relaxed);
+    if (entry != 0 && now - static_cast<std::uint32_t>(entry >> 8) < kDriveTypeMs)
+        return static_cast<DriveType>(static_cast<int>(entry & 0xFF) - 1);
+    const UINT type = ::GetDriveTypeW(Widen(rootPath).c_str());
+    memo.Entries[index].store((static_cast<std::uint64_t>(now) << 8) | ((type + 1) & 0xFF),
+                              std::memory_order_relaxed);
+    return static_cast<DriveType>(type);
 }
 
 bool GetVolumeInfo(std::string_view rootPath, VolumeInfo& info) {
