@@ -36,6 +36,8 @@ constexpr TLanguageField kFields[] = {
     {&L::ReportCaption, "Reports", "1"},
     {&L::ScanSummary, "Reports", "2"},
     {&L::FixSummary, "Reports", "3"},
+    {&L::OpenDocumentFailed, "Misc", "8"},
+    {&L::VersionText, "Misc", "9"},
 };
 
 constexpr TLanguageKey kFileKeys[] = {
@@ -63,6 +65,7 @@ constexpr TLanguageKey kFileKeys[] = {
     {"Select menu", "4"},    {"Select menu", "5"},    {"File menu", "0"},
     {"File menu", "1"},      {"File menu", "2"},      {"Help menu", "0"},
     {"Help menu", "1"},      {"Help menu", "2"},      {"Help menu", "3"},
+    {"Help menu", "4"},      {"Misc", "8"},           {"Misc", "9"},
 };
 
 } // namespace

@@ -42,6 +42,8 @@ struct TLanguage {
     std::string ReportCaption;           // Reports 1
     std::string ScanSummary;             // Reports 2, "{1}" = seconds, "{2}" = rows
     std::string FixSummary;              // Reports 3, "{1}" = repaired, "{2}" = removed
+    std::string OpenDocumentFailed;      // Misc 8, "{1}" = the document's path
+    std::string VersionText;             // Misc 9, "{1}" = the program's version
 };
 
 // Where one TLanguage field comes from.

@@ -62,6 +62,7 @@ constexpr TCaptionSource kSources[] = {
     {Both, "Helponthissubject1", "Help menu", "1"},
     {Both, "FAQ1", "Help menu", "2"},
     {Both, "LicenseAgreement1", "Help menu", "3"},
+    {Both, "About1", "Help menu", "4"},
 };
 
 // Captions made of others once the file has been read: {form, target, first, second}.

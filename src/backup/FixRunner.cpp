@@ -241,8 +241,10 @@ TFixSummary RunFix(const std::vector<TFixRow>& rows, const TFixOptions& options)
         options.Store ? options.Store : DefaultRegistryStore();
     TBackupTool tool(store);
     tool.SetOfflineSource(options.OfflineSource);
-    summary.BackupBegun = tool.BeginBackup(options.BackupsDir, options.Description, "Tavenquist",
-                                           options.ProgramVersion, 1);
+    const std::string version =
+        options.ProgramVersion.empty() ? std::string(TQ_VERSION) : options.ProgramVersion;
+    summary.BackupBegun =
+        tool.BeginBackup(options.BackupsDir, options.Description, "Tavenquist", version, 1);
     if (!summary.BackupBegun) {
         summary.ErrorText = tool.ErrorText();
         return summary;

@@ -55,10 +55,10 @@ TFixRow FixRowOf(const TNewItem& item);
 std::vector<TFixRow> FixRowsOf(const std::vector<TNewItem>& items);
 
 struct TFixOptions {
-    std::string BackupsDir;   // the backups folder (a backup folder is made below it)
-    std::string Description;  // the user's text for the backup
-    std::string KeyEntryText; // the entry that marks a whole-key row
-    std::string ProgramVersion = "1.0";
+    std::string BackupsDir;     // the backups folder (a backup folder is made below it)
+    std::string Description;    // the user's text for the backup
+    std::string KeyEntryText;   // the entry that marks a whole-key row
+    std::string ProgramVersion; // empty: this build's version
     // The registry is a copy loaded from .reg files, not the live one: the backup says so
     // in its Index.dat, and the backup manager will not restore it into the live registry
     // unless asked to.

@@ -5,7 +5,9 @@
 
 #include "app/FormPlacement.h"
 #include "app/ListText.h"
+#include "files/TextFunctions.h"
 #include "gui/wnd/Dialogs.h"
+#include "gui/wnd/VersionResource.h"
 #include "platform/System.h"
 #include "gui/wnd/Dpi.h"
 
@@ -45,6 +47,8 @@ void AddHelpMenu(TMenu& menu, const std::string& webSite) {
     menu.AddSeparator();
     menu.AddItem("LicenseAgreement1", IdLicense, "License Agreement...", Plain(VK_F3));
     if (!webSite.empty()) menu.AddItem("WebSite1", IdWebSite, webSite);
+    menu.AddSeparator();
+    menu.AddItem("About1", IdAbout, "About...");
 }
 
 bool TForm::CreateForm(std::wstring_view className, std::string_view caption, int designedWidth,
@@ -214,7 +218,10 @@ bool TForm::OnCommand(int id, int, HWND) {
     case IdHelpOnThis:
     case IdFaq:
     case IdLicense:
-        OpenHelpDocument(ctx_.Env, id - IdHelpOnThis + 1, HelpWindow());
+        OpenHelpClick(id - IdHelpOnThis + 1);
+        return true;
+    case IdAbout:
+        AboutClick();
         return true;
     case IdWebSite:
         if (!webSite_.empty()) platform::ShellOpen(webSite_);
@@ -222,6 +229,27 @@ bool TForm::OnCommand(int id, int, HWND) {
     default:
         return false;
     }
+}
+
+// Silence would leave the user guessing: a document that is missing, or that no program is
+// set to open (no web browser for .html), is named in a message.
+void TForm::OpenHelpClick(int tag) {
+    std::string failed;
+    if (OpenHelpDocument(ctx_.Env, tag, HelpWindow(), failed)) return;
+    ShowMessageBox(Handle(), FormatPlaceholders(ctx_.Language.OpenDocumentFailed, failed), Text(),
+                   MB_OK | MB_ICONWARNING);
+}
+
+// The name, version and copyright as the program file's version resource gives them.
+void TForm::AboutClick() {
+    const TVersionTexts texts = ReadVersionTexts();
+    std::string text = texts.ProductName.empty() ? ctx_.Language.ReportCaption : texts.ProductName;
+    text += "\n" + FormatPlaceholders(ctx_.Language.VersionText, ProgramVersion());
+    if (!texts.Copyright.empty()) text += "\n" + texts.Copyright;
+    std::string caption = MainMenu().Caption("About1");
+    while (caption.ends_with('.'))
+        caption.pop_back();
+    ShowMessageBox(Handle(), text, caption, MB_OK | MB_ICONINFORMATION);
 }
 
 void TForm::SaveListClick() {

@@ -38,6 +38,7 @@ enum TFormCommand : int {
     IdFaq,
     IdLicense,
     IdWebSite,
+    IdAbout,
     IdFirstFormCommand = 1100, // each window's own commands from here on
 };
 
@@ -55,8 +56,8 @@ constexpr int kBottomBarHeight = 30;
 
 // The File and Select menus (Select Highlighted only where asked for).
 void AddFileAndSelectMenus(TMenu& menu, bool selectHighlighted);
-// The Help menu: help on the window, FAQ, licence and, when an address is set, the web
-// site (the item shows the address).
+// The Help menu: help on the window, FAQ, licence, when an address is set the web site (the
+// item shows the address), and About.
 void AddHelpMenu(TMenu& menu, const std::string& webSite);
 
 class TForm : public TCustomWindow {
@@ -140,6 +141,8 @@ private:
     };
 
     void SaveListClick();
+    void OpenHelpClick(int tag);
+    void AboutClick();
     std::vector<TBottomButton> bottomBar_;
     int minWidth_ = 0;
     int minHeight_ = 0;

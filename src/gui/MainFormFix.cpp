@@ -9,6 +9,7 @@
 #include "files/TextFunctions.h"
 #include "gui/BackupForm.h"
 #include "gui/MainForm.h"
+#include "gui/wnd/VersionResource.h"
 #include "gui/MainFormFixThread.h"
 #include "gui/wnd/Dialogs.h"
 #include "gui/wnd/InputBox.h"
@@ -76,6 +77,7 @@ void TMainForm::FixBtnClick() {
     options.BackupsDir = ctx_.Env.BackupsDir;
     options.Description = description;
     options.KeyEntryText = ctx_.Language.KeyEntryText;
+    options.ProgramVersion = ProgramVersion();
     options.FileCache = fileCache_.get();
     options.RelocationFolders = RelocationFoldersForFix();
 

@@ -8,6 +8,7 @@
 #include "backup/FixRunner.h"
 #include "files/FileExistence.h"
 #include "files/FileFunctions.h"
+#include "files/IniFile.h"
 #include "files/SystemFolders.h"
 #include "fixtures/filecache/DriveMapGuard.h"
 #include "registry/RegistryStores.h"
@@ -76,6 +77,9 @@ TEST_P(FixRunner, RemovesWholeKeysAndValuesAfterBackingThemUp) {
     EXPECT_EQ(progress, (std::vector<size_t>{1, 2, 3, 4, 5}));
     EXPECT_EQ(summary.BackupFolder, backups_.Path() + summary.BackupId + "\\");
     EXPECT_EQ(summary.EntriesFile, summary.BackupFolder + "Entries.reg");
+    // Unless told otherwise, the backup names the version of the program that wrote it.
+    EXPECT_EQ(ReadIniString(summary.BackupFolder + "Index.dat", "Header", "ProgVersion"),
+              TQ_VERSION);
 
     EXPECT_FALSE(test::KeyExists(store_, kTree));
     test::TTreeState after = test::WalkTree(store_, kTop);
