@@ -50,6 +50,7 @@ constexpr TCaptionSource kSources[] = {
     {Main, "Language1", "Misc", "4"},
     {Main, "RegEdit1", "Misc", "6"},
     {Backup, "View1", "Misc", "7"},
+    {Backup, "ViewBtn", "Misc", "7"},
     {Both, "Select1", "Select menu", "0"},
     {Both, "All1", "Select menu", "1"},
     {Both, "None1", "Select menu", "2"},

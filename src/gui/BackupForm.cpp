@@ -16,10 +16,12 @@ constexpr int kClientWidth = 600;
 constexpr int kClientHeight = 340;
 // The bottom bar's buttons by the names their captions go by, spelt once: for the table
 // and for taking each button's handle after it is made.
+constexpr const char* kViewBtn = "ViewBtn";
 constexpr const char* kRestoreBtn = "RestoreBtn";
 constexpr const char* kRemoveBtn = "RemoveBtn";
 constexpr const char* kCloseBtn = "CloseBtn";
 constexpr TButtonDesign kButtons[] = {
+    {kViewBtn, "View", TBackupForm::IdViewBtn, 90},
     {kRestoreBtn, "Restore", TBackupForm::IdRestoreBtn, 90},
     {kRemoveBtn, "Remove", TBackupForm::IdRemoveBtn, 90},
     {kCloseBtn, "Close", TBackupForm::IdCloseBtn, 90},
@@ -75,9 +77,11 @@ bool TBackupForm::OnCreate() {
     // The backup folder of each row.
     list_.AddHiddenColumn();
     AddButtons(kButtons);
+    ui_.ViewBtn = controls_.Get(kViewBtn);
     ui_.RestoreBtn = controls_.Get(kRestoreBtn);
     ui_.RemoveBtn = controls_.Get(kRemoveBtn);
     ui_.CloseBtn = controls_.Get(kCloseBtn);
+    ui_.ViewBtn.Enable(false);
     ui_.RestoreBtn.Enable(false);
     ui_.RemoveBtn.Enable(false);
     ApplyFont();
@@ -206,6 +210,8 @@ void TBackupForm::UpdateButtons() {
     if (!list_) return;
     const bool selected = ListView_GetSelectedCount(list_.Handle()) > 0;
     const bool allowed = selected && !busy_ && !restoring_;
+    // Viewing changes nothing: it stays open while the registry is being changed.
+    ui_.ViewBtn.Enable(selected);
     ui_.RestoreBtn.Enable(allowed);
     ui_.RemoveBtn.Enable(allowed);
     popup_->EnableItem("Restore1", allowed);
@@ -304,6 +310,7 @@ bool TBackupForm::OnCommand(int id, int code, HWND control) {
     case IdRemove1:
         RemoveBtnClick();
         return true;
+    case IdViewBtn:
     case IdView1:
         View1Click();
         return true;

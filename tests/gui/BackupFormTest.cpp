@@ -192,8 +192,10 @@ TEST_F(BackupFormTest, ListsTheBackupFoldersNewestFirstAtEveryShowing) {
     EXPECT_EQ(form.List().VisibleColumnCount(), 2);
     EXPECT_FALSE(form.Controls().RestoreBtn.Enabled());
     EXPECT_FALSE(form.Controls().RemoveBtn.Enabled());
+    EXPECT_FALSE(form.Controls().ViewBtn.Enabled());
     Select({2});
     EXPECT_TRUE(ChangesAllowed());
+    EXPECT_TRUE(form.Controls().ViewBtn.Enabled());
 
     const std::string newest = MakeBackup("later", "Gamma", "02.02.2006 00:00:01");
     form.Send(WM_CLOSE);
@@ -317,6 +319,9 @@ TEST_F(BackupFormTest, RemoveDeletesTheSelectedFoldersOnlyAfterYes) {
         form.List().Send(WM_KEYDOWN, VK_DELETE, 0);
         ASSERT_TRUE(no.Answered());
         EXPECT_EQ(no.Text(), context.Language.RemoveBackupsQuestion);
+        // A question that deletes: the warning icon, and No where a hasty Enter lands.
+        EXPECT_EQ(no.Icon(), ::LoadIconW(nullptr, IDI_WARNING));
+        EXPECT_EQ(no.DefaultButton(), IDNO);
     }
     EXPECT_EQ(Rows().size(), 3u);
     EXPECT_TRUE(SafeDirectoryExists(fixOne));
@@ -372,6 +377,7 @@ TEST_F(BackupFormTest, ThePopupOffersItsItemsForSelectedRowsAndBusyLocksChanges)
     form.SetBusy(true);
     EXPECT_FALSE(form.Controls().RestoreBtn.Enabled());
     EXPECT_FALSE(form.Controls().RemoveBtn.Enabled());
+    EXPECT_TRUE(form.Controls().ViewBtn.Enabled()); // viewing changes nothing
     EXPECT_EQ(OpenPopup(),
               (std::vector<TMenuItemState>{{"Restore", false}, {"Remove", false}, {"View", true}}));
     Select({0, 1}); // a selection change leaves them off
@@ -415,6 +421,7 @@ TEST_F(BackupFormTest, ViewOpensEachEntriesFileInTheTextEditorByFullPath) {
         {platform::WindowsFolder() + "\\notepad.exe", "\"" + fixOne + "Entries.reg\""}};
     const std::function<void()> ways[] = {
         [&] { form.Send(WM_COMMAND, TBackupForm::IdView1); },
+        [&] { EXPECT_TRUE(ClickIfEnabled(form.Controls().ViewBtn)); },
         [&] {
             TCtrlHeld ctrl;
             form.List().Send(WM_KEYDOWN, 'E', 0);
