@@ -4,6 +4,7 @@
 
 #include "backup/BackupSettings.h"
 #include "files/IniFile.h"
+#include "gui/UserLocale.h"
 #include "gui/wnd/WindowServices.h"
 #include "platform/System.h"
 
@@ -162,7 +163,10 @@ void TBackupForm::ShowRows(const std::vector<std::string>& selectedFolders) {
     list_.Clear();
     for (size_t index = 0; index < model_.ItemCount(); ++index) {
         const TListItemEx& item = model_.Item(index);
-        const int row = list_.AddRow({item.Caption, item.SubItems[0], item.SubItems[1]});
+        // The model keeps the stored date, which the sorter orders as a date; the user reads
+        // it as the locale writes dates.
+        const int row =
+            list_.AddRow({item.Caption, LocaleDateTimeText(item.SubItems[0]), item.SubItems[1]});
         for (const std::string& folder : selectedFolders)
             if (folder == model_.Backup(index).Folder) list_.SetHighlighted(row, true);
     }

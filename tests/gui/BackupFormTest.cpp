@@ -22,6 +22,7 @@
 #include "files/FileFunctions.h"
 #include "files/IniFile.h"
 #include "gui/BackupForm.h"
+#include "gui/UserLocale.h"
 #include "gui/wnd/WindowServices.h"
 #include "platform/System.h"
 #include "registry/RegFile.h"
@@ -143,6 +144,8 @@ protected:
         for (int row = 0; row < form.List().RowCount(); ++row)
             form.List().SetHighlighted(row, std::find(rows.begin(), rows.end(), row) != rows.end());
     }
+    // A stored date as the list shows it: in the user's locale.
+    static std::string Shown(std::string_view stored) { return LocaleDateTimeText(stored); }
     bool ChangesAllowed() const {
         return form.Controls().RestoreBtn.Enabled() && form.Controls().RemoveBtn.Enabled();
     }
@@ -184,9 +187,9 @@ protected:
 
 TEST_F(BackupFormTest, ListsTheBackupFoldersNewestFirstAtEveryShowing) {
     const std::vector<TListRowCells> expected = {
-        {"N/A", "01.02.2006 10:00:00", unnamed},
-        {"fix one", "31.01.2006 23:59:59", fixOne},
-        {"nothing", "15.03.2005 08:00:00", nothing},
+        {"N/A", Shown("01.02.2006 10:00:00"), unnamed},
+        {"fix one", Shown("31.01.2006 23:59:59"), fixOne},
+        {"nothing", Shown("15.03.2005 08:00:00"), nothing},
     };
     EXPECT_EQ(Rows(), expected);
     EXPECT_EQ(form.List().VisibleColumnCount(), 2);
@@ -201,7 +204,7 @@ TEST_F(BackupFormTest, ListsTheBackupFoldersNewestFirstAtEveryShowing) {
     form.Send(WM_CLOSE);
     form.FormShow();
     ASSERT_EQ(Rows().size(), 4u);
-    EXPECT_EQ(Rows()[0], (TListRowCells{"later", "02.02.2006 00:00:01", newest}));
+    EXPECT_EQ(Rows()[0], (TListRowCells{"later", Shown("02.02.2006 00:00:01"), newest}));
     // A fresh list has no selection.
     EXPECT_FALSE(ChangesAllowed());
 }
@@ -334,7 +337,7 @@ TEST_F(BackupFormTest, RemoveDeletesTheSelectedFoldersOnlyAfterYes) {
     EXPECT_FALSE(SafeDirectoryExists(fixOne));
     EXPECT_FALSE(SafeDirectoryExists(nothing));
     EXPECT_TRUE(SafeFileExists(stray + "Entries.reg"));
-    EXPECT_EQ(Rows(), (std::vector<TListRowCells>{{"N/A", "01.02.2006 10:00:00", unnamed}}));
+    EXPECT_EQ(Rows(), (std::vector<TListRowCells>{{"N/A", Shown("01.02.2006 10:00:00"), unnamed}}));
     EXPECT_FALSE(ChangesAllowed());
 }
 
