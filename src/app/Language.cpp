@@ -38,6 +38,7 @@ constexpr TLanguageField kFields[] = {
     {&L::FixSummary, "Reports", "3"},
     {&L::OpenDocumentFailed, "Misc", "8"},
     {&L::VersionText, "Misc", "9"},
+    {&L::ResultsListTitle, "Misc", "10"},
 };
 
 constexpr TLanguageKey kFileKeys[] = {
@@ -66,6 +67,7 @@ constexpr TLanguageKey kFileKeys[] = {
     {"File menu", "1"},      {"File menu", "2"},      {"Help menu", "0"},
     {"Help menu", "1"},      {"Help menu", "2"},      {"Help menu", "3"},
     {"Help menu", "4"},      {"Misc", "8"},           {"Misc", "9"},
+    {"Misc", "10"},
 };
 
 } // namespace

@@ -44,6 +44,7 @@ struct TLanguage {
     std::string FixSummary;              // Reports 3, "{1}" = repaired, "{2}" = removed
     std::string OpenDocumentFailed;      // Misc 8, "{1}" = the document's path
     std::string VersionText;             // Misc 9, "{1}" = the program's version
+    std::string ResultsListTitle;        // Misc 10: a saved result list's file name
 };
 
 // Where one TLanguage field comes from.

@@ -252,8 +252,15 @@ void TForm::AboutClick() {
     ShowMessageBox(Handle(), text, caption, MB_OK | MB_ICONINFORMATION);
 }
 
+// The list goes to the user's Documents: the program folder is not writable under Program
+// Files, and a file left there outlives the uninstaller.
 void TForm::SaveListClick() {
-    const auto file = AskTextFileName(Handle(), ctx_.Language.TextFilesFilter, ctx_.Env.ProgramDir);
+    SYSTEMTIME today{};
+    ::GetLocalTime(&today);
+    const std::string suggested =
+        SuggestedListFileName(ListTitle(), today.wYear, today.wMonth, today.wDay);
+    const auto file =
+        AskTextFileName(Handle(), ctx_.Language.TextFilesFilter, DocumentsFolder(), suggested);
     if (!file) return;
     std::string error;
     if (!SaveLinesAsText(*file, ListLines(), error))

@@ -92,8 +92,9 @@ public:
 protected:
     // The window's Help page.
     virtual THelpWindow HelpWindow() const = 0;
-    // The lines "Save list as..." writes.
+    // The lines "Save list as..." writes, and the title its suggested file name begins with.
     virtual std::vector<std::string> ListLines() const = 0;
+    virtual std::string ListTitle() const { return Text(); }
     // Exit: what closing means for this window.
     virtual void CloseForm() = 0;
     // The Select menu: checks and highlights of every row of the list.

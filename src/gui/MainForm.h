@@ -156,6 +156,7 @@ protected:
     LRESULT OnMessage(UINT message, WPARAM w, LPARAM l) override;
     THelpWindow HelpWindow() const override { return THelpWindow::Main; }
     std::vector<std::string> ListLines() const override;
+    std::string ListTitle() const override { return ctx_.Language.ResultsListTitle; }
     void CloseForm() override;
     // The result list's model changes every row at once (the view repaints once).
     void SelectRows(TSelectMode mode) override;

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <commdlg.h>
 #include <dlgs.h>
 
 #include <algorithm>
@@ -17,12 +18,14 @@
 
 #include "GuiTestSupport.h"
 #include "app/Language.h"
+#include "app/ListText.h"
 #include "backup/BackupTool.h"
 #include "files/FileExistence.h"
 #include "files/FileFunctions.h"
 #include "files/IniFile.h"
 #include "gui/BackupForm.h"
 #include "gui/UserLocale.h"
+#include "gui/wnd/Dialogs.h"
 #include "gui/wnd/WindowServices.h"
 #include "platform/System.h"
 #include "registry/RegFile.h"
@@ -464,6 +467,30 @@ TEST_F(BackupFormTest, SaveListWritesDescriptionDateAndFolderPerRow) {
           "nothing | 15.03.2005 08:00:00 | " + nothing})
         expected += line + "\r\n";
     EXPECT_EQ(ReadFileText(file + ".txt"), expected);
+}
+
+// The dialog opens in the user's Documents with a dated name, never in the program folder.
+TEST_F(BackupFormTest, SaveListOffersTheDocumentsFolderAndADatedName) {
+    const std::string documents = DocumentsFolder();
+    ASSERT_FALSE(documents.empty());
+    std::string name, shownFolder;
+    TLater answer([&] {
+        HWND dialog = FindThreadWindow(L"#32770");
+        if (!dialog) return false;
+        wchar_t text[MAX_PATH] = {};
+        ::SendMessageW(dialog, CDM_GETSPEC, MAX_PATH, reinterpret_cast<LPARAM>(text));
+        name = platform::Narrow(text);
+        ::SendMessageW(dialog, CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(text));
+        shownFolder = platform::Narrow(text);
+        ::SendMessageW(::GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
+        return true;
+    });
+    form.Send(WM_COMMAND, IdSaveastxt);
+    ASSERT_TRUE(answer.Done());
+    SYSTEMTIME today{};
+    ::GetLocalTime(&today);
+    EXPECT_EQ(name, SuggestedListFileName(form.Text(), today.wYear, today.wMonth, today.wDay));
+    EXPECT_EQ(shownFolder, documents);
 }
 
 } // namespace
