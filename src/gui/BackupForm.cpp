@@ -182,6 +182,7 @@ void TBackupForm::ApplySavedSorting(const std::vector<std::string>& selectedFold
         saved.Column = TBackupSorting{}.Column;
     sorter_.SetDirection(saved.Direction);
     sorter_.SortList(model_, saved.Column, false);
+    list_.SetSortArrow(saved.Column, sorter_.GetDirection());
     ShowRows(selectedFolders);
 }
 
@@ -189,6 +190,7 @@ void TBackupForm::ListViewColumnClick(int column) {
     if (column < 0 || column >= TBackupListModel::kColumnCount) return;
     const std::vector<std::string> selected = SelectedFolders();
     sorter_.SortList(model_, column, true);
+    list_.SetSortArrow(column, sorter_.GetDirection());
     ShowRows(selected);
     WriteBackupSorting(ctx_.Env.SettingsFile, {column, sorter_.GetDirection()});
 }

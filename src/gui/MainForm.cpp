@@ -127,6 +127,9 @@ void TMainForm::FormShow() {
     // Placed first, so that default column widths follow the list's real width.
     RestoreFormPlacement();
     LoadColumnWidths();
+    // The header shows the saved sort from the start, before there are rows to sort (the
+    // sort itself follows each scan).
+    ShowSavedSorting();
     ArrangeButtons();
     Show();
     SafeFocus(list_);

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/IdleExecutor.h"
@@ -199,6 +200,8 @@ private:
     int FocusedItemIndex() const;
     void ShowFocusedItem();
     void ApplySavedSorting();
+    void ShowSavedSorting() const;
+    std::pair<int, int32_t> SavedSorting() const; // column, direction
     void SaveSorting(int column, int32_t direction) const;
     // ---- MainFormFix.cpp ----
     void FixBtnClick();

@@ -369,6 +369,8 @@ TEST_F(BackupFormTest, AColumnClickIsSavedAndTheNextShowingSortsTheSameWay) {
         form.FormHide();
         form.FormShow();
         EXPECT_EQ(Descriptions(), step.order) << "shown again";
+        EXPECT_EQ(form.List().SortArrow(step.column), std::stoi(step.direction));
+        EXPECT_EQ(form.List().SortArrow(1 - step.column), 0);
     }
 }
 
