@@ -2,6 +2,7 @@
 
 #include <windowsx.h>
 
+#include "app/SettingsValues.h"
 #include "backup/BackupSettings.h"
 #include "files/IniFile.h"
 #include "gui/UserLocale.h"
@@ -96,8 +97,10 @@ void TBackupForm::FormShow() {
     const RECT r = list_.ClientRect();
     const TBackupColumnWidths widths =
         ReadBackupColumnWidths(ctx_.Env.SettingsFile, r.right - r.left);
-    list_.SetColumnWidth(0, widths.Description);
-    list_.SetColumnWidth(1, widths.Date);
+    const int savedDpi = ReadColumnsDpi(ctx_.Env.SettingsFile, name_);
+    const int dpi = static_cast<int>(UiDpi());
+    list_.SetColumnWidth(0, ScaleToDpi(widths.Description, savedDpi, dpi));
+    list_.SetColumnWidth(1, ScaleToDpi(widths.Date, savedDpi, dpi));
     Show();
     ::SetForegroundWindow(Handle());
     SafeFocus(list_);
@@ -107,6 +110,7 @@ void TBackupForm::FormShow() {
 void TBackupForm::FormHide() {
     if (!Visible()) return;
     WriteBackupColumnWidths(ctx_.Env.SettingsFile, {list_.ColumnWidth(0), list_.ColumnWidth(1)});
+    WriteColumnsDpi(ctx_.Env.SettingsFile, name_, static_cast<int>(UiDpi()));
     SaveFormPlacement();
     Show(false);
 }

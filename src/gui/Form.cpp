@@ -5,6 +5,7 @@
 
 #include "app/FormPlacement.h"
 #include "app/ListText.h"
+#include "app/SettingsValues.h"
 #include "files/TextFunctions.h"
 #include "gui/wnd/Dialogs.h"
 #include "gui/wnd/VersionResource.h"
@@ -73,7 +74,12 @@ int TForm::Px(int designed) const {
 }
 
 void TForm::ApplyFont() {
-    font_ = CreateMessageFont(Dpi());
+    ApplyFont(Dpi());
+}
+
+void TForm::ApplyFont(UINT dpi) {
+    uiDpi_ = dpi;
+    font_ = CreateMessageFont(dpi);
     controls_.SetFontOfAll(font_.Get());
     list_.SetFont(font_.Get());
 }
@@ -147,6 +153,7 @@ void TForm::SaveFormPlacement() const {
     placement.Top = r.top;
     placement.Width = r.right - r.left;
     placement.Height = r.bottom - r.top;
+    placement.Dpi = static_cast<int>(uiDpi_);
     WriteFormPlacement(ctx_.Env.SettingsFile, name_, placement);
 }
 
@@ -154,12 +161,14 @@ void TForm::RestoreFormPlacement() const {
     const TFormPlacement saved = ReadFormPlacement(ctx_.Env.SettingsFile, name_);
     std::vector<TScreenRect> monitors;
     ::EnumDisplayMonitors(nullptr, nullptr, &CollectMonitor, reinterpret_cast<LPARAM>(&monitors));
-    const TScreenRect screen{0, 0, ::GetSystemMetrics(SM_CXSCREEN),
-                             ::GetSystemMetrics(SM_CYSCREEN)};
+    // The primary monitor's work area: a first start takes two thirds of it, less the task bar.
+    RECT work{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const TScreenRect screen{work.left, work.top, work.right - work.left, work.bottom - work.top};
     const RECT r = WindowRect();
     const TScreenRect current{r.left, r.top, r.right - r.left, r.bottom - r.top};
     const TPlacementResult result =
-        ResolveFormPlacement(saved, current, screen, monitors, static_cast<int>(Dpi()));
+        ResolveFormPlacement(saved, current, screen, monitors, static_cast<int>(uiDpi_));
     if (result.Maximized) {
         ::ShowWindow(Handle(), SW_MAXIMIZE);
         return;
@@ -190,8 +199,15 @@ void TForm::OnDestroy() {
     list_ = TListView();
 }
 
+// Moved to a monitor with another DPI: the font, and the column widths the user set, follow
+// (a list whose columns share its width is laid out again by the resize).
 void TForm::OnDpiChanged(UINT dpi, const RECT& suggested) {
-    ApplyFont();
+    const UINT old = uiDpi_;
+    ApplyFont(dpi);
+    if (list_)
+        for (int i = 0; i < list_.VisibleColumnCount(); ++i)
+            list_.SetColumnWidth(
+                i, ScaleToDpi(list_.ColumnWidth(i), static_cast<int>(old), static_cast<int>(dpi)));
     TCustomWindow::OnDpiChanged(dpi, suggested);
 }
 

@@ -108,7 +108,11 @@ protected:
         minHeight_ = designedHeight;
     }
     int Px(int designed) const; // a designed size at this window's DPI
+    // The message font at the window's DPI (or at dpi, which the window now has).
     void ApplyFont();
+    void ApplyFont(UINT dpi);
+    // The DPI the window's font and sizes were last laid out for.
+    UINT UiDpi() const { return uiDpi_; }
     // Creates the bottom bar's buttons (the designs must outlive the window); each window
     // then takes its typed handles from controls_ by the designs' names.
     void AddButtons(std::span<const TButtonDesign> buttons);
@@ -145,6 +149,7 @@ private:
     void OpenHelpClick(int tag);
     void AboutClick();
     std::vector<TBottomButton> bottomBar_;
+    UINT uiDpi_ = 96;
     int minWidth_ = 0;
     int minHeight_ = 0;
 };

@@ -208,19 +208,31 @@ void TMainForm::UpdateFixButton() {
 
 // ---- layout ----------------------------------------------------------------------------
 
+// Until the user sets a width, the columns share the list's width (the key the widest) and
+// follow it when the window is resized; widths the user set are kept, with their DPI.
 void TMainForm::LoadColumnWidths() {
+    columnsFollow_ = !HasSavedColumnWidths(ctx_.Env.SettingsFile, name_);
     const RECT r = list_.ClientRect();
     const std::vector<int> widths =
-        ReadColumnWidths(ctx_.Env.SettingsFile, name_, MainFormColumnDefaults(), r.right - r.left);
+        ReadColumnWidths(ctx_.Env.SettingsFile, name_, MainFormColumnDefaults(), r.right - r.left,
+                         static_cast<int>(UiDpi()));
     for (size_t i = 0; i < widths.size(); ++i)
         list_.SetColumnWidth(static_cast<int>(i), widths[i]);
 }
 
+void TMainForm::ShareColumnWidths() const {
+    const RECT r = list_.ClientRect();
+    const std::vector<int> widths = DefaultColumnWidths(MainFormColumnDefaults(), r.right - r.left);
+    for (size_t i = 0; i < widths.size(); ++i)
+        list_.SetColumnWidth(static_cast<int>(i), std::max(widths[i], Px(20)));
+}
+
 void TMainForm::SaveColumnWidths() const {
+    if (columnsFollow_) return;
     std::vector<int> widths;
     for (int i = 0; i < list_.VisibleColumnCount(); ++i)
         widths.push_back(list_.ColumnWidth(i));
-    WriteColumnWidths(ctx_.Env.SettingsFile, name_, widths);
+    WriteColumnWidths(ctx_.Env.SettingsFile, name_, widths, static_cast<int>(UiDpi()));
 }
 
 void TMainForm::AlignLabels() {
@@ -261,6 +273,7 @@ void TMainForm::OnSize(int width, int height) {
     const int listTop = Px(kTopPanelHeight) + Px(2);
     resultList_.Move(Px(2), listTop, std::max(0, width - Px(4)),
                      std::max(0, height - listTop - Px(kBottomBarHeight) - Px(2)));
+    if (columnsFollow_) ShareColumnWidths();
     LayoutPanels();
     ArrangeButtons();
     ::InvalidateRect(Handle(), nullptr, TRUE);

@@ -129,6 +129,8 @@ public:
     // Long work (a Fix, a cache build) is running: nothing else may start meanwhile.
     bool Busy() const { return state_ == TState::Caching || state_ == TState::Fixing; }
     TSuperListView& ResultList() { return resultList_; }
+    // The columns share the list's width and follow it: the user has set no width.
+    bool ColumnsFollowTheList() const { return columnsFollow_; }
     // Makes the popup menu ready for a right click on row (-1: no row).
     void PreparePopup(int row);
     // The popup menu as the last right click showed it.
@@ -173,6 +175,7 @@ private:
     void SetState(TState state);
     void UpdateFixButton();
     void LoadColumnWidths();
+    void ShareColumnWidths() const;
     void SaveColumnWidths() const;
     // ---- MainFormPanels.cpp ----
     void CreatePanels();
@@ -227,7 +230,8 @@ private:
     int infoWidth_ = 0;    // the counters' panel
     int countersLeft_ = 0; // the counters' numbers, from the panel's left
     int separatorX_ = 0;
-    int scanLabelsWidth_ = 0; // the widest of the scan panel's labels
+    int scanLabelsWidth_ = 0;   // the widest of the scan panel's labels
+    bool columnsFollow_ = true; // the columns share the list's width: no width set by the user
 
     // The scan.
     TScanController scan_;
