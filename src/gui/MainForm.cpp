@@ -57,7 +57,7 @@ TMainForm::~TMainForm() {
 
 bool TMainForm::Create() {
     webSite_ = ReadIniString(ctx_.Env.SettingsFile, "WebSite", "Address");
-    return CreateForm(L"TavenquistMainForm", kProductName, kClientWidth, kClientHeight,
+    return CreateForm(kWindowClass, kProductName, kClientWidth, kClientHeight,
                       BuildMainMenu(webSite_), BuildPopupMenu());
 }
 

@@ -92,6 +92,7 @@ public:
     enum class TState { CachePrompt, Caching, ModeChoice, Scanning, Results, Fixing };
 
     static constexpr const char* kProductName = "Tavenquist";
+    static constexpr const wchar_t* kWindowClass = L"TavenquistMainForm";
     // Stalled-scan check interval.
     static constexpr UINT kAntiFreezeMs = 8000;
     // Posted to itself: show the focused row, show a summary once the work's last call has

@@ -16,8 +16,7 @@ namespace {
 class MainFormLayout : public MainFormTest {
 protected:
     std::vector<int> Widths() const {
-        return {main.List().ColumnWidth(0), main.List().ColumnWidth(1),
-                main.List().ColumnWidth(2)};
+        return {main.List().ColumnWidth(0), main.List().ColumnWidth(1), main.List().ColumnWidth(2)};
     }
     void Resize(int width, int height) {
         ::SetWindowPos(main.Handle(), nullptr, 0, 0, width, height,
@@ -79,7 +78,8 @@ TEST_F(MainFormLayout, TheUsersWidthsFollowAMoveToAnotherDpi) {
     ASSERT_EQ(Widths(), (std::vector<int>{300, 100, 200}));
     RECT suggested = main.WindowRect();
     suggested.right += 200;
-    main.Send(0x02E0 /* WM_DPICHANGED */, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+    main.Send(0x02E0 /* WM_DPICHANGED */, MAKEWPARAM(144, 144),
+              reinterpret_cast<LPARAM>(&suggested));
     EXPECT_EQ(Widths(), (std::vector<int>{450, 150, 300}));
 }
 
