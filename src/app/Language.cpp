@@ -39,6 +39,7 @@ constexpr TLanguageField kFields[] = {
     {&L::OpenDocumentFailed, "Misc", "8"},
     {&L::VersionText, "Misc", "9"},
     {&L::ResultsListTitle, "Misc", "10"},
+    {&L::FixProgressText, "Info", "5"},
 };
 
 constexpr TLanguageKey kFileKeys[] = {
@@ -67,7 +68,7 @@ constexpr TLanguageKey kFileKeys[] = {
     {"File menu", "1"},      {"File menu", "2"},      {"Help menu", "0"},
     {"Help menu", "1"},      {"Help menu", "2"},      {"Help menu", "3"},
     {"Help menu", "4"},      {"Misc", "8"},           {"Misc", "9"},
-    {"Misc", "10"},
+    {"Misc", "10"},          {"Info", "5"},
 };
 
 } // namespace

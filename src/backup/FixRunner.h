@@ -34,6 +34,8 @@
 
 namespace tq {
 
+class TFolderFileIndex;
+
 class TFileSystemCache;
 
 struct TFixRow {
@@ -70,6 +72,10 @@ struct TFixOptions {
     // GetFixedDrives(false) when not given).
     const TFileSystemCache* FileCache = nullptr;
     std::optional<std::vector<std::string>> RelocationFolders;
+    // The folders' index made beforehand (in the background after a scan); when set, the
+    // folder list is not read again. Otherwise the list is read and indexed on the first
+    // value row, so a Fix of whole keys never walks the user's folders.
+    std::shared_ptr<const TFolderFileIndex> FolderIndex;
     std::optional<std::string> DriveLetters;
     // Called after each row with the rows done and the row count.
     std::function<void(size_t done, size_t total)> Progress;

@@ -212,13 +212,14 @@ private:
     void FixFinished(const std::vector<TFixRow>& rows, const TFixSummary& summary);
     bool ConfirmRightsFor(std::vector<TFixRow>& rows);
     void ShowFixSummary();
+    void ShowFixProgress(size_t done, size_t total);
     // ---- MainFormCache.cpp ----
     void OkBtnClick();
     void SkipBtnClick();
     void CacheBuildFinished(const TFileCacheBuildResult& result);
     void LoadFileCacheAtIdle();
     void FillRelocationFolders();
-    std::optional<std::vector<std::string>> RelocationFoldersForFix() const;
+    void SetRelocationForFix(TFixOptions& options) const;
 
     TMainControls ui_;
     TBackupForm* backup_ = nullptr;
@@ -250,6 +251,7 @@ private:
     std::unique_ptr<TFixThread> fix_;
     std::vector<const TListItemEx*> fixItems_;
     std::string fixSummary_;
+    std::string workingText_; // the Fix panel's text without its progress line
 
     // The file cache: loaded at idle time, rebuilt on the cache prompt's OK, searched by
     // Fix. Shared with the idle load, which may outlive the window.

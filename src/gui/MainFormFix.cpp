@@ -79,18 +79,20 @@ void TMainForm::FixBtnClick() {
     options.KeyEntryText = ctx_.Language.KeyEntryText;
     options.ProgramVersion = ProgramVersion();
     options.FileCache = fileCache_.get();
-    options.RelocationFolders = RelocationFoldersForFix();
+    SetRelocationForFix(options);
 
     const TWindow progress = ui_.ProgressBar;
     progress.Send(PBM_SETRANGE32, 0, static_cast<LPARAM>(rows.size()));
     progress.Send(PBM_SETPOS, 0);
+    // The panel says how far the work is, under its text: rows done of rows checked.
+    workingText_ = ui_.WorkingInfoLbl.Text();
+    ShowFixProgress(0, rows.size());
+    LayoutPanels();
     SetState(TState::Fixing);
     // The rows stay as they are until the end: their checks say what Fix took.
     resultList_.Enable(false);
     fix_ = std::make_unique<TFixThread>(std::move(rows), std::move(options));
-    fix_->OnProgress = [this](size_t done, size_t) {
-        ui_.ProgressBar.Send(PBM_SETPOS, static_cast<WPARAM>(done));
-    };
+    fix_->OnProgress = [this](size_t done, size_t total) { ShowFixProgress(done, total); };
     fix_->OnDone = [this](const std::vector<TFixRow>& fixed, const TFixSummary& summary) {
         FixFinished(fixed, summary);
     };
@@ -134,8 +136,16 @@ bool TMainForm::ConfirmRightsFor(std::vector<TFixRow>& rows) {
     return true;
 }
 
+void TMainForm::ShowFixProgress(size_t done, size_t total) {
+    ui_.ProgressBar.Send(PBM_SETPOS, static_cast<WPARAM>(done));
+    ui_.WorkingInfoLbl.SetText(workingText_ + "\n" +
+                               FormatPlaceholders(ctx_.Language.FixProgressText,
+                                                  std::to_string(done), std::to_string(total)));
+}
+
 void TMainForm::FixFinished(const std::vector<TFixRow>& rows, const TFixSummary& summary) {
     resultList_.Enable(true);
+    ui_.WorkingInfoLbl.SetText(workingText_);
     TResultListModel& model = resultList_.Model();
     std::string text;
     if (!summary.BackupBegun) {

@@ -34,7 +34,8 @@ TEST(TranslateRowText, MakesTheTextAnewFromTheNewLanguagesTemplate) {
         const char* Text;
         std::string Want;
     } cases[] = {
-        {"Refers to a missing file: C:\\Gone\\a b.exe", "Verweist auf eine fehlende Datei: C:\\Gone\\a b.exe"},
+        {"Refers to a missing file: C:\\Gone\\a b.exe",
+         "Verweist auf eine fehlende Datei: C:\\Gone\\a b.exe"},
         {"Invalid class registration", "Ungültige Klassenregistrierung"},
         {"Missing font file", "Fehlende Schriftdatei"},
         {"(whole key)", "(ganzer Schlüssel)"},
