@@ -220,9 +220,18 @@ void TMainForm::LoadColumnWidths() {
         list_.SetColumnWidth(static_cast<int>(i), widths[i]);
 }
 
+// The client width in the default shares, the last column taking what rounding left. Room
+// stays for the vertical scroll bar, which a scan's rows bring: the columns then still fit
+// without a horizontal one.
 void TMainForm::ShareColumnWidths() const {
     const RECT r = list_.ClientRect();
-    const std::vector<int> widths = DefaultColumnWidths(MainFormColumnDefaults(), r.right - r.left);
+    const bool scrollBar = (::GetWindowLongPtrW(list_.Handle(), GWL_STYLE) & WS_VSCROLL) != 0;
+    const int width = r.right - r.left - (scrollBar ? 0 : ::GetSystemMetrics(SM_CXVSCROLL));
+    std::vector<int> widths = DefaultColumnWidths({MainFormColumnDefaults().Shares, 0, 0}, width);
+    int used = 0;
+    for (size_t i = 0; i + 1 < widths.size(); ++i)
+        used += widths[i];
+    widths.back() = width - used;
     for (size_t i = 0; i < widths.size(); ++i)
         list_.SetColumnWidth(static_cast<int>(i), std::max(widths[i], Px(20)));
 }

@@ -45,8 +45,10 @@ TEST_F(MainFormLayout, ColumnsShareTheListsWidthUntilTheUserSetsOne) {
     for (size_t i = 0; i < 3; ++i)
         EXPECT_GT(wide[i], narrow[i]) << i;
     const RECT list = main.List().ClientRect();
+    // The whole width, less room for a vertical scroll bar.
     EXPECT_LE(wide[0] + wide[1] + wide[2], list.right - list.left);
-    EXPECT_GT(wide[0] + wide[1] + wide[2], (list.right - list.left) * 9 / 10);
+    EXPECT_GE(wide[0] + wide[1] + wide[2],
+              list.right - list.left - ::GetSystemMetrics(SM_CXVSCROLL));
 
     DragDivider(0);
     EXPECT_FALSE(main.ColumnsFollowTheList());
