@@ -5,6 +5,7 @@
 #include <string>
 
 #include "files/IniFile.h"
+#include "app/SettingsValues.h"
 #include "files/TextFunctions.h"
 
 namespace tq {
@@ -64,6 +65,7 @@ TFormPlacement ReadFormPlacement(std::string_view settingsFile, std::string_view
     p.Left = ReadIniInteger(settingsFile, kSection, KeyOf(formName, "Left"), p.Left);
     p.Top = ReadIniInteger(settingsFile, kSection, KeyOf(formName, "Top"), p.Top);
     p.Maximized = TextEquals(ReadIniString(settingsFile, kSection, KeyOf(formName, "Max")), "True");
+    p.Dpi = std::max(0, ReadIniInteger(settingsFile, kSection, KeyOf(formName, "Dpi"), 0));
     return p;
 }
 
@@ -80,6 +82,9 @@ void WriteFormPlacement(std::string_view settingsFile, std::string_view formName
                    std::to_string(placement.Width));
     WriteIniString(settingsFile, kSection, KeyOf(formName, "Left"), std::to_string(placement.Left));
     WriteIniString(settingsFile, kSection, KeyOf(formName, "Top"), std::to_string(placement.Top));
+    if (placement.Dpi > 0)
+        WriteIniString(settingsFile, kSection, KeyOf(formName, "Dpi"),
+                       std::to_string(placement.Dpi));
 }
 
 TPlacementResult ResolveFormPlacement(const TFormPlacement& saved, TScreenRect current,
@@ -88,16 +93,15 @@ TPlacementResult ResolveFormPlacement(const TFormPlacement& saved, TScreenRect c
     TPlacementResult result;
     const TScreenRect desktop = DesktopOf(screen, monitors);
     TScreenRect r{saved.Left, saved.Top, saved.Width, saved.Height};
+    if (r.Width >= 20) r.Width = ScaleToDpi(r.Width, saved.Dpi, dpi);
+    if (r.Height >= 20) r.Height = ScaleToDpi(r.Height, saved.Dpi, dpi);
+    if (r.Height < 20) r.Height = screen.Height * 2 / 3;
+    if (r.Width < 20) r.Width = screen.Width * 2 / 3;
     if (r.Top < desktop.Top - 10 || r.Top > desktop.Bottom() + 10 || r.Left < desktop.Left - 10 ||
         r.Left > desktop.Right() + 10) {
-        r.Left = screen.Left + screen.Width / 2 - current.Width / 2;
-        r.Top = screen.Top + screen.Height / 2 - current.Height / 2;
+        r.Left = screen.Left + screen.Width / 2 - r.Width / 2;
+        r.Top = screen.Top + screen.Height / 2 - r.Height / 2;
     }
-    // The default sizes are designed sizes: at a higher DPI both they and the screen
-    // sizes they are chosen by grow alike.
-    const auto px = [dpi](int designed) { return designed * dpi / 96; };
-    if (r.Height < 20) r.Height = screen.Height < px(600) ? px(320) : px(400);
-    if (r.Width < 20) r.Width = screen.Width < px(800) ? px(380) : px(640);
 
     std::span<const TScreenRect> areas = monitors;
     if (areas.empty()) areas = std::span<const TScreenRect>(&screen, 1);

@@ -27,11 +27,12 @@ struct TFormPlacement {
     int Width = kPlacementMissing;
     int Height = kPlacementMissing;
     bool Maximized = false;
+    int Dpi = 0; // the DPI the sizes were saved at; 0: not saved (taken as they are)
 };
 
 TFormPlacement ReadFormPlacement(std::string_view settingsFile, std::string_view formName);
 // A maximised window writes only <form>.Max = "True" and keeps its last normal bounds in
-// the file; otherwise .Max = "False", then .Height, .Width, .Left and .Top.
+// the file; otherwise .Max = "False", then .Height, .Width, .Left, .Top and .Dpi.
 void WriteFormPlacement(std::string_view settingsFile, std::string_view formName,
                         const TFormPlacement& placement);
 
@@ -41,13 +42,14 @@ struct TPlacementResult {
 };
 
 // The bounds to give a window whose saved placement is `saved` and whose current (designed)
-// size is `current`. `screen` is the primary monitor (centring and default sizes follow
-// it); `monitors` are the work areas of all monitors present (empty: the screen alone).
+// size is `current`. `screen` is the primary monitor's work area (centring and default
+// sizes follow it); `monitors` are the work areas of all monitors present (empty: the
+// screen alone). dpi is the window's DPI now.
+//  - sizes saved at another DPI are scaled to dpi, so texts that fitted still fit;
+//  - a saved height or width below 20 (a first start) becomes two thirds of the screen's,
+//    so that the list's long keys have room;
 //  - a position more than 10 pixels outside the desktop centres the window, with its
-//    current size, on the screen;
-//  - a saved height or width below 20 becomes 400 (320 on a screen under 600 high) or 640
-//    (380 on a screen under 800 wide), these sizes taken at the window's dpi (96 = as
-//    written);
+//    size, on the screen;
 //  - bounds that then lie on no monitor at all (one was removed, or they fall into a gap
 //    between monitors) are moved onto the nearest monitor, shrunk to fit when needed.
 TPlacementResult ResolveFormPlacement(const TFormPlacement& saved, TScreenRect current,

@@ -40,6 +40,10 @@ constexpr TLanguageField kFields[] = {
     {&L::RestorePointExisting, "Reports", "5"},
     {&L::RestorePointUnavailable, "Reports", "6"},
     {&L::RestorePointTurnedOff, "Reports", "7"},
+    {&L::OpenDocumentFailed, "Misc", "8"},
+    {&L::VersionText, "Misc", "9"},
+    {&L::ResultsListTitle, "Misc", "10"},
+    {&L::FixProgressText, "Info", "5"},
 };
 
 constexpr TLanguageKey kFileKeys[] = {
@@ -69,6 +73,8 @@ constexpr TLanguageKey kFileKeys[] = {
     {"Help menu", "1"},      {"Help menu", "2"},      {"Help menu", "3"},
     {"Reports", "4"},        {"Reports", "5"},        {"Reports", "6"},
     {"Reports", "7"},        {"Options menu", "0"},   {"Options menu", "1"},
+    {"Help menu", "4"},      {"Misc", "8"},           {"Misc", "9"},
+    {"Misc", "10"},          {"Info", "5"},
 };
 
 } // namespace

@@ -46,6 +46,10 @@ struct TLanguage {
     std::string RestorePointExisting;    // Reports 5, "{1}" = the existing point's date
     std::string RestorePointUnavailable; // Reports 6, "{1}" = why
     std::string RestorePointTurnedOff;   // Reports 7
+    std::string OpenDocumentFailed;      // Misc 8, "{1}" = the document's path
+    std::string VersionText;             // Misc 9, "{1}" = the program's version
+    std::string ResultsListTitle;        // Misc 10: a saved result list's file name
+    std::string FixProgressText;         // Info 5, "{1}" = rows done, "{2}" = rows checked
 };
 
 // Where one TLanguage field comes from.

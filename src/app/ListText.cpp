@@ -1,5 +1,7 @@
 #include "app/ListText.h"
 
+#include <cstdio>
+
 #include <algorithm>
 
 #include "platform/System.h"
@@ -28,6 +30,20 @@ bool SaveLinesAsText(std::string_view path, std::span<const std::string> lines,
     }
     errorText.clear();
     return true;
+}
+
+std::string SuggestedListFileName(std::string_view title, int year, int month, int day) {
+    char date[16];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d", year, month, day);
+    std::string name;
+    for (const char c : std::string(title) + " " + date) {
+        const bool forbidden = static_cast<unsigned char>(c) < 0x20 ||
+                               std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos;
+        const char put = forbidden ? ' ' : c;
+        if (put == ' ' && (name.empty() || name.back() == ' ')) continue;
+        name.push_back(put);
+    }
+    return name + ".txt";
 }
 
 } // namespace tq

@@ -18,4 +18,9 @@ using TListRowCells = std::vector<std::string>;
 bool SaveLinesAsText(std::string_view path, std::span<const std::string> lines,
                      std::string& errorText);
 
+// The name "Save list as..." suggests: the list's title and the date, "Tavenquist results
+// 2026-12-15.txt". Characters a file name cannot hold become spaces (a translated title may
+// carry them); runs of spaces fold into one.
+std::string SuggestedListFileName(std::string_view title, int year, int month, int day);
+
 } // namespace tq

@@ -88,6 +88,16 @@ void TResultListModel::RemoveFindings(const std::vector<uint64_t>& rowIds) {
     UpdateCounts(false);
 }
 
+void TResultListModel::RewriteTexts(const std::function<void(TListItemEx&)>& rewrite) {
+    for (const std::unique_ptr<TRow>& row : rows_)
+        rewrite(row->Item);
+    for (TListItemEx& item : queue_)
+        rewrite(item);
+    // The recent rows were remembered by their old texts.
+    seenLines_.clear();
+    if (!rows_.empty()) Notify({TListChangeKind::StateChanged, 0, rows_.size()});
+}
+
 void TResultListModel::FlushQueue(bool all) {
     if (queue_.empty()) return;
     const uint32_t now = Now();

@@ -97,6 +97,10 @@ public:
     // once a second).
     void UpdateCounts(bool forced);
 
+    // Rewrites the texts of every row, shown and queued (a language change); the view
+    // draws them anew.
+    void RewriteTexts(const std::function<void(TListItemEx&)>& rewrite);
+
     // ---- rows out ---------------------------------------------------------------------
     // Removes every shown and queued row and forgets the recent rows.
     void ClearAll();

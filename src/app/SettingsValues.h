@@ -22,10 +22,22 @@ struct TColumnDefaults {
 // The main window's result list: Key, Entry, Problem.
 TColumnDefaults MainFormColumnDefaults();
 
-// Stored widths of <formName>0.., each defaulting as `defaults` gives for listWidth.
+// A size saved at fromDpi, at toDpi (fromDpi 0: not known, kept as it is).
+int ScaleToDpi(int size, int fromDpi, int toDpi);
+
+// The widths `defaults` gives for listWidth.
+std::vector<int> DefaultColumnWidths(const TColumnDefaults& defaults, int listWidth);
+// Stored widths of <formName>0.., each defaulting as `defaults` gives for listWidth, scaled
+// from the DPI they were saved at (<formName>Dpi) to dpi.
 std::vector<int> ReadColumnWidths(std::string_view settingsFile, std::string_view formName,
-                                  const TColumnDefaults& defaults, int listWidth);
+                                  const TColumnDefaults& defaults, int listWidth, int dpi = 0);
+// Whether the user's own widths are stored (the first column's).
+bool HasSavedColumnWidths(std::string_view settingsFile, std::string_view formName);
+// Writes the widths and, when given, the DPI they were taken at.
 void WriteColumnWidths(std::string_view settingsFile, std::string_view formName,
-                       std::span<const int> widths);
+                       std::span<const int> widths, int dpi = 0);
+// The DPI a form's column widths were saved at (<formName>Dpi); 0 when not saved.
+int ReadColumnsDpi(std::string_view settingsFile, std::string_view formName);
+void WriteColumnsDpi(std::string_view settingsFile, std::string_view formName, int dpi);
 
 } // namespace tq

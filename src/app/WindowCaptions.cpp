@@ -51,6 +51,7 @@ constexpr TCaptionSource kSources[] = {
     {Main, "Language1", "Misc", "4"},
     {Main, "RegEdit1", "Misc", "6"},
     {Backup, "View1", "Misc", "7"},
+    {Backup, "ViewBtn", "Misc", "7"},
     {Both, "Select1", "Select menu", "0"},
     {Both, "All1", "Select menu", "1"},
     {Both, "None1", "Select menu", "2"},
@@ -65,6 +66,7 @@ constexpr TCaptionSource kSources[] = {
     {Both, "Helponthissubject1", "Help menu", "1"},
     {Both, "FAQ1", "Help menu", "2"},
     {Both, "LicenseAgreement1", "Help menu", "3"},
+    {Both, "About1", "Help menu", "4"},
 };
 
 // Captions made of others once the file has been read: {form, target, first, second}.

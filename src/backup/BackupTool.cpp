@@ -151,9 +151,10 @@ bool TBackupTool::BeginBackup(std::string_view BackupsRoot, std::string_view Des
     if (useRegedit4_) {
         head = std::string(regtext::kHead4) + "\r\n\r\n";
     } else {
-        head = std::string(regtext::kHead5) + "\r\n\r\n"
-                                              "; File created by TBackupTool\r\n"
-                                              "; Component version: 1.4\r\n";
+        // The lines keep their "; Name: value" shape: readers of older backups expect it.
+        head = std::string(regtext::kHead5) + "\r\n\r\n";
+        head += "; File created by " + OneLine(UsedBy) + "\r\n";
+        head += "; Component version: 1.4\r\n";
         head += "; Component used by: " + OneLine(UsedBy) + "\r\n";
         head += "; Program version: " + OneLine(Trim(ProgramVersion)) + "\r\n";
         head += "; File Description: " + OneLine(Trim(Description)) + "\r\n";

@@ -5,7 +5,7 @@
 // changes once the backup of an item is on disk. One tool serves one Fix run:
 //
 //   TBackupTool tool;
-//   tool.BeginBackup(env.BackupsDir, description, "Tavenquist", "1.0", 1);
+//   tool.BeginBackup(env.BackupsDir, description, "Tavenquist", "0.1.0", 1);
 //   per row: BackupKey + RemoveKeyTree, or BackupValue + RepairValue / RemoveValue
 //   destruction ends the backup (empty companion files and a head-only Entries.reg go).
 //
@@ -68,8 +68,9 @@ public:
     TBackupTool& operator=(const TBackupTool&) = delete;
 
     // Creates the backup folder below BackupsRoot with the empty companion files, the head
-    // of Entries.reg and Index.dat. True when Index.dat exists afterwards; otherwise
-    // ErrorText says why (a folder that cannot be created, no free folder name ...).
+    // of Entries.reg (UsedBy names the program that writes it) and Index.dat. True when Index.dat
+    // exists afterwards; otherwise ErrorText says why (a folder that cannot be created, no free
+    // folder name ...).
     bool BeginBackup(std::string_view BackupsRoot, std::string_view Description,
                      std::string_view UsedBy, std::string_view ProgramVersion, int TypeCode);
 

@@ -183,8 +183,26 @@ std::string HandledId(const TRowTarget& target) {
     return FoldCase(id);
 }
 
+// The folders searched for moved files and their index: handed in ready, or read on the
+// first value row that searches.
+class TLazyFolders {
+public:
+    explicit TLazyFolders(const TFixOptions& options) : options_(options) {}
+    const TFolderFileIndex& Get() {
+        if (options_.FolderIndex) return *options_.FolderIndex;
+        if (!own_)
+            own_.emplace(options_.RelocationFolders ? *options_.RelocationFolders
+                                                    : ListUserFolderTree());
+        return *own_;
+    }
+
+private:
+    const TFixOptions& options_;
+    std::optional<TFolderFileIndex> own_;
+};
+
 TRowResult FixValue(TBackupTool& tool, const TRowTarget& target, const TFixOptions& options,
-                    const std::shared_ptr<RegistryStore>& store, const TFolderFileIndex& folders,
+                    const std::shared_ptr<RegistryStore>& store, TLazyFolders& lazyFolders,
                     std::string_view drives, TRepairedValues& repaired,
                     TRestorePointStep& restorePoint) {
     // Only a run that has repaired something needs the extra read.
@@ -200,6 +218,7 @@ TRowResult FixValue(TBackupTool& tool, const TRowTarget& target, const TFixOptio
         [](std::string_view d) { return CutToFirstPath(d, false); },
         [](std::string_view d) { return ExtractFileReference(d); },
     };
+    const TFolderFileIndex& folders = lazyFolders.Get();
     const std::string newData =
         FindRelocatedFile(*data, options.FileCache, &folders.Folders(), drives, parser, &folders);
     restorePoint.BeforeChange();
@@ -245,8 +264,10 @@ TFixSummary RunFix(const std::vector<TFixRow>& rows, const TFixOptions& options)
         options.Store ? options.Store : DefaultRegistryStore();
     TBackupTool tool(store);
     tool.SetOfflineSource(options.OfflineSource);
-    summary.BackupBegun = tool.BeginBackup(options.BackupsDir, options.Description, "Tavenquist",
-                                           options.ProgramVersion, 1);
+    const std::string version =
+        options.ProgramVersion.empty() ? std::string(TQ_VERSION) : options.ProgramVersion;
+    summary.BackupBegun =
+        tool.BeginBackup(options.BackupsDir, options.Description, "Tavenquist", version, 1);
     if (!summary.BackupBegun) {
         summary.ErrorText = tool.ErrorText();
         return summary;
@@ -257,8 +278,7 @@ TFixSummary RunFix(const std::vector<TFixRow>& rows, const TFixOptions& options)
 
     // Read once for all rows (on the first file looked for): the user's folder trees can be
     // large, and every row would otherwise test every folder.
-    const TFolderFileIndex folders(options.RelocationFolders ? *options.RelocationFolders
-                                                             : ListUserFolderTree());
+    TLazyFolders folders(options);
     const std::string drives = options.DriveLetters ? *options.DriveLetters : GetFixedDrives(false);
 
     summary.Outcomes.reserve(rows.size());

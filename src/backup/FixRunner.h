@@ -36,6 +36,8 @@
 
 namespace tq {
 
+class TFolderFileIndex;
+
 class TFileSystemCache;
 
 struct TFixRow {
@@ -57,10 +59,10 @@ TFixRow FixRowOf(const TNewItem& item);
 std::vector<TFixRow> FixRowsOf(const std::vector<TNewItem>& items);
 
 struct TFixOptions {
-    std::string BackupsDir;   // the backups folder (a backup folder is made below it)
-    std::string Description;  // the user's text for the backup
-    std::string KeyEntryText; // the entry that marks a whole-key row
-    std::string ProgramVersion = "1.0";
+    std::string BackupsDir;     // the backups folder (a backup folder is made below it)
+    std::string Description;    // the user's text for the backup
+    std::string KeyEntryText;   // the entry that marks a whole-key row
+    std::string ProgramVersion; // empty: this build's version
     // The registry is a copy loaded from .reg files, not the live one: the backup says so
     // in its Index.dat, and the backup manager will not restore it into the live registry
     // unless asked to.
@@ -72,6 +74,10 @@ struct TFixOptions {
     // GetFixedDrives(false) when not given).
     const TFileSystemCache* FileCache = nullptr;
     std::optional<std::vector<std::string>> RelocationFolders;
+    // The folders' index made beforehand (in the background after a scan); when set, the
+    // folder list is not read again. Otherwise the list is read and indexed on the first
+    // value row, so a Fix of whole keys never walks the user's folders.
+    std::shared_ptr<const TFolderFileIndex> FolderIndex;
     std::optional<std::string> DriveLetters;
     // Windows' System Restore, asked for a restore point before the first change (see
     // RestorePointStep.h); null asks for none: a copy of a registry, or the user turned it

@@ -20,6 +20,11 @@ public:
     // order, folder + "\" + name when a file of that name (ignoring case) is there; each
     // path once (ignoring case).
     std::vector<std::string> Find(std::string_view name) const;
+    // Reads the folders now (a background thread, before the index is handed to readers:
+    // the first look-up then answers from memory at once).
+    void Prepare() const {
+        if (!built_) Build();
+    }
 
     const std::vector<std::string>& Folders() const { return folders_; }
 

@@ -2,8 +2,10 @@
 
 #include <windowsx.h>
 
+#include "app/SettingsValues.h"
 #include "backup/BackupSettings.h"
 #include "files/IniFile.h"
+#include "gui/UserLocale.h"
 #include "gui/wnd/WindowServices.h"
 #include "platform/System.h"
 
@@ -16,10 +18,12 @@ constexpr int kClientWidth = 600;
 constexpr int kClientHeight = 340;
 // The bottom bar's buttons by the names their captions go by, spelt once: for the table
 // and for taking each button's handle after it is made.
+constexpr const char* kViewBtn = "ViewBtn";
 constexpr const char* kRestoreBtn = "RestoreBtn";
 constexpr const char* kRemoveBtn = "RemoveBtn";
 constexpr const char* kCloseBtn = "CloseBtn";
 constexpr TButtonDesign kButtons[] = {
+    {kViewBtn, "View", TBackupForm::IdViewBtn, 90},
     {kRestoreBtn, "Restore", TBackupForm::IdRestoreBtn, 90},
     {kRemoveBtn, "Remove", TBackupForm::IdRemoveBtn, 90},
     {kCloseBtn, "Close", TBackupForm::IdCloseBtn, 90},
@@ -75,9 +79,11 @@ bool TBackupForm::OnCreate() {
     // The backup folder of each row.
     list_.AddHiddenColumn();
     AddButtons(kButtons);
+    ui_.ViewBtn = controls_.Get(kViewBtn);
     ui_.RestoreBtn = controls_.Get(kRestoreBtn);
     ui_.RemoveBtn = controls_.Get(kRemoveBtn);
     ui_.CloseBtn = controls_.Get(kCloseBtn);
+    ui_.ViewBtn.Enable(false);
     ui_.RestoreBtn.Enable(false);
     ui_.RemoveBtn.Enable(false);
     ApplyFont();
@@ -91,8 +97,10 @@ void TBackupForm::FormShow() {
     const RECT r = list_.ClientRect();
     const TBackupColumnWidths widths =
         ReadBackupColumnWidths(ctx_.Env.SettingsFile, r.right - r.left);
-    list_.SetColumnWidth(0, widths.Description);
-    list_.SetColumnWidth(1, widths.Date);
+    const int savedDpi = ReadColumnsDpi(ctx_.Env.SettingsFile, name_);
+    const int dpi = static_cast<int>(UiDpi());
+    list_.SetColumnWidth(0, ScaleToDpi(widths.Description, savedDpi, dpi));
+    list_.SetColumnWidth(1, ScaleToDpi(widths.Date, savedDpi, dpi));
     Show();
     ::SetForegroundWindow(Handle());
     SafeFocus(list_);
@@ -102,6 +110,7 @@ void TBackupForm::FormShow() {
 void TBackupForm::FormHide() {
     if (!Visible()) return;
     WriteBackupColumnWidths(ctx_.Env.SettingsFile, {list_.ColumnWidth(0), list_.ColumnWidth(1)});
+    WriteColumnsDpi(ctx_.Env.SettingsFile, name_, static_cast<int>(UiDpi()));
     SaveFormPlacement();
     Show(false);
 }
@@ -158,7 +167,10 @@ void TBackupForm::ShowRows(const std::vector<std::string>& selectedFolders) {
     list_.Clear();
     for (size_t index = 0; index < model_.ItemCount(); ++index) {
         const TListItemEx& item = model_.Item(index);
-        const int row = list_.AddRow({item.Caption, item.SubItems[0], item.SubItems[1]});
+        // The model keeps the stored date, which the sorter orders as a date; the user reads
+        // it as the locale writes dates.
+        const int row =
+            list_.AddRow({item.Caption, LocaleDateTimeText(item.SubItems[0]), item.SubItems[1]});
         for (const std::string& folder : selectedFolders)
             if (folder == model_.Backup(index).Folder) list_.SetHighlighted(row, true);
     }
@@ -174,6 +186,7 @@ void TBackupForm::ApplySavedSorting(const std::vector<std::string>& selectedFold
         saved.Column = TBackupSorting{}.Column;
     sorter_.SetDirection(saved.Direction);
     sorter_.SortList(model_, saved.Column, false);
+    list_.SetSortArrow(saved.Column, sorter_.GetDirection());
     ShowRows(selectedFolders);
 }
 
@@ -181,6 +194,7 @@ void TBackupForm::ListViewColumnClick(int column) {
     if (column < 0 || column >= TBackupListModel::kColumnCount) return;
     const std::vector<std::string> selected = SelectedFolders();
     sorter_.SortList(model_, column, true);
+    list_.SetSortArrow(column, sorter_.GetDirection());
     ShowRows(selected);
     WriteBackupSorting(ctx_.Env.SettingsFile, {column, sorter_.GetDirection()});
 }
@@ -206,6 +220,8 @@ void TBackupForm::UpdateButtons() {
     if (!list_) return;
     const bool selected = ListView_GetSelectedCount(list_.Handle()) > 0;
     const bool allowed = selected && !busy_ && !restoring_;
+    // Viewing changes nothing: it stays open while the registry is being changed.
+    ui_.ViewBtn.Enable(selected);
     ui_.RestoreBtn.Enable(allowed);
     ui_.RemoveBtn.Enable(allowed);
     popup_->EnableItem("Restore1", allowed);
@@ -304,6 +320,7 @@ bool TBackupForm::OnCommand(int id, int code, HWND control) {
     case IdRemove1:
         RemoveBtnClick();
         return true;
+    case IdViewBtn:
     case IdView1:
         View1Click();
         return true;

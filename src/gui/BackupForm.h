@@ -25,7 +25,7 @@ namespace tq::gui {
 // The backup window's bottom bar, each button set where it is created (null before and
 // after the window's life).
 struct TBackupControls {
-    TWindow RestoreBtn, RemoveBtn, CloseBtn;
+    TWindow ViewBtn, RestoreBtn, RemoveBtn, CloseBtn;
 };
 
 class TBackupForm : public TForm {
@@ -37,6 +37,7 @@ public:
         IdRestoreBtn = 3101,
         IdRemoveBtn,
         IdCloseBtn,
+        IdViewBtn,
         IdListView = 3201,
     };
 

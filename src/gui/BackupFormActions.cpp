@@ -93,7 +93,7 @@ void TBackupForm::RemoveBtnClick() {
     const std::vector<std::string> folders = SelectedFolders();
     if (folders.empty()) return;
     if (ShowMessageBox(Handle(), ctx_.Language.RemoveBackupsQuestion, Text(),
-                       MB_YESNO | MB_ICONERROR) != IDYES)
+                       MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
         return;
     // Errors are not reported one by one: the refreshed list shows what is left.
     const TBackupCatalog catalog(ctx_.Env.BackupsDir);

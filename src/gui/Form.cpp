@@ -5,7 +5,10 @@
 
 #include "app/FormPlacement.h"
 #include "app/ListText.h"
+#include "app/SettingsValues.h"
+#include "files/TextFunctions.h"
 #include "gui/wnd/Dialogs.h"
+#include "gui/wnd/VersionResource.h"
 #include "platform/System.h"
 #include "gui/wnd/Dpi.h"
 
@@ -45,6 +48,8 @@ void AddHelpMenu(TMenu& menu, const std::string& webSite) {
     menu.AddSeparator();
     menu.AddItem("LicenseAgreement1", IdLicense, "License Agreement...", Plain(VK_F3));
     if (!webSite.empty()) menu.AddItem("WebSite1", IdWebSite, webSite);
+    menu.AddSeparator();
+    menu.AddItem("About1", IdAbout, "About...");
 }
 
 bool TForm::CreateForm(std::wstring_view className, std::string_view caption, int designedWidth,
@@ -69,7 +74,12 @@ int TForm::Px(int designed) const {
 }
 
 void TForm::ApplyFont() {
-    font_ = CreateMessageFont(Dpi());
+    ApplyFont(Dpi());
+}
+
+void TForm::ApplyFont(UINT dpi) {
+    uiDpi_ = dpi;
+    font_ = CreateMessageFont(dpi);
     controls_.SetFontOfAll(font_.Get());
     list_.SetFont(font_.Get());
 }
@@ -143,6 +153,7 @@ void TForm::SaveFormPlacement() const {
     placement.Top = r.top;
     placement.Width = r.right - r.left;
     placement.Height = r.bottom - r.top;
+    placement.Dpi = static_cast<int>(uiDpi_);
     WriteFormPlacement(ctx_.Env.SettingsFile, name_, placement);
 }
 
@@ -150,12 +161,14 @@ void TForm::RestoreFormPlacement() const {
     const TFormPlacement saved = ReadFormPlacement(ctx_.Env.SettingsFile, name_);
     std::vector<TScreenRect> monitors;
     ::EnumDisplayMonitors(nullptr, nullptr, &CollectMonitor, reinterpret_cast<LPARAM>(&monitors));
-    const TScreenRect screen{0, 0, ::GetSystemMetrics(SM_CXSCREEN),
-                             ::GetSystemMetrics(SM_CYSCREEN)};
+    // The primary monitor's work area: a first start takes two thirds of it, less the task bar.
+    RECT work{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const TScreenRect screen{work.left, work.top, work.right - work.left, work.bottom - work.top};
     const RECT r = WindowRect();
     const TScreenRect current{r.left, r.top, r.right - r.left, r.bottom - r.top};
     const TPlacementResult result =
-        ResolveFormPlacement(saved, current, screen, monitors, static_cast<int>(Dpi()));
+        ResolveFormPlacement(saved, current, screen, monitors, static_cast<int>(uiDpi_));
     if (result.Maximized) {
         ::ShowWindow(Handle(), SW_MAXIMIZE);
         return;
@@ -186,8 +199,15 @@ void TForm::OnDestroy() {
     list_ = TListView();
 }
 
+// Moved to a monitor with another DPI: the font, and the column widths the user set, follow
+// (a list whose columns share its width is laid out again by the resize).
 void TForm::OnDpiChanged(UINT dpi, const RECT& suggested) {
-    ApplyFont();
+    const UINT old = uiDpi_;
+    ApplyFont(dpi);
+    if (list_)
+        for (int i = 0; i < list_.VisibleColumnCount(); ++i)
+            list_.SetColumnWidth(
+                i, ScaleToDpi(list_.ColumnWidth(i), static_cast<int>(old), static_cast<int>(dpi)));
     TCustomWindow::OnDpiChanged(dpi, suggested);
 }
 
@@ -214,7 +234,10 @@ bool TForm::OnCommand(int id, int, HWND) {
     case IdHelpOnThis:
     case IdFaq:
     case IdLicense:
-        OpenHelpDocument(ctx_.Env, id - IdHelpOnThis + 1, HelpWindow());
+        OpenHelpClick(id - IdHelpOnThis + 1);
+        return true;
+    case IdAbout:
+        AboutClick();
         return true;
     case IdWebSite:
         if (!webSite_.empty()) platform::ShellOpen(webSite_);
@@ -224,8 +247,36 @@ bool TForm::OnCommand(int id, int, HWND) {
     }
 }
 
+// Silence would leave the user guessing: a document that is missing, or that no program is
+// set to open (no web browser for .html), is named in a message.
+void TForm::OpenHelpClick(int tag) {
+    std::string failed;
+    if (OpenHelpDocument(ctx_.Env, tag, HelpWindow(), failed)) return;
+    ShowMessageBox(Handle(), FormatPlaceholders(ctx_.Language.OpenDocumentFailed, failed), Text(),
+                   MB_OK | MB_ICONWARNING);
+}
+
+// The name, version and copyright as the program file's version resource gives them.
+void TForm::AboutClick() {
+    const TVersionTexts texts = ReadVersionTexts();
+    std::string text = texts.ProductName.empty() ? ctx_.Language.ReportCaption : texts.ProductName;
+    text += "\n" + FormatPlaceholders(ctx_.Language.VersionText, ProgramVersion());
+    if (!texts.Copyright.empty()) text += "\n" + texts.Copyright;
+    std::string caption = MainMenu().Caption("About1");
+    while (caption.ends_with('.'))
+        caption.pop_back();
+    ShowMessageBox(Handle(), text, caption, MB_OK | MB_ICONINFORMATION);
+}
+
+// The list goes to the user's Documents: the program folder is not writable under Program
+// Files, and a file left there outlives the uninstaller.
 void TForm::SaveListClick() {
-    const auto file = AskTextFileName(Handle(), ctx_.Language.TextFilesFilter, ctx_.Env.ProgramDir);
+    SYSTEMTIME today{};
+    ::GetLocalTime(&today);
+    const std::string suggested =
+        SuggestedListFileName(ListTitle(), today.wYear, today.wMonth, today.wDay);
+    const auto file =
+        AskTextFileName(Handle(), ctx_.Language.TextFilesFilter, DocumentsFolder(), suggested);
     if (!file) return;
     std::string error;
     if (!SaveLinesAsText(*file, ListLines(), error))

@@ -38,6 +38,7 @@ enum TFormCommand : int {
     IdFaq,
     IdLicense,
     IdWebSite,
+    IdAbout,
     IdFirstFormCommand = 1100, // each window's own commands from here on
 };
 
@@ -55,8 +56,8 @@ constexpr int kBottomBarHeight = 30;
 
 // The File and Select menus (Select Highlighted only where asked for).
 void AddFileAndSelectMenus(TMenu& menu, bool selectHighlighted);
-// The Help menu: help on the window, FAQ, licence and, when an address is set, the web
-// site (the item shows the address).
+// The Help menu: help on the window, FAQ, licence, when an address is set the web site (the
+// item shows the address), and About.
 void AddHelpMenu(TMenu& menu, const std::string& webSite);
 
 class TForm : public TCustomWindow {
@@ -91,8 +92,9 @@ public:
 protected:
     // The window's Help page.
     virtual THelpWindow HelpWindow() const = 0;
-    // The lines "Save list as..." writes.
+    // The lines "Save list as..." writes, and the title its suggested file name begins with.
     virtual std::vector<std::string> ListLines() const = 0;
+    virtual std::string ListTitle() const { return Text(); }
     // Exit: what closing means for this window.
     virtual void CloseForm() = 0;
     // The Select menu: checks and highlights of every row of the list.
@@ -106,7 +108,11 @@ protected:
         minHeight_ = designedHeight;
     }
     int Px(int designed) const; // a designed size at this window's DPI
+    // The message font at the window's DPI (or at dpi, which the window now has).
     void ApplyFont();
+    void ApplyFont(UINT dpi);
+    // The DPI the window's font and sizes were last laid out for.
+    UINT UiDpi() const { return uiDpi_; }
     // Creates the bottom bar's buttons (the designs must outlive the window); each window
     // then takes its typed handles from controls_ by the designs' names.
     void AddButtons(std::span<const TButtonDesign> buttons);
@@ -140,7 +146,10 @@ private:
     };
 
     void SaveListClick();
+    void OpenHelpClick(int tag);
+    void AboutClick();
     std::vector<TBottomButton> bottomBar_;
+    UINT uiDpi_ = 96;
     int minWidth_ = 0;
     int minHeight_ = 0;
 };

@@ -57,7 +57,7 @@ TMainForm::~TMainForm() {
 
 bool TMainForm::Create() {
     webSite_ = ReadIniString(ctx_.Env.SettingsFile, "WebSite", "Address");
-    return CreateForm(L"TavenquistMainForm", kProductName, kClientWidth, kClientHeight,
+    return CreateForm(kWindowClass, kProductName, kClientWidth, kClientHeight,
                       BuildMainMenu(webSite_), BuildPopupMenu());
 }
 
@@ -132,6 +132,9 @@ void TMainForm::FormShow() {
     // Placed first, so that default column widths follow the list's real width.
     RestoreFormPlacement();
     LoadColumnWidths();
+    // The header shows the saved sort from the start, before there are rows to sort (the
+    // sort itself follows each scan).
+    ShowSavedSorting();
     ArrangeButtons();
     Show();
     SafeFocus(list_);
@@ -210,19 +213,40 @@ void TMainForm::UpdateFixButton() {
 
 // ---- layout ----------------------------------------------------------------------------
 
+// Until the user sets a width, the columns share the list's width (the key the widest) and
+// follow it when the window is resized; widths the user set are kept, with their DPI.
 void TMainForm::LoadColumnWidths() {
+    columnsFollow_ = !HasSavedColumnWidths(ctx_.Env.SettingsFile, name_);
     const RECT r = list_.ClientRect();
     const std::vector<int> widths =
-        ReadColumnWidths(ctx_.Env.SettingsFile, name_, MainFormColumnDefaults(), r.right - r.left);
+        ReadColumnWidths(ctx_.Env.SettingsFile, name_, MainFormColumnDefaults(), r.right - r.left,
+                         static_cast<int>(UiDpi()));
     for (size_t i = 0; i < widths.size(); ++i)
         list_.SetColumnWidth(static_cast<int>(i), widths[i]);
 }
 
+// The client width in the default shares, the last column taking what rounding left. Room
+// stays for the vertical scroll bar, which a scan's rows bring: the columns then still fit
+// without a horizontal one.
+void TMainForm::ShareColumnWidths() const {
+    const RECT r = list_.ClientRect();
+    const bool scrollBar = (::GetWindowLongPtrW(list_.Handle(), GWL_STYLE) & WS_VSCROLL) != 0;
+    const int width = r.right - r.left - (scrollBar ? 0 : ::GetSystemMetrics(SM_CXVSCROLL));
+    std::vector<int> widths = DefaultColumnWidths({MainFormColumnDefaults().Shares, 0, 0}, width);
+    int used = 0;
+    for (size_t i = 0; i + 1 < widths.size(); ++i)
+        used += widths[i];
+    widths.back() = width - used;
+    for (size_t i = 0; i < widths.size(); ++i)
+        list_.SetColumnWidth(static_cast<int>(i), std::max(widths[i], Px(20)));
+}
+
 void TMainForm::SaveColumnWidths() const {
+    if (columnsFollow_) return;
     std::vector<int> widths;
     for (int i = 0; i < list_.VisibleColumnCount(); ++i)
         widths.push_back(list_.ColumnWidth(i));
-    WriteColumnWidths(ctx_.Env.SettingsFile, name_, widths);
+    WriteColumnWidths(ctx_.Env.SettingsFile, name_, widths, static_cast<int>(UiDpi()));
 }
 
 void TMainForm::AlignLabels() {
@@ -263,6 +287,7 @@ void TMainForm::OnSize(int width, int height) {
     const int listTop = Px(kTopPanelHeight) + Px(2);
     resultList_.Move(Px(2), listTop, std::max(0, width - Px(4)),
                      std::max(0, height - listTop - Px(kBottomBarHeight) - Px(2)));
+    if (columnsFollow_) ShareColumnWidths();
     LayoutPanels();
     ArrangeButtons();
     ::InvalidateRect(Handle(), nullptr, TRUE);

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/IdleExecutor.h"
@@ -94,6 +95,7 @@ public:
     enum class TState { CachePrompt, Caching, ModeChoice, Scanning, Results, Fixing };
 
     static constexpr const char* kProductName = "Tavenquist";
+    static constexpr const wchar_t* kWindowClass = L"TavenquistMainForm";
     // Stalled-scan check interval.
     static constexpr UINT kAntiFreezeMs = 8000;
     // Posted to itself: show the focused row, show a summary once the work's last call has
@@ -131,6 +133,8 @@ public:
     // Long work (a Fix, a cache build) is running: nothing else may start meanwhile.
     bool Busy() const { return state_ == TState::Caching || state_ == TState::Fixing; }
     TSuperListView& ResultList() { return resultList_; }
+    // The columns share the list's width and follow it: the user has set no width.
+    bool ColumnsFollowTheList() const { return columnsFollow_; }
     // Makes the popup menu ready for a right click on row (-1: no row).
     void PreparePopup(int row);
     // The popup menu as the last right click showed it.
@@ -162,6 +166,7 @@ protected:
     LRESULT OnMessage(UINT message, WPARAM w, LPARAM l) override;
     THelpWindow HelpWindow() const override { return THelpWindow::Main; }
     std::vector<std::string> ListLines() const override;
+    std::string ListTitle() const override { return ctx_.Language.ResultsListTitle; }
     void CloseForm() override;
     // The result list's model changes every row at once (the view repaints once).
     void SelectRows(TSelectMode mode) override;
@@ -177,6 +182,7 @@ private:
     void SetState(TState state);
     void UpdateFixButton();
     void LoadColumnWidths();
+    void ShareColumnWidths() const;
     void SaveColumnWidths() const;
     // ---- MainFormPanels.cpp ----
     void CreatePanels();
@@ -207,19 +213,22 @@ private:
     int FocusedItemIndex() const;
     void ShowFocusedItem();
     void ApplySavedSorting();
+    void ShowSavedSorting() const;
+    std::pair<int, int32_t> SavedSorting() const; // column, direction
     void SaveSorting(int column, int32_t direction) const;
     // ---- MainFormFix.cpp ----
     void FixBtnClick();
     void FixFinished(const std::vector<TFixRow>& rows, const TFixSummary& summary);
     bool ConfirmRightsFor(std::vector<TFixRow>& rows);
     void ShowFixSummary();
+    void ShowFixProgress(size_t done, size_t total);
     // ---- MainFormCache.cpp ----
     void OkBtnClick();
     void SkipBtnClick();
     void CacheBuildFinished(const TFileCacheBuildResult& result);
     void LoadFileCacheAtIdle();
     void FillRelocationFolders();
-    std::optional<std::vector<std::string>> RelocationFoldersForFix() const;
+    void SetRelocationForFix(TFixOptions& options) const;
 
     TMainControls ui_;
     TBackupForm* backup_ = nullptr;
@@ -232,7 +241,8 @@ private:
     int infoWidth_ = 0;    // the counters' panel
     int countersLeft_ = 0; // the counters' numbers, from the panel's left
     int separatorX_ = 0;
-    int scanLabelsWidth_ = 0; // the widest of the scan panel's labels
+    int scanLabelsWidth_ = 0;   // the widest of the scan panel's labels
+    bool columnsFollow_ = true; // the columns share the list's width: no width set by the user
 
     // The scan.
     TScanController scan_;
@@ -250,6 +260,7 @@ private:
     std::unique_ptr<TFixThread> fix_;
     std::vector<const TListItemEx*> fixItems_;
     std::string fixSummary_;
+    std::string workingText_; // the Fix panel's text without its progress line
 
     // The file cache: loaded at idle time, rebuilt on the cache prompt's OK, searched by
     // Fix. Shared with the idle load, which may outlive the window.

@@ -9,6 +9,8 @@
 #include "files/FileSystemCache.h"
 #include "files/SystemFolders.h"
 #include "gui/MainForm.h"
+
+#include "files/FolderFileIndex.h"
 #include "gui/wnd/Dialogs.h"
 #include "gui/wnd/WindowServices.h"
 
@@ -17,8 +19,8 @@ namespace tq::gui {
 // Filled once on an idle thread; Fix reads it only once it is complete.
 struct TMainForm::TRelocationFolders {
     std::mutex Lock;
-    bool Ready = false;
-    std::vector<std::string> Folders;
+    // The folders and the index of their files, complete.
+    std::shared_ptr<const TFolderFileIndex> Index;
 };
 
 // The cache Fix searches, loaded in the background 4 seconds after the start. The task
@@ -75,23 +77,28 @@ void TMainForm::FillRelocationFolders() {
     relocation_ = std::make_shared<TRelocationFolders>();
     if (RelocationFoldersOverride) return;
     std::shared_ptr<TRelocationFolders> folders = relocation_;
+    // On a thread of its own, never the window's: under Wine, Desktop and Documents link
+    // into the whole home folder, and reading them takes many seconds.
     relocationTask_ = TIdleExecutor::Start(
         [folders] {
-            std::vector<std::string> tree = ListUserFolderTree();
+            auto index = std::make_shared<TFolderFileIndex>(ListUserFolderTree());
+            index->Prepare();
             std::lock_guard lock(folders->Lock);
-            folders->Folders = std::move(tree);
-            folders->Ready = true;
+            folders->Index = std::move(index);
         },
         false, 100);
 }
 
-// The gathered folders when they are complete; else Fix gathers them itself.
-std::optional<std::vector<std::string>> TMainForm::RelocationFoldersForFix() const {
-    if (RelocationFoldersOverride) return RelocationFoldersOverride;
-    if (!relocation_) return std::nullopt;
+// The folders' index when it is complete; else Fix reads the folders itself, on its own
+// thread and only for a row that needs them.
+void TMainForm::SetRelocationForFix(TFixOptions& options) const {
+    if (RelocationFoldersOverride) {
+        options.RelocationFolders = RelocationFoldersOverride;
+        return;
+    }
+    if (!relocation_) return;
     std::lock_guard lock(relocation_->Lock);
-    if (!relocation_->Ready) return std::nullopt;
-    return relocation_->Folders;
+    options.FolderIndex = relocation_->Index;
 }
 
 } // namespace tq::gui

@@ -11,6 +11,7 @@
 #include "files/TextFunctions.h"
 #include "gui/BackupForm.h"
 #include "gui/MainForm.h"
+#include "gui/wnd/VersionResource.h"
 #include "gui/MainFormFixThread.h"
 #include "gui/wnd/Dialogs.h"
 #include "gui/wnd/InputBox.h"
@@ -79,8 +80,9 @@ void TMainForm::FixBtnClick() {
     options.BackupsDir = ctx_.Env.BackupsDir;
     options.Description = description;
     options.KeyEntryText = ctx_.Language.KeyEntryText;
+    options.ProgramVersion = ProgramVersion();
     options.FileCache = fileCache_.get();
-    options.RelocationFolders = RelocationFoldersForFix();
+    SetRelocationForFix(options);
     if (RestorePointWanted(ctx_.Env.SettingsFile))
         options.RestorePoints =
             SystemRestore ? SystemRestore : platform::SystemRestoreOfThisSystem();
@@ -90,13 +92,15 @@ void TMainForm::FixBtnClick() {
     const TWindow progress = ui_.ProgressBar;
     progress.Send(PBM_SETRANGE32, 0, static_cast<LPARAM>(rows.size()));
     progress.Send(PBM_SETPOS, 0);
+    // The panel says how far the work is, under its text: rows done of rows checked.
+    workingText_ = ui_.WorkingInfoLbl.Text();
+    ShowFixProgress(0, rows.size());
+    LayoutPanels();
     SetState(TState::Fixing);
     // The rows stay as they are until the end: their checks say what Fix took.
     resultList_.Enable(false);
     fix_ = std::make_unique<TFixThread>(std::move(rows), std::move(options));
-    fix_->OnProgress = [this](size_t done, size_t) {
-        ui_.ProgressBar.Send(PBM_SETPOS, static_cast<WPARAM>(done));
-    };
+    fix_->OnProgress = [this](size_t done, size_t total) { ShowFixProgress(done, total); };
     fix_->OnDone = [this](const std::vector<TFixRow>& fixed, const TFixSummary& summary) {
         FixFinished(fixed, summary);
     };
@@ -140,8 +144,16 @@ bool TMainForm::ConfirmRightsFor(std::vector<TFixRow>& rows) {
     return true;
 }
 
+void TMainForm::ShowFixProgress(size_t done, size_t total) {
+    ui_.ProgressBar.Send(PBM_SETPOS, static_cast<WPARAM>(done));
+    ui_.WorkingInfoLbl.SetText(workingText_ + "\n" +
+                               FormatPlaceholders(ctx_.Language.FixProgressText,
+                                                  std::to_string(done), std::to_string(total)));
+}
+
 void TMainForm::FixFinished(const std::vector<TFixRow>& rows, const TFixSummary& summary) {
     resultList_.Enable(true);
+    ui_.WorkingInfoLbl.SetText(workingText_);
     TResultListModel& model = resultList_.Model();
     std::string text;
     if (!summary.BackupBegun) {

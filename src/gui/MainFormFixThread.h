@@ -18,7 +18,8 @@ public:
         : rows_(std::move(rows)), options_(std::move(options)) {}
     ~TFixThread() override { WaitFor(); }
 
-    // Main thread: rows done and row count, every tenth row and after the last.
+    // Main thread: rows done and row count, after every row of a run of up to 200 rows,
+    // else every tenth and after the last.
     std::function<void(size_t done, size_t total)> OnProgress;
     // Main thread, once, after the last row.
     std::function<void(const std::vector<TFixRow>& rows, const TFixSummary& summary)> OnDone;
@@ -27,7 +28,7 @@ protected:
     void Execute() override {
         TFixSummary summary;
         options_.Progress = [this](size_t done, size_t total) {
-            if (OnProgress && (done % 10 == 0 || done == total))
+            if (OnProgress && (total <= 200 || done % 10 == 0 || done == total))
                 Synchronize([&] { OnProgress(done, total); });
         };
         try {

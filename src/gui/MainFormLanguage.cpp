@@ -3,6 +3,7 @@
 #include "gui/MainForm.h"
 
 #include "app/LanguageChoice.h"
+#include "app/RowTranslation.h"
 #include "files/FileExistence.h"
 #include "gui/BackupForm.h"
 #include "gui/wnd/Dialogs.h"
@@ -31,11 +32,22 @@ bool TMainForm::LoadLanguage(const std::string& path) {
         return false;
     }
     RememberLanguageFile(ctx_.Env, FileNameOf(file));
+    const TLanguage before = ctx_.Language;
     ReadLanguageTexts(ctx_.Tools, file, ctx_.Language);
+    // Rows already listed say their problems in the new language too.
+    resultList_.Model().RewriteTexts(
+        [&](TListItemEx& row) { TranslateRow(row, before, ctx_.Language); });
+    ShowFocusedItem();
     const TWindowCaptions captions = ReadWindowCaptions(ctx_.Tools, file, kProductName);
     ApplyCaptions(captions);
     if (backup_) backup_->ApplyCaptions(captions);
     AlignLabels();
+    // A label that grew keeps the bits of its old text where the move copied them: every
+    // control is drawn anew, now.
+    for (const TForm* form : {static_cast<const TForm*>(this), static_cast<const TForm*>(backup_)})
+        if (form && form->Handle())
+            ::RedrawWindow(form->Handle(), nullptr, nullptr,
+                           RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
     return true;
 }
 

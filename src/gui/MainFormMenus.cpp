@@ -236,6 +236,12 @@ bool TMainForm::FormKeyDown(WPARAM key, bool control, bool shift, bool alt) {
 // ---- the list's notifications ------------------------------------------------------------
 
 bool TMainForm::OnNotify(NMHDR& header, LRESULT& result) {
+    // A divider dragged or double-clicked: from now on the widths are the user's.
+    if (list_ && header.hwndFrom == reinterpret_cast<HWND>(list_.Send(LVM_GETHEADER)) &&
+        (header.code == HDN_ENDTRACKW || header.code == HDN_ENDTRACKA ||
+         header.code == HDN_DIVIDERDBLCLICKW || header.code == HDN_DIVIDERDBLCLICKA) &&
+        reinterpret_cast<NMHEADERW&>(header).iItem < list_.VisibleColumnCount())
+        columnsFollow_ = false;
     if (header.idFrom == static_cast<UINT_PTR>(IdListView) && list_ &&
         header.hwndFrom == list_.Handle()) {
         switch (header.code) {

@@ -59,8 +59,11 @@ void TMainForm::CreatePanels() {
     const HWND options = ui_.OptionsPanel.Handle();
     ui_.ScanOptLb = AddLabel(controls_, "ScanOptLb", options,
                              "Select with which option to scan your registry. ");
-    ui_.RegModeBox =
-        controls_.Add("RegModeBox", options, L"BUTTON", "Mode", WS_VISIBLE | BS_GROUPBOX, 0, 0);
+    // A group box paints its frame and caption only. WS_EX_TRANSPARENT keeps it out of the
+    // panel's child clipping, so the panel's own background fills the box's inside rather than
+    // leaving there whatever was on screen before (black, or the list's rows beneath).
+    ui_.RegModeBox = controls_.Add("RegModeBox", options, L"BUTTON", "Mode",
+                                   WS_VISIBLE | BS_GROUPBOX, WS_EX_TRANSPARENT, 0);
     ui_.OptNormalMode =
         controls_.Add("OptNormalMode", options, L"BUTTON", "Normal",
                       WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 0, IdOptNormalMode);

@@ -148,11 +148,21 @@ void TMainForm::ShowFocusedItem() {
 
 // The sort the user chose last (Settings.dat, section Sorting), after every scan.
 void TMainForm::ApplySavedSorting() {
+    const auto [column, direction] = SavedSorting();
+    resultList_.ApplySorting(column, direction);
+}
+
+void TMainForm::ShowSavedSorting() const {
+    const auto [column, direction] = SavedSorting();
+    list_.SetSortArrow(column, direction);
+}
+
+// Settings.dat may be edited by hand: a column the list does not have is no choice.
+std::pair<int, int32_t> TMainForm::SavedSorting() const {
     const int column = ReadIniInteger(ctx_.Env.SettingsFile, "Sorting", "Column", 0);
     const int direction = ReadIniInteger(ctx_.Env.SettingsFile, "Sorting", "Direction", 1);
     const int columns = list_.VisibleColumnCount();
-    resultList_.ApplySorting(column >= 0 && column < columns ? column : 0,
-                             direction == -1 ? -1 : 1);
+    return {column >= 0 && column < columns ? column : 0, direction == -1 ? -1 : 1};
 }
 
 void TMainForm::SaveSorting(int column, int32_t direction) const {

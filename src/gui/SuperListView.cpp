@@ -127,6 +127,7 @@ bool TSuperListView::Create(HWND parent, const RECT& rect, int id,
 void TSuperListView::SortBy(int column, bool toggle) {
     sorter_.SortList(model_, column, toggle);
     sortColumn_ = column;
+    list_.SetSortArrow(column, SortDirection());
 }
 
 void TSuperListView::ApplySorting(int column, int32_t direction) {

@@ -35,12 +35,12 @@ TEST(ResolveFormPlacement, KeepsAVisiblePositionAndCentresOneFarOffTheDesktop) {
         int left, top;
         int wantLeft, wantTop;
     } cases[] = {
-        {100, 50, 100, 50},                             // on screen
-        {-5, 50, -5, 50},                               // a little off the left edge
-        {-11, 50, 512 - 423, 384 - 317},                // far off: centred, designed size
-        {100, 768 + 11, 512 - 423, 384 - 317},          // far below
-        {1024 + 11, 50, 512 - 423, 384 - 317},          // far right
-        {kPlacementMissing, kPlacementMissing, 89, 67}, // never saved
+        {100, 50, 100, 50},                               // on screen
+        {-5, 50, -5, 50},                                 // a little off the left edge
+        {-11, 50, 512 - 250, 384 - 150},                  // far off: centred
+        {100, 768 + 11, 512 - 250, 384 - 150},            // far below
+        {1024 + 11, 50, 512 - 250, 384 - 150},            // far right
+        {kPlacementMissing, kPlacementMissing, 262, 234}, // never saved
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.left << "," << c.top);
@@ -50,15 +50,29 @@ TEST(ResolveFormPlacement, KeepsAVisiblePositionAndCentresOneFarOffTheDesktop) {
     }
 }
 
-TEST(ResolveFormPlacement, ReplacesTinySizesByTheScreensDefaults) {
-    ExpectRect(Resolve(10, 10, 15, 19), 10, 10, 640, 400);
-    TFormPlacement saved{10, 10, 15, 15, false};
-    const TScreenRect small{0, 0, 640, 480};
-    ExpectRect(ResolveFormPlacement(saved, kDesigned, small, {}).Bounds, 10, 10, 380, 320);
-    // At 150 % the sizes grow, and so do the screen sizes that choose them.
-    ExpectRect(ResolveFormPlacement(saved, kDesigned, kScreen, {}, 144).Bounds, 10, 10, 570, 480);
-    const TScreenRect large{0, 0, 1920, 1080};
-    ExpectRect(ResolveFormPlacement(saved, kDesigned, large, {}, 144).Bounds, 10, 10, 960, 600);
+// A first start (or a size too small to be meant) uses two thirds of the work area, centred
+// when no position was saved either.
+TEST(ResolveFormPlacement, ReplacesTinySizesByTwoThirdsOfTheWorkArea) {
+    ExpectRect(Resolve(10, 10, 15, 19), 10, 10, 682, 512);
+    const TScreenRect workArea{0, 0, 1280, 994}; // 1280 x 1024 less a task bar
+    const TFormPlacement never;
+    ExpectRect(ResolveFormPlacement(never, kDesigned, workArea, {}).Bounds, 214, 166, 853, 662);
+}
+
+// Sizes saved at one DPI keep their texts' room at another; a file without the DPI (an
+// older one) is taken as it is.
+TEST(ResolveFormPlacement, ScalesSizesSavedAtAnotherDpi) {
+    const TScreenRect large{0, 0, 1920, 1040};
+    struct Case {
+        int savedDpi, dpi, wantWidth, wantHeight;
+    } cases[] = {
+        {96, 144, 750, 450}, {144, 96, 333, 200}, {144, 144, 500, 300}, {0, 144, 500, 300}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.savedDpi << " -> " << c.dpi);
+        TFormPlacement saved{100, 50, 500, 300, false, c.savedDpi};
+        ExpectRect(ResolveFormPlacement(saved, kDesigned, large, {}, c.dpi).Bounds, 100, 50,
+                   c.wantWidth, c.wantHeight);
+    }
 }
 
 // Bounds that the edge tolerance lets through but that show on no monitor are moved onto
@@ -70,7 +84,7 @@ TEST(ResolveFormPlacement, MovesBoundsThatLieOnNoMonitorOntoTheNearest) {
     const std::vector<TScreenRect> two = {kScreen, {1024, -200, 800, 600}};
     ExpectRect(Resolve(1500, -150, 200, 100, two), 1500, -150, 200, 100);
     // The same window after the second monitor was unplugged is brought back.
-    ExpectRect(Resolve(1500, -150, 200, 100, {kScreen}), 89, 67, 200, 100);
+    ExpectRect(Resolve(1500, -150, 200, 100, {kScreen}), 412, 334, 200, 100);
     // In the gap below a shorter primary, beside a taller second monitor: onto the nearer
     // one, the second.
     ExpectRect(Resolve(900, 700, 100, 50, {{0, 0, 1024, 600}, {1024, 0, 800, 800}}), 1024, 700, 100,
@@ -88,8 +102,9 @@ TEST(ResolveFormPlacement, KeepsTheMaximisedFlag) {
 TEST(FormPlacementSettings, RoundTripsAndKeepsNormalBoundsWhenMaximised) {
     test::TempFolder folder;
     const std::string settings = folder / "Settings.dat";
-    WriteFormPlacement(settings, "MainForm", {12, 34, 560, 780, false});
+    WriteFormPlacement(settings, "MainForm", {12, 34, 560, 780, false, 144});
     TFormPlacement read = ReadFormPlacement(settings, "MainForm");
+    EXPECT_EQ(read.Dpi, 144);
     EXPECT_EQ(read.Left, 12);
     EXPECT_EQ(read.Top, 34);
     EXPECT_EQ(read.Width, 560);
@@ -129,6 +144,21 @@ TEST(ColumnWidths, DefaultFromTheListWidthAndRoundTrip) {
     EXPECT_EQ(ReadColumnWidths(settings, "MainForm", MainFormColumnDefaults(), 835),
               (std::vector<int>{300, 120, 90}));
     EXPECT_EQ(ReadIniString(settings, "Columns", "MainForm2"), "90");
+    EXPECT_TRUE(HasSavedColumnWidths(settings, "MainForm"));
+    EXPECT_FALSE(HasSavedColumnWidths(settings, "BackupForm"));
+}
+
+// Widths saved at 96 DPI open at 150 % as wide as their texts then are.
+TEST(ColumnWidths, AreScaledFromTheDpiTheyWereSavedAt) {
+    test::TempFolder folder;
+    const std::string settings = folder / "Settings.dat";
+    const int widths[] = {300, 120, 91};
+    WriteColumnWidths(settings, "MainForm", widths, 96);
+    EXPECT_EQ(ReadColumnsDpi(settings, "MainForm"), 96);
+    EXPECT_EQ(ReadColumnWidths(settings, "MainForm", MainFormColumnDefaults(), 835, 144),
+              (std::vector<int>{450, 180, 136}));
+    EXPECT_EQ(ReadColumnWidths(settings, "MainForm", MainFormColumnDefaults(), 835, 96),
+              (std::vector<int>{300, 120, 91}));
 }
 
 } // namespace

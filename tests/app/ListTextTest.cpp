@@ -35,5 +35,19 @@ TEST(SaveLinesAsText, ReportsAFileItCannotWriteAndLeavesNothingBehind) {
     EXPECT_EQ(FindFiles(folder.Path(), false, false), std::vector<std::string>{});
 }
 
+TEST(SuggestedListFileName, IsTheTitleAndTheDateWithoutCharactersNamesCannotHold) {
+    struct Case {
+        const char* Title;
+        std::string Name;
+    } cases[] = {
+        {"Tavenquist results", "Tavenquist results 2026-12-05.txt"},
+        {"Tavenquist - Sicherungen", "Tavenquist - Sicherungen 2026-12-05.txt"},
+        {"Tulokset: \"A/B\" <x>?*|", "Tulokset A B x 2026-12-05.txt"},
+        {"", "2026-12-05.txt"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SuggestedListFileName(c.Title, 2026, 12, 5), c.Name) << c.Title;
+}
+
 } // namespace
 } // namespace tq

@@ -19,7 +19,7 @@ using test::TempFolder;
 using test::Wide;
 
 constexpr std::string_view kHeadPattern = "Windows Registry Editor Version 5\\.00\r\n\r\n"
-                                          "; File created by TBackupTool\r\n"
+                                          "; File created by Tavenquist\r\n"
                                           "; Component version: 1\\.4\r\n"
                                           "; Component used by: Tavenquist\r\n"
                                           "; Program version: 1\\.0\r\n"

@@ -8,6 +8,8 @@
 #include "backup/FixRunner.h"
 #include "files/FileExistence.h"
 #include "files/FileFunctions.h"
+#include "files/FolderFileIndex.h"
+#include "files/IniFile.h"
 #include "files/SystemFolders.h"
 #include "fixtures/filecache/DriveMapGuard.h"
 #include "registry/RegistryStores.h"
@@ -76,6 +78,9 @@ TEST_P(FixRunner, RemovesWholeKeysAndValuesAfterBackingThemUp) {
     EXPECT_EQ(progress, (std::vector<size_t>{1, 2, 3, 4, 5}));
     EXPECT_EQ(summary.BackupFolder, backups_.Path() + summary.BackupId + "\\");
     EXPECT_EQ(summary.EntriesFile, summary.BackupFolder + "Entries.reg");
+    // Unless told otherwise, the backup names the version of the program that wrote it.
+    EXPECT_EQ(ReadIniString(summary.BackupFolder + "Index.dat", "Header", "ProgVersion"),
+              TQ_VERSION);
 
     EXPECT_FALSE(test::KeyExists(store_, kTree));
     test::TTreeState after = test::WalkTree(store_, kTop);
@@ -120,6 +125,27 @@ TEST_P(FixRunner, RewritesAValueToTheMovedFileAndKeepsItsOldDataInTheBackup) {
     for (const char* name : {"Gone", "Expand", ""})
         EXPECT_EQ(saved[""][name], before_["Values"][name]) << name;
     EXPECT_EQ(saved[""].size(), 3u);
+}
+
+// The folders' index made beforehand (in the background after a scan) is what Fix searches:
+// the folder list is not read again.
+TEST_P(FixRunner, SearchesTheFolderIndexMadeBeforehand) {
+    TempFolder files;
+    files.Folder("NewPlace");
+    files.File("NewPlace\\gone.exe", "MZ");
+    auto index = std::make_shared<TFolderFileIndex>(std::vector<std::string>{files / "NewPlace"});
+    index->Prepare();
+    TFixOptions options = Options();
+    options.RelocationFolders->clear();
+    options.FolderIndex = index;
+
+    const TFixSummary summary = RunFix({{kValues, "Gone"}}, options);
+
+    ASSERT_TRUE(summary.BackupBegun) << summary.ErrorText;
+    EXPECT_EQ(summary.Outcomes, (std::vector<TFixOutcome>{TFixOutcome::Repaired}));
+    EXPECT_EQ(
+        test::WalkTree(store_, kValues)[""]["Gone"],
+        (test::TValueState{kRegSz, Wide(files / "NewPlace\\gone.exe /s" + std::string(1, '\0'))}));
 }
 
 // A repair changes the path and nothing else: the value keeps its type and its terminators

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <commdlg.h>
 #include <dlgs.h>
 
 #include <algorithm>
@@ -17,11 +18,14 @@
 
 #include "GuiTestSupport.h"
 #include "app/Language.h"
+#include "app/ListText.h"
 #include "backup/BackupTool.h"
 #include "files/FileExistence.h"
 #include "files/FileFunctions.h"
 #include "files/IniFile.h"
 #include "gui/BackupForm.h"
+#include "gui/UserLocale.h"
+#include "gui/wnd/Dialogs.h"
 #include "gui/wnd/WindowServices.h"
 #include "platform/System.h"
 #include "registry/RegFile.h"
@@ -143,6 +147,8 @@ protected:
         for (int row = 0; row < form.List().RowCount(); ++row)
             form.List().SetHighlighted(row, std::find(rows.begin(), rows.end(), row) != rows.end());
     }
+    // A stored date as the list shows it: in the user's locale.
+    static std::string Shown(std::string_view stored) { return LocaleDateTimeText(stored); }
     bool ChangesAllowed() const {
         return form.Controls().RestoreBtn.Enabled() && form.Controls().RemoveBtn.Enabled();
     }
@@ -184,22 +190,24 @@ protected:
 
 TEST_F(BackupFormTest, ListsTheBackupFoldersNewestFirstAtEveryShowing) {
     const std::vector<TListRowCells> expected = {
-        {"N/A", "01.02.2006 10:00:00", unnamed},
-        {"fix one", "31.01.2006 23:59:59", fixOne},
-        {"nothing", "15.03.2005 08:00:00", nothing},
+        {"N/A", Shown("01.02.2006 10:00:00"), unnamed},
+        {"fix one", Shown("31.01.2006 23:59:59"), fixOne},
+        {"nothing", Shown("15.03.2005 08:00:00"), nothing},
     };
     EXPECT_EQ(Rows(), expected);
     EXPECT_EQ(form.List().VisibleColumnCount(), 2);
     EXPECT_FALSE(form.Controls().RestoreBtn.Enabled());
     EXPECT_FALSE(form.Controls().RemoveBtn.Enabled());
+    EXPECT_FALSE(form.Controls().ViewBtn.Enabled());
     Select({2});
     EXPECT_TRUE(ChangesAllowed());
+    EXPECT_TRUE(form.Controls().ViewBtn.Enabled());
 
     const std::string newest = MakeBackup("later", "Gamma", "02.02.2006 00:00:01");
     form.Send(WM_CLOSE);
     form.FormShow();
     ASSERT_EQ(Rows().size(), 4u);
-    EXPECT_EQ(Rows()[0], (TListRowCells{"later", "02.02.2006 00:00:01", newest}));
+    EXPECT_EQ(Rows()[0], (TListRowCells{"later", Shown("02.02.2006 00:00:01"), newest}));
     // A fresh list has no selection.
     EXPECT_FALSE(ChangesAllowed());
 }
@@ -317,6 +325,9 @@ TEST_F(BackupFormTest, RemoveDeletesTheSelectedFoldersOnlyAfterYes) {
         form.List().Send(WM_KEYDOWN, VK_DELETE, 0);
         ASSERT_TRUE(no.Answered());
         EXPECT_EQ(no.Text(), context.Language.RemoveBackupsQuestion);
+        // A question that deletes: the warning icon, and No where a hasty Enter lands.
+        EXPECT_EQ(no.Icon(), ::LoadIconW(nullptr, IDI_WARNING));
+        EXPECT_EQ(no.DefaultButton(), IDNO);
     }
     EXPECT_EQ(Rows().size(), 3u);
     EXPECT_TRUE(SafeDirectoryExists(fixOne));
@@ -329,7 +340,7 @@ TEST_F(BackupFormTest, RemoveDeletesTheSelectedFoldersOnlyAfterYes) {
     EXPECT_FALSE(SafeDirectoryExists(fixOne));
     EXPECT_FALSE(SafeDirectoryExists(nothing));
     EXPECT_TRUE(SafeFileExists(stray + "Entries.reg"));
-    EXPECT_EQ(Rows(), (std::vector<TListRowCells>{{"N/A", "01.02.2006 10:00:00", unnamed}}));
+    EXPECT_EQ(Rows(), (std::vector<TListRowCells>{{"N/A", Shown("01.02.2006 10:00:00"), unnamed}}));
     EXPECT_FALSE(ChangesAllowed());
 }
 
@@ -358,6 +369,8 @@ TEST_F(BackupFormTest, AColumnClickIsSavedAndTheNextShowingSortsTheSameWay) {
         form.FormHide();
         form.FormShow();
         EXPECT_EQ(Descriptions(), step.order) << "shown again";
+        EXPECT_EQ(form.List().SortArrow(step.column), std::stoi(step.direction));
+        EXPECT_EQ(form.List().SortArrow(1 - step.column), 0);
     }
 }
 
@@ -372,6 +385,7 @@ TEST_F(BackupFormTest, ThePopupOffersItsItemsForSelectedRowsAndBusyLocksChanges)
     form.SetBusy(true);
     EXPECT_FALSE(form.Controls().RestoreBtn.Enabled());
     EXPECT_FALSE(form.Controls().RemoveBtn.Enabled());
+    EXPECT_TRUE(form.Controls().ViewBtn.Enabled()); // viewing changes nothing
     EXPECT_EQ(OpenPopup(),
               (std::vector<TMenuItemState>{{"Restore", false}, {"Remove", false}, {"View", true}}));
     Select({0, 1}); // a selection change leaves them off
@@ -415,6 +429,7 @@ TEST_F(BackupFormTest, ViewOpensEachEntriesFileInTheTextEditorByFullPath) {
         {platform::WindowsFolder() + "\\notepad.exe", "\"" + fixOne + "Entries.reg\""}};
     const std::function<void()> ways[] = {
         [&] { form.Send(WM_COMMAND, TBackupForm::IdView1); },
+        [&] { EXPECT_TRUE(ClickIfEnabled(form.Controls().ViewBtn)); },
         [&] {
             TCtrlHeld ctrl;
             form.List().Send(WM_KEYDOWN, 'E', 0);
@@ -454,6 +469,30 @@ TEST_F(BackupFormTest, SaveListWritesDescriptionDateAndFolderPerRow) {
           "nothing | 15.03.2005 08:00:00 | " + nothing})
         expected += line + "\r\n";
     EXPECT_EQ(ReadFileText(file + ".txt"), expected);
+}
+
+// The dialog opens in the user's Documents with a dated name, never in the program folder.
+TEST_F(BackupFormTest, SaveListOffersTheDocumentsFolderAndADatedName) {
+    const std::string documents = DocumentsFolder();
+    ASSERT_FALSE(documents.empty());
+    std::string name, shownFolder;
+    TLater answer([&] {
+        HWND dialog = FindThreadWindow(L"#32770");
+        if (!dialog) return false;
+        wchar_t text[MAX_PATH] = {};
+        ::SendMessageW(dialog, CDM_GETSPEC, MAX_PATH, reinterpret_cast<LPARAM>(text));
+        name = platform::Narrow(text);
+        ::SendMessageW(dialog, CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(text));
+        shownFolder = platform::Narrow(text);
+        ::SendMessageW(::GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
+        return true;
+    });
+    form.Send(WM_COMMAND, IdSaveastxt);
+    ASSERT_TRUE(answer.Done());
+    SYSTEMTIME today{};
+    ::GetLocalTime(&today);
+    EXPECT_EQ(name, SuggestedListFileName(form.Text(), today.wYear, today.wMonth, today.wDay));
+    EXPECT_EQ(shownFolder, documents);
 }
 
 } // namespace

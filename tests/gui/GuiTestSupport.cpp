@@ -79,6 +79,19 @@ bool TMessageBoxAnswer::Answer() {
     wchar_t text[1024] = {};
     ::GetDlgItemTextW(box, 0xFFFF, text, 1024);
     text_ = platform::Narrow(text);
+    // Enter presses the push button that has the focus.
+    const HWND focus = ::GetFocus();
+    defaultButton_ = focus && ::GetParent(focus) == box ? ::GetDlgCtrlID(focus) : 0;
+    // The icon is the box's one icon static, whatever its identifier.
+    ::EnumChildWindows(
+        box,
+        [](HWND child, LPARAM data) {
+            if ((::GetWindowLongPtrW(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON) return TRUE;
+            *reinterpret_cast<HICON*>(data) =
+                reinterpret_cast<HICON>(::SendMessageW(child, STM_GETICON, 0, 0));
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&icon_));
     ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(button_, BN_CLICKED), 0);
     return true;
 }

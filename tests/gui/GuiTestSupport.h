@@ -65,11 +65,16 @@ public:
     explicit TMessageBoxAnswer(int button);
     bool Answered() const { return later_.Done(); }
     const std::string& Text() const { return text_; }
+    // The button Enter presses (the focused one; 0: none) and the box's icon (null: none).
+    int DefaultButton() const { return defaultButton_; }
+    HICON Icon() const { return icon_; }
 
 private:
     bool Answer();
     int button_;
     std::string text_;
+    int defaultButton_ = 0;
+    HICON icon_ = nullptr;
     TLater later_;
 };
 

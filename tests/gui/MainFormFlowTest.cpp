@@ -99,6 +99,8 @@ TEST_F(MainFormFlow, DeepScanListsTheStaleEntriesAndFixRemovesTheCheckedOnes) {
     WriteIniString(context.Env.SettingsFile, "Sorting", "Direction", "-1");
 
     ShowMain();
+    // The header shows the saved sort from the start, as after a restart.
+    EXPECT_EQ(main.List().SortArrow(2), -1);
     ASSERT_EQ(main.State(), TMainForm::TState::CachePrompt); // no FileCache.dat yet
     ASSERT_TRUE(ClickIfEnabled(Controls().SkipBtn));
     ASSERT_EQ(main.State(), TMainForm::TState::ModeChoice);

@@ -221,6 +221,10 @@ TEST_F(MainFormStates, AColumnClickSortsAndIsRemembered) {
         EXPECT_EQ(ReadIniString(context.Env.SettingsFile, "Sorting", "Column"), "0");
         EXPECT_EQ(ReadIniString(context.Env.SettingsFile, "Sorting", "Direction"),
                   std::to_string(direction));
+        // The arrow stands on the sorted column only.
+        EXPECT_EQ((std::vector<int>{main.List().SortArrow(0), main.List().SortArrow(1),
+                                    main.List().SortArrow(2)}),
+                  (std::vector<int>{direction, 0, 0}));
         const std::vector<TListItemEx> rows = Rows();
         ASSERT_EQ(rows.size(), 3u);
         const std::vector<std::string> want =

@@ -1,6 +1,6 @@
 // tavenquist.exe: the windowed program. No command-line arguments. Start-up: the folders
-// beside the executable, the main window, the hidden backup window, then the message loop
-// until the main window closes.
+// beside the executable, one copy per program folder, the main window, the hidden backup
+// window, then the message loop until the main window closes.
 
 #include <windows.h>
 #include <commctrl.h>
@@ -13,6 +13,7 @@
 #include "gui/MainForm.h"
 #include "gui/wnd/Dialogs.h"
 #include "gui/wnd/MessageLoop.h"
+#include "gui/wnd/SingleInstance.h"
 #include "platform/System.h"
 #include "platform/Thread.h"
 
@@ -29,6 +30,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         return 1;
     }
 
+    // A second start from the same folder shows the running copy instead.
+    const TSingleInstance instance(context.Env.ProgramDir);
+    if (!instance.First()) {
+        instance.ActivateFirst(TMainForm::kWindowClass);
+        return 0;
+    }
+
     TMessageLoop loop;
     TMainForm mainForm(context);
     mainForm.QuitOnClose = true;
@@ -37,6 +45,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
                        MB_OK | MB_ICONERROR);
         return 1;
     }
+    instance.Mark(mainForm.Handle());
     TBackupForm backupForm(context);
     if (backupForm.Create()) mainForm.SetBackupForm(&backupForm);
     mainForm.FormShow();

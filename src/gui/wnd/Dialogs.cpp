@@ -1,7 +1,9 @@
 #include "gui/wnd/Dialogs.h"
 
 #include <commdlg.h>
+#include <shlobj.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/Utf.h"
@@ -18,7 +20,7 @@ void ShowInfo(HWND owner, std::string_view caption, std::string_view text) {
 }
 
 std::optional<std::string> AskTextFileName(HWND owner, std::string_view filterDescription,
-                                           std::string_view folder) {
+                                           std::string_view folder, std::string_view suggested) {
     // "<description>\0*.txt\0\0"
     std::wstring filter = platform::Widen(filterDescription);
     filter += L" (*.txt)";
@@ -28,6 +30,8 @@ std::optional<std::string> AskTextFileName(HWND owner, std::string_view filterDe
     filter.push_back(L'\0');
     const std::wstring initialDir = platform::Widen(folder);
     std::vector<wchar_t> name(32768, L'\0');
+    const std::wstring suggestion = platform::Widen(suggested);
+    std::copy_n(suggestion.begin(), std::min(suggestion.size(), name.size() - 1), name.begin());
     OPENFILENAMEW ofn{};
     ofn.lStructSize = sizeof ofn;
     ofn.hwndOwner = owner;
@@ -44,6 +48,13 @@ std::optional<std::string> AskTextFileName(HWND owner, std::string_view filterDe
     const size_t dot = chosen.rfind('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) chosen += ".txt";
     return chosen;
+}
+
+std::string DocumentsFolder() {
+    wchar_t path[MAX_PATH] = {};
+    if (FAILED(::SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, path)))
+        return {};
+    return platform::Narrow(path);
 }
 
 } // namespace tq::gui

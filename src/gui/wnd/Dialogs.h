@@ -15,10 +15,12 @@ int ShowMessageBox(HWND owner, std::string_view text, std::string_view caption, 
 // A modal box with the information icon and OK.
 void ShowInfo(HWND owner, std::string_view caption, std::string_view text);
 
-// The save dialog for a text file: filter "<description> (*.txt)", starting in folder, no
-// file name, default extension ".txt". The confirmed name, with ".txt" appended when it has
-// no extension; nothing when cancelled.
+// The save dialog for a text file: filter "<description> (*.txt)", starting in folder with
+// the suggested name, default extension ".txt". The confirmed name, with ".txt" appended
+// when it has no extension; nothing when cancelled.
 std::optional<std::string> AskTextFileName(HWND owner, std::string_view filterDescription,
-                                           std::string_view folder);
+                                           std::string_view folder, std::string_view suggested);
+// The user's Documents folder; empty when the system names none.
+std::string DocumentsFolder();
 
 } // namespace tq::gui

@@ -1,6 +1,7 @@
 #pragma once
 // Owners of the window system's handles (see platform/UniqueHandle.h): windows, menus,
-// accelerator tables, GDI objects and icons. No window code closes a handle by hand.
+// accelerator tables, GDI objects, icons and the program's mutex. No window code closes a handle by
+// hand.
 
 #include <windows.h>
 
@@ -49,5 +50,12 @@ struct IconCloser {
     static void Close(HICON h) { ::DestroyIcon(h); }
 };
 using UniqueIcon = platform::UniqueHandle<HICON, IconCloser>;
+
+// A named mutex the program holds for its life (one copy per program folder).
+struct MutexCloser {
+    static HANDLE Invalid() { return nullptr; }
+    static void Close(HANDLE h) { ::CloseHandle(h); }
+};
+using UniqueMutex = platform::UniqueHandle<HANDLE, MutexCloser>;
 
 } // namespace tq::gui

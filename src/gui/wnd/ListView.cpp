@@ -52,6 +52,33 @@ std::string TListView::ColumnCaption(int column) const {
     return platform::Narrow(buffer);
 }
 
+void TListView::SetSortArrow(int column, int direction) const {
+    HWND header = reinterpret_cast<HWND>(Send(LVM_GETHEADER));
+    const int count = static_cast<int>(::SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        HDITEMW item{};
+        item.mask = HDI_FORMAT;
+        if (!::SendMessageW(header, HDM_GETITEMW, static_cast<WPARAM>(i),
+                            reinterpret_cast<LPARAM>(&item)))
+            continue;
+        item.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
+        if (i == column) item.fmt |= direction < 0 ? HDF_SORTDOWN : HDF_SORTUP;
+        ::SendMessageW(header, HDM_SETITEMW, static_cast<WPARAM>(i),
+                       reinterpret_cast<LPARAM>(&item));
+    }
+}
+
+int TListView::SortArrow(int column) const {
+    HWND header = reinterpret_cast<HWND>(Send(LVM_GETHEADER));
+    HDITEMW item{};
+    item.mask = HDI_FORMAT;
+    if (!::SendMessageW(header, HDM_GETITEMW, static_cast<WPARAM>(column),
+                        reinterpret_cast<LPARAM>(&item)))
+        return 0;
+    if (item.fmt & HDF_SORTUP) return 1;
+    return (item.fmt & HDF_SORTDOWN) ? -1 : 0;
+}
+
 int TListView::ColumnWidth(int column) const {
     return static_cast<int>(Send(LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column)));
 }

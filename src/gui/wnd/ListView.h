@@ -33,6 +33,10 @@ public:
     std::string ColumnCaption(int column) const;
     int ColumnWidth(int column) const;
     void SetColumnWidth(int column, int width) const;
+    // The header's sort arrow on column (up for direction 1, down for -1), and on no other.
+    void SetSortArrow(int column, int direction) const;
+    // The arrow a column's header shows: 1 up, -1 down, 0 none.
+    int SortArrow(int column) const;
 
     // Appends a row: cells[0] is the caption, the rest sub-items. Returns its index.
     int AddRow(const TListRowCells& cells) const;

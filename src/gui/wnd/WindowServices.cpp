@@ -110,15 +110,17 @@ std::string HelpDocumentPath(const TEnvironment& env, int tag, THelpWindow windo
     }
 }
 
-void OpenHelpDocument(const TEnvironment& env, int tag, THelpWindow window) {
+bool OpenHelpDocument(const TEnvironment& env, int tag, THelpWindow window, std::string& failed) {
     const std::string document = HelpDocumentPath(env, tag, window);
-    if (document.empty() || !SafeFileExists(document)) return;
-    if (tag == 3) {
-        platform::RunProgram(platform::WindowsFolder() + "\\notepad.exe",
-                             platform::QuoteArgument(document));
-    } else {
-        platform::ShellOpen(document);
-    }
+    failed.clear();
+    if (document.empty()) return true;
+    const bool opened =
+        SafeFileExists(document) &&
+        (tag == 3 ? platform::RunProgram(platform::WindowsFolder() + "\\notepad.exe",
+                                         platform::QuoteArgument(document))
+                  : platform::ShellOpen(document));
+    if (!opened) failed = document;
+    return opened;
 }
 
 bool RunProgram(std::string_view windowsProgram) {

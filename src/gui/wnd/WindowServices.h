@@ -27,9 +27,10 @@ bool ClickIfEnabled(const TWindow& button);
 void SelectItems(const TListView& list, TSelectMode mode);
 
 // The Help menu's documents: tag 1 the window's own help page, 2 the FAQ, 3 the licence
-// (shown in Notepad). A missing document is not reported.
+// (shown in Notepad). False when the document is missing or could not be opened (no
+// program is set to open it); failed then names the document.
 enum class THelpWindow { Main, Backup };
-void OpenHelpDocument(const TEnvironment& env, int tag, THelpWindow window);
+bool OpenHelpDocument(const TEnvironment& env, int tag, THelpWindow window, std::string& failed);
 // Where a Help menu tag's document lies; empty for an unknown tag.
 std::string HelpDocumentPath(const TEnvironment& env, int tag, THelpWindow window);
 
