@@ -10,6 +10,7 @@
 #include "support/ScannerRunner.h"
 #include "platform/DriveMap.h"
 #include "platform/System.h"
+#include "scan/ScanReporter.h"
 #include "scan/SectionScanner.h"
 #include "scan/SectionContext.h"
 #include "scan/SectionTable.h"
@@ -136,8 +137,8 @@ TEST(ScannerThread, EveryScanSectionEndsOnceOnTheRightThreads) {
 }
 
 // A registry where sections 1, 3, 4, 6 and 12 each find a row in every one of a few
-// thousand keys. Asked to stop at its first row, each section must end at its next key: one
-// row delivered and a handful of keys counted, however many are left.
+// thousand keys. Asked to stop at its first row, each section must end at its next key: a
+// handful of keys counted, however many are left.
 std::string ManyStaleKeys(int count) {
     std::string text = "Windows Registry Editor Version 5.00\r\n\r\n";
     const std::string uninstall =
@@ -165,16 +166,19 @@ TEST(ScannerThread, AStopEndsEverySectionAtItsNextKey) {
     for (int section : {1, 3, 4, 6, 12}) {
         TScanOptions options;
         options.Section = section;
+        // The stop comes on the scanner's own thread, right after its first row: rows
+        // go to the main thread in batches, so a stop asked there would come later.
         const TScanRecord run =
             RunScanner(options, EnglishCleanerLanguage(), [](TSectionScanner& s) {
-                auto record = s.OnItemFound;
-                s.OnItemFound = [record](TSectionScanner& scanner, const TNewItem& item) {
-                    record(scanner, item);
-                    scanner.RequestStop();
+                auto deliver = s.Reporter().Deliver;
+                s.Reporter().Deliver = [deliver, &s](const TNewItem& item) {
+                    deliver(item);
+                    s.RequestStop();
                 };
             });
         ASSERT_FALSE(run.TimedOut) << section;
-        EXPECT_EQ(run.Items.size(), 1u) << section;
+        // A stopped scan's rows not yet handed over are dropped.
+        EXPECT_TRUE(run.Items.empty()) << section;
         EXPECT_LT(run.Keys, 100u) << section;
         EXPECT_EQ(run.Finished, 1) << section;
     }
