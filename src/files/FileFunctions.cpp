@@ -166,18 +166,20 @@ std::vector<std::string> FindFiles(std::string_view folder, bool recursive, bool
     return files;
 }
 
-std::vector<std::string> ListSubfolders(std::string_view folder, bool recursive, bool fullPaths) {
+std::vector<std::string> ListSubfolders(std::string_view folder, bool recursive, bool fullPaths,
+                                        const std::atomic<bool>* stop) {
     std::vector<std::string> list;
     if (folder.empty()) return list;
     std::set<std::string, LessIgnoreCase> seen;
+    auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
     WalkTree(
         WithBackslash(folder), recursive,
         [&](const std::string& parent, const platform::DirEntry& entry) {
-            if (!entry.IsDirectory()) return;
+            if (!entry.IsDirectory() || stopped()) return;
             std::string item = fullPaths ? parent + entry.name + '\\' : entry.name;
             if (seen.insert(item).second) list.push_back(std::move(item));
         },
-        [&](const platform::DirEntry&) { return true; });
+        [&](const platform::DirEntry&) { return !stopped(); });
     return list;
 }
 

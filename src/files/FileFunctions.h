@@ -4,6 +4,7 @@
 // File and folder helpers over the platform layer. Paths are Windows form. Every function
 // swallows platform errors and reports only through its result; none throws.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -33,7 +34,8 @@ std::vector<std::string> FindFiles(std::string_view folder, bool recursive, bool
 // Subfolders of folder, each one's own subfolders following it when recursive (links are
 // listed, not entered). fullPaths: folder + "\" + name + "\", else the bare name. An entry
 // equal ignoring case to one already listed is left out.
-std::vector<std::string> ListSubfolders(std::string_view folder, bool recursive, bool fullPaths);
+std::vector<std::string> ListSubfolders(std::string_view folder, bool recursive, bool fullPaths,
+                                        const std::atomic<bool>* stop = nullptr);
 // Bare names of the immediate subfolders.
 std::vector<std::string> ListFolderNames(std::string_view folder);
 

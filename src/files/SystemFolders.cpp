@@ -27,11 +27,11 @@ std::string GetShellFolder(std::string_view entryName) {
     return folder;
 }
 
-std::vector<std::string> ListUserFolderTree() {
+std::vector<std::string> ListUserFolderTree(const std::atomic<bool>* stop) {
     std::vector<std::string> folders;
     for (const std::string& base :
          {GetShellFolder("Desktop"), GetWindowsFolder(), GetShellFolder("Personal")}) {
-        std::vector<std::string> below = ListSubfolders(base, true, true);
+        std::vector<std::string> below = ListSubfolders(base, true, true, stop);
         folders.insert(folders.end(), std::make_move_iterator(below.begin()),
                        std::make_move_iterator(below.end()));
     }

@@ -165,6 +165,7 @@ void TMainForm::FormClose() {
         cacheBuilder_.reset();
         cacheLoad_.Cancel();
         relocationTask_.Cancel();
+        StopRelocationFolders();
         if (antiFreeze_) antiFreeze_->SetEnabled(false);
         resultList_.Model().ClearAll();
     } catch (...) {

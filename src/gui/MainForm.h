@@ -229,6 +229,8 @@ private:
     void LoadFileCacheAtIdle();
     void FillRelocationFolders();
     void SetRelocationForFix(TFixOptions& options) const;
+    // Ends a reading of the folders that has begun (at its next folder).
+    void StopRelocationFolders();
 
     TMainControls ui_;
     TBackupForm* backup_ = nullptr;

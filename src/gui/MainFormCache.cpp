@@ -2,6 +2,7 @@
 // little after the start) and the folders Fix searches for moved files, gathered in the
 // background at the first Start.
 
+#include <atomic>
 #include <mutex>
 
 #include "app/FileCacheBuild.h"
@@ -18,6 +19,8 @@ namespace tq::gui {
 
 // Filled once on an idle thread; Fix reads it only once it is complete.
 struct TMainForm::TRelocationFolders {
+    // Set when the window closes: the walk ends at its next folder.
+    std::atomic<bool> Stop{false};
     std::mutex Lock;
     // The folders and the index of their files, complete.
     std::shared_ptr<const TFolderFileIndex> Index;
@@ -81,12 +84,17 @@ void TMainForm::FillRelocationFolders() {
     // into the whole home folder, and reading them takes many seconds.
     relocationTask_ = TIdleExecutor::Start(
         [folders] {
-            auto index = std::make_shared<TFolderFileIndex>(ListUserFolderTree());
+            auto index = std::make_shared<TFolderFileIndex>(ListUserFolderTree(&folders->Stop));
+            if (folders->Stop) return; // cut short: Fix reads the folders itself
             index->Prepare();
             std::lock_guard lock(folders->Lock);
             folders->Index = std::move(index);
         },
         false, 100);
+}
+
+void TMainForm::StopRelocationFolders() {
+    if (relocation_) relocation_->Stop = true;
 }
 
 // The folders' index when it is complete; else Fix reads the folders itself, on its own

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -73,6 +74,9 @@ TEST_F(FileTree, ListSubfolders) {
     EXPECT_TRUE(bare[0] == "Deep" || bare[2] == "deep");
     EXPECT_EQ(Sorted(ListFolderNames(root.Path())), (Names{"Empty", "Sub"}));
     EXPECT_TRUE(ListSubfolders(root / "missing", true, true).empty());
+    // A walk told to stop (a window closing while it reads) ends at once.
+    std::atomic<bool> stop{true};
+    EXPECT_TRUE(ListSubfolders(root.Path(), true, true, &stop).empty());
     EXPECT_TRUE(ListFolderNames(root / "missing").empty());
 }
 
