@@ -31,7 +31,7 @@ loaded() {   # loaded FOLDER: the names of the planted DLLs that were loaded
 # a program, and Wine, told to, would take a planted kernel32 before starting any program.
 # Nor is version: Wine's own user32 imports it, and Wine resolves that import before the
 # program's first line, in the program's order (Windows takes the imports of its KnownDLLs
-# from System32 only). The programs themselves never load it.
+# from System32 only). The window delay-loads it (its About box), from System32 only.
 known=" advapi32 clbcatq combase comdlg32 coml2 difxapi gdi32 gdiplus imagehlp imm32 kernel32
   msctf msvcrt normaliz nsi ole32 oleaut32 psapi rpcrt4 sechost setupapi shcore shell32 shlwapi
   user32 wldap32 ws2_32 ntdll kernelbase version "
