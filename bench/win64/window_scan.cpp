@@ -2,11 +2,13 @@
 // process: to set beside the console's "scan --deep" of the same registry.
 //
 // Usage: bench_window_scan [--normal]
-// Prints the rows listed, keys, values and the scan's own seconds.
+// Prints the rows listed, keys, values, the scan's own seconds and the longest time one
+// message took the window meanwhile (how long a click may wait during the scan).
 
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -39,16 +41,21 @@ int main(int argc, char** argv) {
     const DWORD start = ::GetTickCount();
     if (!ClickIfEnabled(main.Controls().StartBtn)) return 1;
     // One message at a time, so the loop leaves before the summary box would open.
+    DWORD longest = 0;
     while (main.State() == TMainForm::TState::Scanning) {
         ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
         MSG msg{};
         if (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            const DWORD before = ::GetTickCount();
             ::TranslateMessage(&msg);
             ::DispatchMessageW(&msg);
+            if (main.State() == TMainForm::TState::Scanning)
+                longest = std::max<DWORD>(longest, ::GetTickCount() - before);
         }
     }
-    std::printf("rows %zu  keys %s  values %s  seconds %.1f\n",
+    std::printf("rows %zu  keys %s  values %s  seconds %.1f  longest message %lu ms\n",
                 main.ResultList().Model().ItemCount(), main.Controls().KeysEdit.Text().c_str(),
-                main.Controls().ValuesEdit.Text().c_str(), (::GetTickCount() - start) / 1000.0);
+                main.Controls().ValuesEdit.Text().c_str(), (::GetTickCount() - start) / 1000.0,
+                static_cast<unsigned long>(longest));
     return 0;
 }
