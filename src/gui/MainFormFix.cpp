@@ -146,9 +146,14 @@ bool TMainForm::ConfirmRightsFor(std::vector<TFixRow>& rows) {
 
 void TMainForm::ShowFixProgress(size_t done, size_t total) {
     ui_.ProgressBar.Send(PBM_SETPOS, static_cast<WPARAM>(done));
-    ui_.WorkingInfoLbl.SetText(workingText_ + "\n" +
-                               FormatPlaceholders(ctx_.Language.FixProgressText,
-                                                  std::to_string(done), std::to_string(total)));
+    std::string text = workingText_ + "\n" +
+                       FormatPlaceholders(ctx_.Language.FixProgressText, std::to_string(done),
+                                          std::to_string(total));
+    // What it is doing: the key of the row it backs up and changes next (the rows stay in
+    // the list, unchanged, until Fix has ended).
+    if (done < fixItems_.size() && fixItems_[done]->Finding)
+        text += "\n" + fixItems_[done]->Finding->Key;
+    ui_.WorkingInfoLbl.SetText(text);
 }
 
 void TMainForm::FixFinished(const std::vector<TFixRow>& rows, const TFixSummary& summary) {
