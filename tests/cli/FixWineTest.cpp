@@ -172,7 +172,9 @@ TEST_F(FixWineTest, ARestorePointTurnedOffIsNotAskedFor) {
             ASSERT_TRUE(
                 platform::WriteWholeFile(cli.Folder().Path() + "Data\\Settings.dat", c.settings));
         }
-        std::vector<std::string> args = {"fix", "--all", "--section", "4", "--section", "6"};
+        // Only this test's own key: the window tests seed stale values of their own in the
+        // same registry, maybe at the same time.
+        std::vector<std::string> args = {"fix", "--all", "--root", kUserKey};
         args.insert(args.end(), c.extra.begin(), c.extra.end());
         const test::CliResult fix = cli.Run(args);
         const std::vector<std::string> lines = fix.Lines();
